@@ -1,0 +1,13 @@
+# Compiler settings shared by every target of our own.
+
+set(KELPO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+if(KELPO_SANITIZE)
+  add_compile_options(${KELPO_SANITIZER_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings are errors in our own code only; third-party headers come in as system includes.
+function(kelpo_own_code target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Werror)
+endfunction()

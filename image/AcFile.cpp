@@ -1,0 +1,36 @@
+#include "image/AcFile.h"
+
+#include "image/FileLoad.h"
+
+namespace kelpo {
+
+std::uint8_t TAcFile::ReadByte(std::uint32_t address) const {
+    return OutOfRange(address) ? 0 : Area.Read(address);
+}
+
+void TAcFile::WriteByte(std::uint32_t address, std::uint8_t value) {
+    if (!OutOfRange(address)) Area.Write(address, value);
+}
+
+bool TAcFile::IsModified(std::uint32_t address) const { return Area.IsModified(address); }
+
+void TAcFile::LoadFromFile(const std::string& name) {
+    FileName = name;
+    Load();
+}
+
+void TAcFile::Load() {
+    TReadOnlyFile file;
+    std::uint32_t length = 0;
+    if (!OpenForLoad(FileName, file, length)) {
+        Failed = true;
+        return;
+    }
+    // A file that shrank since it was measured leaves the rest of the area as it was.
+    file.Read(Area.Data.data(), length);
+    file.Close();
+    LowAddress = 0;
+    HighAddress = length;
+}
+
+} // namespace kelpo

@@ -1,0 +1,27 @@
+#pragma once
+// A raw file image: the file's bytes at addresses 0 to its length.
+
+#include <string>
+
+#include "image/Access.h"
+#include "image/DataArea.h"
+
+namespace kelpo {
+
+class TAcFile : public TAccess {
+public:
+    std::uint8_t ReadByte(std::uint32_t address) const override;
+    void WriteByte(std::uint32_t address, std::uint8_t value) override;
+    bool IsModified(std::uint32_t address) const override;
+    void Load() override;
+    void Save() override {}
+
+    void LoadFromFile(const std::string& name);
+
+    std::string FileName;
+
+private:
+    TDataArea Area;
+};
+
+} // namespace kelpo

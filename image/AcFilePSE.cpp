@@ -1,0 +1,82 @@
+#include "image/AcFilePSE.h"
+
+#include "image/FileLoad.h"
+
+namespace kelpo {
+
+namespace {
+
+struct THeaderSymbol {
+    std::uint32_t Offset;
+    const char* Name;
+    const char* Description;
+};
+
+constexpr THeaderSymbol HeaderSymbols[] = {
+    {0x10, "pc0", "Program Counter"},
+    {0x18, "t_addr", "Text Segment Load Address"},
+    {0x1C, "t_size", "Text Segment Size"},
+    {0x30, "s_addr", "Stack Address"},
+    {0x34, "s_size", "Stack Size"},
+    {0x38, "SavedSP", "EXEC Call SP"},
+    {0x3C, "SavedFP", "EXEC Call FP"},
+    {0x40, "SavedGP", "EXEC Call GP"},
+    {0x44, "SavedRA", "EXEC Call RA"},
+    {0x48, "SavedS0", "EXEC Call S0"},
+};
+
+} // namespace
+
+std::uint8_t TAcFilePSE::ReadByte(std::uint32_t address) const {
+    return OutOfRange(address) ? 0 : Area.Read(Position(address));
+}
+
+void TAcFilePSE::WriteByte(std::uint32_t address, std::uint8_t value) {
+    if (!OutOfRange(address)) Area.Write(Position(address), value);
+}
+
+bool TAcFilePSE::IsModified(std::uint32_t address) const {
+    return Area.IsModified(Position(address));
+}
+
+void TAcFilePSE::LoadFromFile(const std::string& name) {
+    FileName = name;
+    Load();
+}
+
+std::uint32_t TAcFilePSE::HeaderLong(std::uint32_t offset) const {
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 4; i-- > 0;) {
+        const std::uint32_t at = offset + i;
+        value = (value << 8) | (at < Header.size() ? Header[at] : 0u);
+    }
+    return value;
+}
+
+void TAcFilePSE::AddHeaderSymbol(std::uint32_t offset, std::string name,
+                                 std::string description) {
+    Symbols.Add(HeaderLong(offset), std::move(name), std::move(description));
+}
+
+void TAcFilePSE::Load() {
+    TReadOnlyFile file;
+    std::uint32_t length = 0;
+    if (!OpenForLoad(FileName, file, length)) {
+        Failed = true;
+        return;
+    }
+    // Short reads leave the unread positions as they were.
+    file.Read(Header.data(), PsxHeaderSize);
+    if (length > PsxHeaderSize) file.Read(Area.Data.data(), length - PsxHeaderSize);
+    file.Close();
+
+    TextAddress = HeaderLong(0x18);
+    TextSize = HeaderLong(0x1C);
+    BaseAddress = TextAddress;
+    LowAddress = TextAddress;
+    HighAddress = BaseAddress + TextSize;
+    for (const THeaderSymbol& symbol : HeaderSymbols)
+        AddHeaderSymbol(symbol.Offset, symbol.Name, symbol.Description);
+}
+
+} // namespace kelpo

@@ -1,0 +1,41 @@
+#pragma once
+// A PS-X EXE image: a 2,048-byte header, then the text segment placed at the header's
+// load address. Ten header values become symbols on every load.
+
+#include <array>
+#include <string>
+
+#include "image/Access.h"
+#include "image/DataArea.h"
+
+namespace kelpo {
+
+inline constexpr std::uint32_t PsxHeaderSize = 2048;
+
+class TAcFilePSE : public TAccess {
+public:
+    std::uint8_t ReadByte(std::uint32_t address) const override;
+    void WriteByte(std::uint32_t address, std::uint8_t value) override;
+    bool IsModified(std::uint32_t address) const override;
+    void Load() override;
+    void Save() override {}
+
+    void LoadFromFile(const std::string& name);
+    // The little-endian 32-bit value of the header bytes at offset..offset+3.
+    std::uint32_t HeaderLong(std::uint32_t offset) const;
+    void AddHeaderSymbol(std::uint32_t offset, std::string name, std::string description);
+
+    std::uint32_t TextAddress = 0;
+    std::uint32_t TextSize = 0;
+    std::string FileName;
+    std::array<std::uint8_t, PsxHeaderSize + 1> Header{};
+    std::uint32_t BaseAddress = 0;
+
+private:
+    // Wraps modulo 2^32; a header may name any load address and size.
+    std::uint32_t Position(std::uint32_t address) const { return address - BaseAddress; }
+
+    TDataArea Area;
+};
+
+} // namespace kelpo

@@ -1,0 +1,33 @@
+# Shared by scripts/run and scripts/test: installs missing Debian packages and configures
+# a build folder. Sourced, not run.
+
+KELPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+KELPO_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation fontconfig
+  xvfb xauth
+  binutils-mipsel-linux-gnu
+)
+
+# Installs whichever of the named packages are missing; quick when none is.
+kelpo_install() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# kelpo_configure BUILD_DIR CMAKE_ARGS...
+kelpo_configure() {
+  local dir=$1; shift
+  cmake -S "$KELPO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+}

@@ -1,0 +1,56 @@
+#include "support/TempFiles.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace kelpo::testing {
+
+TTempDir::TTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelpo-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    Root = pattern;
+}
+
+TTempDir::~TTempDir() {
+    std::error_code ignored;
+    // Tests may leave folders without permissions behind; give them back first.
+    for (auto& entry : std::filesystem::recursive_directory_iterator(Root, ignored))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(Root, ignored);
+}
+
+std::string TTempDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    const std::filesystem::path path = Root / name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+    return path.string();
+}
+
+std::string TTempDir::Write(const std::string& name, const std::string& text) const {
+    return Write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+void PutLong(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
+    if (bytes.size() < offset + 4) bytes.resize(offset + 4);
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::vector<std::uint8_t> MakePsxExe(std::uint32_t loadAddress, std::uint32_t textSize,
+                                     const std::vector<std::uint8_t>& text, std::uint32_t entry) {
+    std::vector<std::uint8_t> bytes(2048, 0);
+    const char magic[] = "PS-X EXE";
+    for (std::size_t i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(magic[i]);
+    PutLong(bytes, 0x10, entry);
+    PutLong(bytes, 0x18, loadAddress);
+    PutLong(bytes, 0x1C, textSize);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+TMessageRecorder::TMessageRecorder()
+    : Handler([this](const std::string& text) { Messages.push_back(text); }) {}
+
+} // namespace kelpo::testing
