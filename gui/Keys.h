@@ -1,0 +1,37 @@
+#pragma once
+// Keys as the windows' handlers take them: virtual-key codes and a shift state.
+
+#include <QKeyEvent>
+
+namespace kelpo {
+
+enum TVirtualKey : int {
+    VK_BACK = 0x08,
+    VK_RETURN = 0x0D,
+    VK_ESCAPE = 0x1B,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+};
+
+enum TShiftFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+};
+using TShiftState = unsigned;
+
+// The virtual-key code of the event's key (letters and digits as their upper-case
+// character codes), or 0 for a key without one.
+int VirtualKeyCode(const QKeyEvent& event);
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);
+
+// The single-byte character a key press types, or 0 when it types none.
+char KeyPressCharacter(const QKeyEvent& event);
+
+} // namespace kelpo
