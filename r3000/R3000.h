@@ -1,0 +1,95 @@
+#pragma once
+// The MIPS R3000 decoder: one 32-bit word at an address becomes the text, colour and fixed
+// branch or jump target of one assembly line. One instance is reused for every word; it
+// reads nothing but its inputs and never reads the image.
+
+#include <cstdint>
+#include <string>
+
+namespace kelpo {
+
+class TR3000 {
+public:
+    // The palette of TextColor, as 0x00BBGGRR values.
+    static constexpr std::uint32_t White = 0xFFFFFF;  // "Unknown Opcode"
+    static constexpr std::uint32_t Black = 0x000000;  // most instructions
+    static constexpr std::uint32_t Red = 0x0000FF;    // jumps, most branches, MTHI, MTLO
+    static constexpr std::uint32_t Purple = 0x800080; // "NOOP"
+    static constexpr std::uint32_t Green = 0x008000;  // BREAK
+    static constexpr std::uint32_t Yellow = 0x00FFFF; // "System Call"
+    static constexpr std::uint32_t Blue = 0xFF0000;   // coprocessor loads, stores and moves
+    static constexpr std::uint32_t Navy = 0x800000;   // coprocessor operations
+
+    // Outputs and inputs.
+    std::uint32_t TextColor = 0;
+    std::uint32_t InstrAddress = 0;
+    std::uint32_t InstrWord = 0;
+    std::string DecodedText;
+    bool HasTarget = false;
+    // Meaningful only while HasTarget is true; a word without a target leaves it alone.
+    std::uint32_t Target = 0;
+
+    // The word split by Decode.
+    std::uint8_t Byte0 = 0, Byte1 = 0, Byte2 = 0, Byte3 = 0;
+    int Opcode = 0;
+
+    // Each group extracts its own fields, even when it then does not recognise the word.
+    int ImmRs = 0, ImmRt = 0, ImmValue = 0;
+    int SpecRs = 0, SpecRt = 0, SpecRd = 0, SpecShift = 0, SpecFunct = 0;
+    std::string SpecFunctBits;
+    int RegImmRs = 0, RegImmRt = 0, RegImmValue = 0;
+    int CopNumber = 0, CopRs = 0, CopRt = 0, CopValue = 0;
+    int CopRd = 0;
+    bool Handled = false;
+
+    // Decodes InstrWord at InstrAddress into DecodedText, TextColor, HasTarget and Target.
+    // Never fails: a word no group recognises is "Unknown Opcode" in white.
+    void Decode();
+
+    // "zr", "at", "v0" ... "ra"; a number outside 0..31 gives "R" and the decimal number.
+    static std::string RegisterName(int number);
+    // "0x" and four digits when bit 15 is clear, otherwise "-" and the magnitude in four.
+    static std::string FormatOffset(std::uint16_t value);
+    // "0x" and eight digits.
+    static std::string FormatTarget(std::uint32_t address);
+    // InstrAddress + 4 + offset * 4, the offset read as 16-bit two's complement.
+    std::uint32_t BranchTarget(std::uint16_t offset) const;
+
+    // The groups, called by Decode in this order of need.
+    void DecodeSpecial();     // primary opcode 0
+    void DecodeRegImm();      // primary opcode 1
+    void DecodeJump();        // J and JAL
+    void DecodePrimary();     // immediates, branches, loads and stores
+    void DecodeCoprocessor(); // LWCz, SWCz and the opcodes 16 to 19
+    void DecodeCopOperation();
+
+private:
+    // The operand forms; each sets DecodedText, TextColor and Handled.
+    void FormatRdRsRt(const char* mnemonic);
+    void FormatRsRt(const char* mnemonic);
+    void FormatRdRs(const char* mnemonic);
+    void FormatRs(const char* mnemonic);
+    void FormatRd(const char* mnemonic);
+    void FormatRdRtShift(const char* mnemonic);
+    void FormatRdRtRs(const char* mnemonic);
+    void FormatBreak(const char* mnemonic);
+    void FormatSyscall(const char* mnemonic);
+
+    void FormatJump(const char* mnemonic);
+    void FormatRsRtTarget(const char* mnemonic);
+    void FormatRsTarget(const char* mnemonic);
+    void FormatRegImmTarget(const char* mnemonic);
+    void FormatRtRsImmediate(const char* mnemonic);
+    void FormatRtImmediate(const char* mnemonic);
+    void FormatRtOffsetBase(const char* mnemonic);
+
+    void FormatCopOffsetBase(const char* mnemonic);
+    void FormatCopMove(const char* mnemonic);
+    void FormatCopOperation();
+
+    // Starts the text with the mnemonic and records the colour and that the word is known.
+    void BeginText(const char* mnemonic, std::uint32_t color);
+    void SetTarget(std::uint32_t address);
+};
+
+} // namespace kelpo

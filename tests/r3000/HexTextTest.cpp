@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "r3000/HexText.h"
+
+namespace kelpo {
+namespace {
+
+TEST(HexTextTest, HexToLongwordReadsAtMostEightDigitsAndCountsOthersAsZero) {
+    struct TRow {
+        const char* Text;
+        std::uint32_t Value;
+    };
+    static constexpr TRow Rows[] = {
+        {"", 0},          {"1f", 0x1F},     {"8001F000", 0x8001F000}, {"123456789", 0x12345678},
+        {"80G1", 0x8001}, {"0x10", 0x0010}, {"ffffffff", 0xFFFFFFFF},
+    };
+    for (const TRow& row : Rows) {
+        EXPECT_EQ(HexToLongword(row.Text), row.Value) << "text '" << row.Text << "'";
+    }
+}
+
+TEST(HexTextTest, HexWordValuePadsOnTheLeftAndIgnoresTheRest) {
+    EXPECT_EQ(HexWordValue("ABCDE"), 0xABCD);
+    EXPECT_EQ(HexWordValue("7"), 7);
+    EXPECT_EQ(HexWordValue(""), 0);
+    EXPECT_EQ(HexWordValue("fFfF"), 0xFFFF);
+}
+
+TEST(HexTextTest, HexByteValueNeedsExactlyTwoDigits) {
+    EXPECT_EQ(HexByteValue("fF"), 255);
+    EXPECT_EQ(HexByteValue("F"), 0);
+    EXPECT_EQ(HexByteValue("0FF"), 0);
+    EXPECT_EQ(HexByteValue(""), 0);
+    EXPECT_EQ(HexByteValue("a9"), 0xA9);
+    EXPECT_EQ(HexByteValue("z9"), 9);
+}
+
+TEST(HexTextTest, HexDigitValueOfEveryCharacter) {
+    for (int code = -128; code < 128; ++code) {
+        const char digit = static_cast<char>(code);
+        int expected = 0;
+        if (digit >= '0' && digit <= '9') expected = digit - '0';
+        if (digit >= 'A' && digit <= 'F') expected = digit - 'A' + 10;
+        if (digit >= 'a' && digit <= 'f') expected = digit - 'a' + 10;
+        EXPECT_EQ(HexDigitValue(digit), expected) << "character code " << code;
+    }
+}
+
+TEST(HexTextTest, CallersTextIsNotChanged) {
+    const std::string text = "1f";
+    HexToLongword(text);
+    HexWordValue(text);
+    HexByteValue(text);
+    EXPECT_EQ(text, "1f");
+}
+
+TEST(HexTextTest, IntToBinWritesTheLowBitsHighestFirst) {
+    EXPECT_EQ(IntToBin(5, 6), "000101");
+    EXPECT_EQ(IntToBin(44, 6), "101100");
+    EXPECT_EQ(IntToBin(0x41, 4), "0001");
+    EXPECT_EQ(IntToBin(7, 0), "");
+    EXPECT_EQ(IntToBin(7, -3), "");
+    EXPECT_EQ(IntToBin(-1, 31), std::string(31, '1'));
+    EXPECT_EQ(IntToBin(INT32_MIN, 32), "1" + std::string(31, '0'));
+    EXPECT_EQ(IntToBin(-1, 34), "00" + std::string(32, '1'));
+}
+
+} // namespace
+} // namespace kelpo
