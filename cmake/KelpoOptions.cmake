@@ -11,3 +11,8 @@ endif()
 function(kelpo_own_code target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Werror)
 endfunction()
+
+# Coverage for libFuzzer in every target; the fuzzers themselves link its driver.
+if(KELPO_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
