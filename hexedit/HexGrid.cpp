@@ -1,0 +1,157 @@
+#include "hexedit/HexGrid.h"
+
+#include <cstdint>
+#include <string>
+
+#include "r3000/HexText.h"
+
+namespace kelpo::hexgrid {
+
+namespace {
+
+// The cell index for a pixel offset, truncated toward zero; none outside 0..count-1.
+std::optional<int> CellIndex(int offset, int pitch, int count) {
+    const int index = offset / pitch;
+    if (index < 0 || index >= count) return std::nullopt;
+    return index;
+}
+
+} // namespace
+
+std::optional<TGridHit> HitTest(int x, int y) {
+    const auto row = CellIndex(y - RowTop, RowPitch, GridRows);
+    if (!row) return std::nullopt;
+    if (const auto column = CellIndex(x - HexCellLeft, HexCellPitch, GridColumns))
+        return TGridHit{*row, *column, true};
+    if (const auto column = CellIndex(x - CharCellLeft, CharCellPitch, GridColumns))
+        return TGridHit{*row, *column, false};
+    return std::nullopt;
+}
+
+std::uint32_t StepBack(std::uint32_t address, std::uint32_t distance) {
+    return address >= distance ? address - distance : 0;
+}
+
+std::uint32_t StepOn(std::uint32_t address, std::uint32_t distance) {
+    return distance <= UINT32_MAX - address ? address + distance : UINT32_MAX;
+}
+
+std::uint32_t ClampAddress(std::uint32_t address, std::uint32_t low, std::uint32_t high) {
+    if (address < low) return low;
+    if (address > high) return high;
+    return address;
+}
+
+std::uint32_t FollowCursor(std::uint32_t top, std::uint32_t current) {
+    // Distances read as signed 32-bit differences. Exactly 2^31 apart the signed reading
+    // is ambiguous; the top row then moves up onto the cursor rather than losing it.
+    const std::uint32_t above = top - current;
+    if (above != 0 && above <= 0x80000000u) {
+        const std::uint32_t rows = (above + RowBytes - 1) / RowBytes;
+        return top - rows * RowBytes;
+    }
+    const std::uint32_t below = current - top;
+    if (below >= ViewBytes) {
+        const std::uint32_t rows = (below - ViewBytes) / RowBytes + 1;
+        return top + rows * RowBytes;
+    }
+    return top;
+}
+
+int ScrollPosition(std::uint32_t current, std::uint32_t low, std::uint32_t high) {
+    const std::int64_t span = SignedDifference(high, low);
+    if (span == 0) return 0;
+    const std::int64_t position = std::int64_t{SignedDifference(current, low)} * ScrollMax / span;
+    if (position < 0) return 0;
+    if (position > ScrollMax) return ScrollMax;
+    return static_cast<int>(position);
+}
+
+std::uint32_t ScrollAddress(int position, std::uint32_t low, std::uint32_t high) {
+    const std::int64_t offset = std::int64_t{SignedDifference(high, low)} * position / ScrollMax;
+    const std::uint32_t address = low + static_cast<std::uint32_t>(offset);
+    return address & ~(RowBytes - 1);
+}
+
+bool IsHexKey(char& key) {
+    if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
+    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F');
+}
+
+void THexCursor::Home(std::uint32_t low) {
+    CurrentAddress = low;
+    TopAddress = low;
+}
+
+void THexCursor::Place(std::uint32_t low, std::uint32_t high) {
+    CurrentAddress = ClampAddress(CurrentAddress, low, high);
+    TopAddress = FollowCursor(TopAddress, CurrentAddress);
+}
+
+TTyping THexCursor::KeyPress(char& key, TAccess& image) {
+    if (key == BackspaceKey) {
+        CurrentAddress = StepBack(CurrentAddress, 1);
+        PendingDigit = NoPendingDigit;
+        return TTyping::Moved;
+    }
+    if (HexColumn) {
+        if (!IsHexKey(key)) return TTyping::Ignored;
+        if (PendingDigit == NoPendingDigit) {
+            PendingDigit = key;
+            return TTyping::Moved;
+        }
+        image.WriteByte(CurrentAddress, HexByteValue(std::string{PendingDigit, key}));
+    } else {
+        image.WriteByte(CurrentAddress, static_cast<std::uint8_t>(key));
+    }
+    CurrentAddress = StepOn(CurrentAddress, 1);
+    PendingDigit = NoPendingDigit;
+    return TTyping::Written;
+}
+
+bool THexCursor::KeyDown(int virtualKey, std::uint32_t low, std::uint32_t high) {
+    switch (static_cast<TCursorKey>(virtualKey)) {
+    case TCursorKey::PageUp:
+        CurrentAddress = StepBack(CurrentAddress, ViewBytes);
+        break;
+    case TCursorKey::PageDown:
+        CurrentAddress = StepOn(CurrentAddress, ViewBytes);
+        break;
+    case TCursorKey::End:
+        CurrentAddress = high;
+        break;
+    case TCursorKey::Home:
+        CurrentAddress = low;
+        break;
+    case TCursorKey::Left:
+        CurrentAddress = StepBack(CurrentAddress, 1);
+        break;
+    case TCursorKey::Up:
+        CurrentAddress = StepBack(CurrentAddress, RowBytes);
+        break;
+    case TCursorKey::Right:
+        CurrentAddress = StepOn(CurrentAddress, 1);
+        break;
+    case TCursorKey::Down:
+        CurrentAddress = StepOn(CurrentAddress, RowBytes);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool THexCursor::MouseUp(int x, int y) {
+    const auto hit = HitTest(x, y);
+    if (!hit) return false;
+    CurrentAddress = TopAddress + static_cast<std::uint32_t>(RowBytes * hit->Row + hit->Column);
+    PendingDigit = NoPendingDigit;
+    HexColumn = hit->HexColumn;
+    return true;
+}
+
+void THexCursor::Scroll(int position, std::uint32_t low, std::uint32_t high) {
+    CurrentAddress = ScrollAddress(position, low, high);
+}
+
+} // namespace kelpo::hexgrid

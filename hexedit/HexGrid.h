@@ -1,0 +1,121 @@
+#pragma once
+// The hex editor's grid and editing rules, apart from any window: where the cells lie,
+// which cell a click hits, how the top row follows the cursor, how the scroll bar maps
+// to addresses, and what typing and the cursor keys do to the cursor and the image.
+
+#include <cstdint>
+#include <optional>
+
+#include "image/Access.h"
+
+// Its own namespace: the disassembly window has arithmetic of the same names.
+namespace kelpo::hexgrid {
+
+inline constexpr int GridRows = 24;
+inline constexpr int GridColumns = 16;
+inline constexpr std::uint32_t RowBytes = 16;
+inline constexpr std::uint32_t ViewBytes = 384;
+
+// Layout of the grid in window client pixels; rows are 16 pixels apart whatever the font.
+inline constexpr int AddressLeft = 10;
+inline constexpr int HeaderTop = 75;
+inline constexpr int RowTop = 94;
+inline constexpr int RowPitch = 16;
+inline constexpr int HexCellLeft = 80;
+inline constexpr int HexCellPitch = 20;
+inline constexpr int CharCellLeft = 422;
+inline constexpr int CharCellPitch = 9;
+
+inline constexpr int RowY(int row) {
+    return RowTop + RowPitch * row;
+}
+inline constexpr int HexCellX(int column) {
+    return HexCellLeft + HexCellPitch * column;
+}
+inline constexpr int CharCellX(int column) {
+    return CharCellLeft + CharCellPitch * column;
+}
+
+// The scroll bar's range: positions are hundredths of the image.
+inline constexpr int ScrollMax = 100;
+
+inline constexpr char NoPendingDigit = '.';
+
+// A cell hit by a click: its row and column on screen and which column of cells.
+struct TGridHit {
+    int Row;
+    int Column;
+    bool HexColumn;
+};
+
+// The cell under (x, y). The quotients truncate toward zero, so a few pixels left of
+// and above the first cells still count as column 0 and row 0.
+std::optional<TGridHit> HitTest(int x, int y);
+
+// Steps that stop at the ends of the address space instead of wrapping, so that the
+// clamp of the drawing brings them to the nearer end of the image.
+std::uint32_t StepBack(std::uint32_t address, std::uint32_t distance);
+std::uint32_t StepOn(std::uint32_t address, std::uint32_t distance);
+
+// The address brought into low..high, by unsigned comparisons.
+std::uint32_t ClampAddress(std::uint32_t address, std::uint32_t low, std::uint32_t high);
+
+// The top row moved by whole rows, only as far as needed to show the current address.
+std::uint32_t FollowCursor(std::uint32_t top, std::uint32_t current);
+
+// The scroll bar position for the current address, within 0..ScrollMax; 0 for an image
+// of one byte.
+int ScrollPosition(std::uint32_t current, std::uint32_t low, std::uint32_t high);
+
+// The address that a scroll bar position stands for, rounded down to a multiple of 16.
+std::uint32_t ScrollAddress(int position, std::uint32_t low, std::uint32_t high);
+
+// Upper-cases a to z in place and tells whether the key is a hexadecimal digit.
+bool IsHexKey(char& key);
+
+// The cursor keys by their virtual-key codes.
+enum class TCursorKey : int {
+    PageUp = 33,
+    PageDown = 34,
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40,
+};
+
+inline constexpr char BackspaceKey = 8;
+
+// What one typed character did.
+enum class TTyping {
+    Ignored, // nothing changed; no redraw
+    Moved,   // the cursor or the pending digit changed
+    Written, // a byte was written; the image may report Failed
+};
+
+// The cursor of one hex editor window and the rules that move it and type under it.
+// Moves are not bounded here: Place, run by every drawing, brings the cursor back into
+// the image.
+class THexCursor {
+public:
+    std::uint32_t CurrentAddress = 0;
+    std::uint32_t TopAddress = 0;
+    char PendingDigit = NoPendingDigit;
+    bool HexColumn = true;
+
+    // Cursor and top row on the first byte.
+    void Home(std::uint32_t low);
+    // The clamp, then the top row follows the cursor.
+    void Place(std::uint32_t low, std::uint32_t high);
+
+    // A typed character; a hexadecimal digit is upper-cased in place.
+    TTyping KeyPress(char& key, TAccess& image);
+    // A key going down; false for keys that do nothing.
+    bool KeyDown(int virtualKey, std::uint32_t low, std::uint32_t high);
+    // A click; false when it hit no cell.
+    bool MouseUp(int x, int y);
+    void Scroll(int position, std::uint32_t low, std::uint32_t high);
+};
+
+} // namespace kelpo::hexgrid

@@ -1,0 +1,315 @@
+#include "hexedit/HexGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "image/AcFile.h"
+#include "support/TempFiles.h"
+
+namespace kelpo::hexgrid {
+namespace {
+
+struct THitCase {
+    int X;
+    int Y;
+    bool Hits;
+    TGridHit Expected;
+};
+
+TEST(HexGrid, HitTestTruncatesTowardZeroAtTheEdgesOfTheGrid) {
+    constexpr THitCase cases[] = {
+        {80, 94, true, {0, 0, true}},
+        {70, 94, true, {0, 0, true}}, // 10 px left of the first hexadecimal cell
+        {61, 94, true, {0, 0, true}}, // -19 / 20 is still column 0
+        {60, 94, false, {}},          // -20 / 20 is column -1
+        {99, 94, true, {0, 0, true}},
+        {100, 94, true, {0, 1, true}},
+        {399, 94, true, {0, 15, true}},
+        {400, 94, false, {}},
+        {414, 94, true, {0, 0, false}}, // 8 px left of the first character cell
+        {413, 94, false, {}},
+        {431, 94, true, {0, 1, false}},
+        {565, 94, true, {0, 15, false}},
+        {566, 94, false, {}},
+        {80, 79, true, {0, 0, true}}, // over the lower part of the headers
+        {80, 93, true, {0, 0, true}},
+        {80, 78, false, {}},
+        {80, 75, false, {}},
+        {80, 109, true, {0, 0, true}},
+        {80, 110, true, {1, 0, true}},
+        {300, 477, true, {23, 11, true}},
+        {300, 478, false, {}},
+        {10, 200, false, {}}, // the address column
+    };
+    for (const auto& c : cases) {
+        const auto hit = HitTest(c.X, c.Y);
+        ASSERT_EQ(hit.has_value(), c.Hits) << "at " << c.X << ", " << c.Y;
+        if (!hit) continue;
+        EXPECT_EQ(hit->Row, c.Expected.Row) << "at " << c.X << ", " << c.Y;
+        EXPECT_EQ(hit->Column, c.Expected.Column) << "at " << c.X << ", " << c.Y;
+        EXPECT_EQ(hit->HexColumn, c.Expected.HexColumn) << "at " << c.X << ", " << c.Y;
+    }
+}
+
+TEST(HexGrid, StepsStopAtTheEndsOfTheAddressSpace) {
+    EXPECT_EQ(StepBack(0, 1), 0u);
+    EXPECT_EQ(StepBack(5, 16), 0u);
+    EXPECT_EQ(StepBack(100, 384), 0u);
+    EXPECT_EQ(StepBack(400, 384), 16u);
+    EXPECT_EQ(StepBack(0x80000000u, 1), 0x7FFFFFFFu);
+    EXPECT_EQ(StepOn(10, 384), 394u);
+    EXPECT_EQ(StepOn(0xFFFFFFFFu, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(StepOn(0xFFFFFF00u, 384), 0xFFFFFFFFu);
+}
+
+TEST(HexGrid, ClampIsUnsigned) {
+    EXPECT_EQ(ClampAddress(5, 0, 1000), 5u);
+    EXPECT_EQ(ClampAddress(1001, 0, 1000), 1000u);
+    EXPECT_EQ(ClampAddress(0x7FFFFFFFu, 0x80000000u, 0x80022000u), 0x80000000u);
+    EXPECT_EQ(ClampAddress(0xFFFFFFFFu, 0x80000000u, 0x80022000u), 0x80022000u);
+    EXPECT_EQ(ClampAddress(0x80022000u, 0x80000000u, 0x80022000u), 0x80022000u);
+}
+
+struct TFollowCase {
+    std::uint32_t Top;
+    std::uint32_t Current;
+    std::uint32_t Expected;
+};
+
+TEST(HexGrid, TopRowFollowsTheCursorByWholeRows) {
+    constexpr TFollowCase cases[] = {
+        {0, 0, 0},
+        {0, 383, 0},
+        {0, 384, 16},              // one row down: the cursor on the bottom row
+        {0, 0x1000, 0x1000 - 368}, // far below: the cursor on the bottom row
+        {0x1000, 0x15, 0x10},      // far above: the cursor on the top row
+        {0x1000, 0xFFF, 0xFF0},
+        {0x80000000u, 0x7FFFFFF0u, 0x7FFFFFF0u},
+        {0x7FFFFFF0u, 0x80000100u, 0x7FFFFFF0u},
+        {0xFFFFFFF0u, 0x5, 0xFFFFFFF0u}, // across the wrap the distance is small
+        {0x10, 0xFFFFFFF5u, 0xFFFFFFF0u},
+        {0, 0x80000000u, 0x80000000u}, // exactly 2^31 apart
+        {8, 0x20, 8},                  // rows keep the alignment of the top row
+        {8, 0x200, 0x200 - 0x170 - 8},
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t top = FollowCursor(c.Top, c.Current);
+        EXPECT_EQ(top, c.Expected) << std::hex << "top " << c.Top << " current " << c.Current;
+        EXPECT_LT(c.Current - top, ViewBytes) << std::hex << "top " << c.Top;
+        EXPECT_EQ((top - c.Top) % RowBytes, 0u) << std::hex << "top " << c.Top;
+    }
+}
+
+struct TScrollCase {
+    std::uint32_t Current;
+    std::uint32_t Low;
+    std::uint32_t High;
+    int Expected;
+};
+
+TEST(HexGrid, ScrollPositionIsTheTruncatedHundredthOfTheImage) {
+    constexpr TScrollCase cases[] = {
+        {0, 0, 1000, 0},
+        {9, 0, 1000, 0},
+        {10, 0, 1000, 1},
+        {500, 0, 1000, 50},
+        {1000, 0, 1000, 100},
+        {1001, 0, 1000, 100}, // the bar limits it to its range
+        {0x7FFFFFF0u, 0x80000000u, 0x80022000u, 0},
+        {0x80011000u, 0x80000000u, 0x80022000u, 50},
+        {0, 0, 0, 0},                       // an empty raw file: no division by zero
+        {0x7FFFFFFFu, 0, 0x7FFFFFFFu, 100}, // the product needs more than 32 bits
+        {0x40000000u, 0, 0x7FFFFFFFu, 50},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScrollPosition(c.Current, c.Low, c.High), c.Expected)
+            << std::hex << c.Current << " in " << c.Low << ".." << c.High;
+}
+
+TEST(HexGrid, ScrollAddressRoundsTheAddressItselfDownToARow) {
+    EXPECT_EQ(ScrollAddress(0, 0, 1000), 0u);
+    EXPECT_EQ(ScrollAddress(50, 0, 1000), 496u);
+    EXPECT_EQ(ScrollAddress(100, 0, 1000), 992u);
+    EXPECT_EQ(ScrollAddress(100, 0x80010000u, 0x80010FFFu), 0x80010FF0u);
+    // Below the first byte; the drawing's clamp raises it.
+    EXPECT_EQ(ScrollAddress(0, 0x80010008u, 0x80020000u), 0x80010000u);
+    EXPECT_EQ(ScrollAddress(100, 0, 0x7FFFFFFFu), 0x7FFFFFF0u);
+    EXPECT_EQ(ScrollAddress(37, 5, 5), 0u);
+}
+
+TEST(HexGrid, IsHexKeyUpperCasesLettersInPlace) {
+    struct TKeyCase {
+        char Key;
+        bool Hex;
+        char After;
+    };
+    constexpr TKeyCase cases[] = {
+        {'0', true, '0'},  {'9', true, '9'},  {'a', true, 'A'},        {'f', true, 'F'},
+        {'A', true, 'A'},  {'F', true, 'F'},  {'g', false, 'G'},       {'z', false, 'Z'},
+        {'G', false, 'G'}, {'.', false, '.'}, {'\0', false, '\0'},     {'/', false, '/'},
+        {':', false, ':'}, {'@', false, '@'}, {'\xE9', false, '\xE9'},
+    };
+    for (const auto& c : cases) {
+        char key = c.Key;
+        EXPECT_EQ(IsHexKey(key), c.Hex) << "key " << int(c.Key);
+        EXPECT_EQ(key, c.After) << "key " << int(c.Key);
+    }
+}
+
+// A raw image of 1000 bytes 0, 1, 2, ... at addresses 0 to 1000.
+class HexCursorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<std::uint8_t> bytes(1000);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i);
+        Image->LoadFromFile(Files.Write("image.bin", bytes));
+        ASSERT_FALSE(Image->Failed);
+    }
+
+    void Type(const std::string& keys) {
+        for (char key : keys)
+            Cursor.KeyPress(key, *Image);
+    }
+
+    testing::TTempDir Files;
+    std::unique_ptr<TAcFile> Image = std::make_unique<TAcFile>();
+    THexCursor Cursor;
+};
+
+TEST_F(HexCursorTest, TwoDigitsWriteAByteAndMoveOn) {
+    Cursor.CurrentAddress = 3;
+    char key = 'a';
+    EXPECT_EQ(Cursor.KeyPress(key, *Image), TTyping::Moved);
+    EXPECT_EQ(Cursor.PendingDigit, 'A');
+    EXPECT_EQ(Image->ReadByte(3), 3);
+    EXPECT_FALSE(Image->IsModified(3));
+    key = '5';
+    EXPECT_EQ(Cursor.KeyPress(key, *Image), TTyping::Written);
+    EXPECT_EQ(Image->ReadByte(3), 0xA5);
+    EXPECT_TRUE(Image->IsModified(3));
+    EXPECT_EQ(Cursor.CurrentAddress, 4u);
+    EXPECT_EQ(Cursor.PendingDigit, NoPendingDigit);
+}
+
+TEST_F(HexCursorTest, NonDigitsAreIgnoredInTheHexColumnAndWrittenInTheCharacterColumn) {
+    Cursor.CurrentAddress = 7;
+    char key = 'g';
+    EXPECT_EQ(Cursor.KeyPress(key, *Image), TTyping::Ignored);
+    EXPECT_EQ(Cursor.CurrentAddress, 7u);
+    EXPECT_EQ(Cursor.PendingDigit, NoPendingDigit);
+    EXPECT_FALSE(Image->IsModified(7));
+
+    Cursor.HexColumn = false;
+    Type("g\r\x1B"
+         "a");
+    EXPECT_EQ(Image->ReadByte(7), 0x67);
+    EXPECT_EQ(Image->ReadByte(8), 13);
+    EXPECT_EQ(Image->ReadByte(9), 27);
+    EXPECT_EQ(Image->ReadByte(10), 'a'); // written as typed, not upper-cased
+    EXPECT_EQ(Cursor.CurrentAddress, 11u);
+}
+
+TEST_F(HexCursorTest, BackspaceDropsThePendingDigitAndStopsAtZero) {
+    Cursor.CurrentAddress = 2;
+    Type("7\b");
+    EXPECT_EQ(Cursor.CurrentAddress, 1u);
+    EXPECT_EQ(Cursor.PendingDigit, NoPendingDigit);
+    EXPECT_EQ(Image->ReadByte(1), 1);
+    EXPECT_EQ(Image->ReadByte(2), 2);
+    Type("\b\b\b");
+    EXPECT_EQ(Cursor.CurrentAddress, 0u);
+    Cursor.HexColumn = false;
+    Type("\b");
+    EXPECT_EQ(Cursor.CurrentAddress, 0u);
+    EXPECT_FALSE(Image->IsModified(0));
+}
+
+TEST_F(HexCursorTest, APendingDigitCompletesTheByteWhereTheCursorMoved) {
+    Cursor.CurrentAddress = 20;
+    Type("c");
+    EXPECT_TRUE(Cursor.KeyDown(static_cast<int>(TCursorKey::Right), 0, 1000));
+    EXPECT_EQ(Cursor.PendingDigit, 'C');
+    Type("3");
+    EXPECT_EQ(Image->ReadByte(20), 20);
+    EXPECT_EQ(Image->ReadByte(21), 0xC3);
+    EXPECT_EQ(Cursor.CurrentAddress, 22u);
+}
+
+TEST_F(HexCursorTest, TypingOverTheLastByteStaysOnIt) {
+    Cursor.CurrentAddress = 1000;
+    Type("12");
+    Cursor.Place(Image->LowAddress, Image->HighAddress);
+    EXPECT_EQ(Cursor.CurrentAddress, 1000u);
+    Type("34");
+    Cursor.Place(Image->LowAddress, Image->HighAddress);
+    EXPECT_EQ(Image->ReadByte(1000), 0x34);
+    EXPECT_EQ(Cursor.CurrentAddress, 1000u);
+    EXPECT_EQ(Image->ReadByte(1001), 0);
+    EXPECT_FALSE(Image->IsModified(1001));
+}
+
+TEST_F(HexCursorTest, CursorKeysEndInsideTheImageOncePlaced) {
+    struct TKeyCase {
+        std::uint32_t From;
+        TCursorKey Key;
+        std::uint32_t To;
+    };
+    constexpr TKeyCase cases[] = {
+        {0, TCursorKey::Left, 0},          {0, TCursorKey::Up, 0},
+        {0, TCursorKey::PageUp, 0},        {10, TCursorKey::Up, 0},
+        {500, TCursorKey::PageUp, 116},    {500, TCursorKey::PageDown, 884},
+        {990, TCursorKey::PageDown, 1000}, {995, TCursorKey::Down, 1000},
+        {1000, TCursorKey::Right, 1000},   {500, TCursorKey::End, 1000},
+        {500, TCursorKey::Home, 0},        {500, TCursorKey::Left, 499},
+        {500, TCursorKey::Right, 501},     {500, TCursorKey::Down, 516},
+    };
+    for (const auto& c : cases) {
+        Cursor.CurrentAddress = c.From;
+        Cursor.TopAddress = c.From & ~0xFu;
+        Cursor.PendingDigit = '4';
+        EXPECT_TRUE(Cursor.KeyDown(static_cast<int>(c.Key), 0, 1000));
+        Cursor.Place(0, 1000);
+        EXPECT_EQ(Cursor.CurrentAddress, c.To) << "from " << c.From << " key " << int(c.Key);
+        EXPECT_EQ(Cursor.PendingDigit, '4');
+    }
+    Cursor.CurrentAddress = 500;
+    EXPECT_FALSE(Cursor.KeyDown('A', 0, 1000));
+    EXPECT_FALSE(Cursor.KeyDown(8, 0, 1000));
+    EXPECT_EQ(Cursor.CurrentAddress, 500u);
+}
+
+TEST_F(HexCursorTest, AClickSelectsAByteAndAColumnRelativeToTheTopRow) {
+    Cursor.TopAddress = 0x40;
+    Cursor.PendingDigit = 'B';
+    EXPECT_TRUE(Cursor.MouseUp(CharCellX(3) + 4, RowY(2) + 3));
+    EXPECT_EQ(Cursor.CurrentAddress, 0x40u + 32 + 3);
+    EXPECT_FALSE(Cursor.HexColumn);
+    EXPECT_EQ(Cursor.PendingDigit, NoPendingDigit);
+
+    Cursor.PendingDigit = 'B';
+    EXPECT_FALSE(Cursor.MouseUp(80, 78));
+    EXPECT_EQ(Cursor.PendingDigit, 'B');
+    EXPECT_FALSE(Cursor.HexColumn);
+
+    EXPECT_TRUE(Cursor.MouseUp(HexCellX(15), RowY(23)));
+    EXPECT_EQ(Cursor.CurrentAddress, 0x40u + 383);
+    EXPECT_TRUE(Cursor.HexColumn);
+}
+
+TEST_F(HexCursorTest, PlaceBringsAnAddressPastTheEndToTheBottomRow) {
+    Cursor.Home(0);
+    Cursor.CurrentAddress = 1001;
+    Cursor.Place(0, 1000);
+    EXPECT_EQ(Cursor.CurrentAddress, 1000u);
+    EXPECT_EQ(Cursor.TopAddress, 1000u / 16 * 16 - 368);
+    Cursor.Scroll(0, 0, 1000);
+    Cursor.Place(0, 1000);
+    EXPECT_EQ(Cursor.CurrentAddress, 0u);
+    EXPECT_EQ(Cursor.TopAddress, 0u);
+}
+
+} // namespace
+} // namespace kelpo::hexgrid
