@@ -1,0 +1,40 @@
+#pragma once
+// The assembly listing: one fixed-column text line per 32-bit word of an image, written
+// line by line as it is built. The disassembly window's "Save Assembly" and the
+// command-line lister both write it through here, so their files are the same.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelpo {
+
+class TAccess;
+class TR3000;
+class TTextFileWriter;
+
+// The text cut to its first width characters, or filled up with spaces to width.
+std::string FitToWidth(std::string_view text, std::size_t width);
+
+// The first address listed: LowAddress plus the alignment offset, of which only the value
+// modulo 4 counts (a view passes its CurrentAddress as it is).
+std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment);
+
+// Replaces line with the listing line of the word at address, without its line end:
+// name (8 wide), ":  ", address, "  ", the four bytes as characters, " ", decoded text.
+// The line's storage is reused, so a caller that keeps one line allocates only once.
+void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
+                      std::uint32_t address);
+
+// Writes one CR LF line per word from ListingStart up to the last word that starts below
+// HighAddress. Write errors come out of the writer as EInOutError.
+void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
+                  std::uint32_t alignment);
+
+// Creates the file (emptying one that exists), writes the listing and closes it. A
+// failure to create, write or close raises EInOutError; what was written stays.
+void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
+                 std::uint32_t alignment);
+
+} // namespace kelpo
