@@ -7,6 +7,8 @@
 #include <string>
 
 #include "fuzz/FuzzFiles.h"
+#include "disview/Listing.h"
+#include "image/Access.h"
 #include "r3000/R3000.h"
 
 using namespace kelpo;
@@ -35,6 +37,34 @@ void Check(const TR3000& decoder, std::uint32_t previousTarget) {
             if (std::islower(static_cast<unsigned char>(text[i]))) fuzz::Violated("lower-case digit");
 }
 
+// Four bytes of one word at one address, nothing else.
+class TWordImage : public TAccess {
+public:
+    std::uint32_t Word = 0;
+    std::uint8_t ReadByte(std::uint32_t address) const override {
+        return OutOfRange(address) ? 0 : static_cast<std::uint8_t>(Word >> (8 * ((address - LowAddress) & 3)));
+    }
+    void WriteByte(std::uint32_t, std::uint8_t) override {}
+    bool IsModified(std::uint32_t) const override { return false; }
+    void Load() override {}
+    void Save() override {}
+};
+
+void CheckLine(const std::string& line, const TR3000& decoder, std::uint32_t address) {
+    static const char digits[] = "0123456789ABCDEF";
+    if (line.size() != 26 + decoder.DecodedText.size()) fuzz::Violated("listing line length");
+    if (line.compare(8, 3, ":  ") != 0 || line.compare(19, 2, "  ") != 0 || line[25] != ' ')
+        fuzz::Violated("listing separators");
+    for (int i = 0; i < 8; ++i)
+        if (line[11 + i] != digits[(address >> (28 - 4 * i)) & 15]) fuzz::Violated("listing address");
+    for (int i = 0; i < 4; ++i) {
+        const auto b = static_cast<unsigned char>(decoder.InstrWord >> (8 * i));
+        if (line[21 + i] != (b >= 32 && b <= 126 ? static_cast<char>(b) : '.'))
+            fuzz::Violated("listing characters");
+    }
+    if (line.compare(26, std::string::npos, decoder.DecodedText) != 0) fuzz::Violated("listing text");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,6 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.InstrWord = word;
         decoder.Decode();
         Check(decoder, previousTarget);
+
+        static TWordImage image;
+        static std::string line;
+        image.LowAddress = address;
+        image.HighAddress = address + 3;
+        image.Word = word;
+        BuildListingLine(line, image, decoder, address);
+        CheckLine(line, decoder, address);
     }
     return 0;
 }

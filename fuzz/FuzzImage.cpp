@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "fuzz/FuzzFiles.h"
+#include "disview/Listing.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "runtime/FileIO.h"
+#include "r3000/R3000.h"
 #include "runtime/Messages.h"
 
 using namespace kelpo;
@@ -70,6 +72,16 @@ void LoadAndWalk(TAccess& image, std::uint32_t (*base)(const TAccess&), const st
     Walk(image, base(image));
     image.Load();  // a second load over edited bytes
     Walk(image, base(image));
+    // The whole listing, where the range is short enough to list in a fuzzing round.
+    if (static_cast<std::uint32_t>(image.HighAddress - image.LowAddress) <= 0x10000) {
+        static TR3000 decoder;
+        for (std::uint32_t alignment = 0; alignment < 4; alignment += 3) {
+            TTextFileWriter out;
+            out.Rewrite("/dev/null");
+            WriteListing(out, image, decoder, alignment);
+            out.Close();
+        }
+    }
 }
 
 // Images are built in fixed storage: a fresh 4 MB object per input from the heap
