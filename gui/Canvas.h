@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <string>
 #include <string_view>
 
 #include "gui/Color.h"
@@ -19,6 +20,9 @@ enum TFontStyle : unsigned {
     fsItalic = 2,
     fsUnderline = 4,
 };
+
+// Points at 96 dots per inch as a character height in pixels, rounded (10 points: 13).
+int PointsToPixels(int points);
 
 // A font by face, size and style. Faces the machine lacks fall back to metric-compatible
 // ones ("Courier New" to Liberation Mono, "Arial" and "Ariel" to Liberation Sans).
@@ -61,8 +65,12 @@ public:
 private:
     void ApplyFont();
 
+    QImage& Target;
     QPainter Painter;
     QFont Font;
+    std::string FontFace = "MS Sans Serif";
+    int FontPixels = 11;
+    unsigned FontStyle = fsRegular;
     bool FontDirty = true;
     TColor FontColor = clBlack;
     TColor BrushColor = clWhite;

@@ -15,7 +15,7 @@ public:
 
     // The image, always of the widget's size; its content is kept across resizes
     // where it still fits.
-    QImage& Image() { return Surface; }
+    QImage& Image();
     // Repaints the widget from the image now, not at some later event.
     void Flush();
 
@@ -28,8 +28,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Brings the image to the widget's size, also while the widget is hidden and gets
+    // no resize events.
+    void FitSurface();
+
     QImage Surface;
     bool Flushing = false;
+    bool Painting = false;
 };
 
 } // namespace kelpo

@@ -13,8 +13,8 @@ enum class TScrollCode {
     LineDown,
     PageUp,
     PageDown,
-    Position,  // the thumb released
-    Track,     // the thumb dragged
+    Position, // the thumb released
+    Track,    // the thumb dragged
     Top,
     Bottom,
     EndScroll,
@@ -33,6 +33,17 @@ public:
     // handler may change the position.
     std::function<void(TScrollCode code, int& position)> OnScroll;
     std::function<void()> OnChange;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    // Ends every operation by the mouse with an end-of-scroll notice at the position.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // A notice that no slider action carries: the scroll bar takes the handler's position.
+    void NotifyOutsideAction(TScrollCode code);
+
+    bool Operating = false;
 };
 
 } // namespace kelpo

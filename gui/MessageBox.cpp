@@ -1,0 +1,21 @@
+#include "gui/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "runtime/Messages.h"
+
+namespace kelpo {
+
+void ShowMessageBox(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void InstallMessageBoxHandler() {
+    SetMessageHandler(ShowMessageBox);
+}
+
+} // namespace kelpo
