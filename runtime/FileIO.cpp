@@ -90,8 +90,19 @@ std::uint64_t MeasureFile(const std::string& name) {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
+namespace {
+TOpenObserver OpenObserver = nullptr;
+} // namespace
+
+TOpenObserver SetOpenObserver(TOpenObserver observer) {
+    const TOpenObserver previous = OpenObserver;
+    OpenObserver = observer;
+    return previous;
+}
+
 bool TReadOnlyFile::Open(const std::string& name) {
     Close();
+    if (OpenObserver) OpenObserver(name);
     Handle = OpenForReading(name);
     if (Handle < 0) return false;
     struct stat status {};

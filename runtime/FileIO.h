@@ -41,6 +41,11 @@ int InOutErrorCode(int errnoValue, TFileAction action);
 // have a length: a directory, a FIFO or a device is refused as "File access denied".
 std::uint64_t MeasureFile(const std::string& name);
 
+// Called with the file name just before TReadOnlyFile opens a file. Tests use it to change
+// the file between a load's measuring and its reading, as another program might.
+using TOpenObserver = void (*)(const std::string& name);
+TOpenObserver SetOpenObserver(TOpenObserver observer);
+
 // A file opened read-only for one load. Failure to open is a result, not an exception.
 class TReadOnlyFile {
 public:

@@ -22,11 +22,16 @@ TTempDir::~TTempDir() {
 }
 
 std::string TTempDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    const std::filesystem::path path = Root / name;
+    const std::string path = (Root / name).string();
+    Overwrite(path, bytes);
+    return path;
+}
+
+void TTempDir::Overwrite(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-    return path.string();
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string TTempDir::Write(const std::string& name, const std::string& text) const {

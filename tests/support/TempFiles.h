@@ -22,6 +22,8 @@ public:
     // Writes the bytes to a file of this name in the folder and returns its full path.
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
     std::string Write(const std::string& name, const std::string& text) const;
+    // Replaces the contents of the file at the path.
+    static void Overwrite(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 private:
     std::filesystem::path Root;

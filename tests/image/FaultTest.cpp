@@ -1,0 +1,134 @@
+// Files that change or are not files at all: each load ends with the outcome the user is
+// told about, and no descriptor stays open.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "image/AcFile.h"
+#include "image/AcFilePSE.h"
+#include "runtime/FileIO.h"
+#include "support/TempFiles.h"
+
+namespace kelpo {
+namespace {
+
+using testing::TMessageRecorder;
+using testing::TTempDir;
+
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// What the next open of a load does to the file first.
+std::vector<std::uint8_t> Replacement;
+void ReplaceFile(const std::string& name) {
+    testing::TTempDir::Overwrite(name, Replacement);
+}
+
+class ChangingFile : public ::testing::Test {
+protected:
+    void TearDown() override { SetOpenObserver(nullptr); }
+    TTempDir Dir;
+    TMessageRecorder Recorder;
+};
+
+TEST_F(ChangingFile, GrowingPastTheLimitBetweenMeasureAndReadReadsWhatWasMeasured) {
+    const std::vector<std::uint8_t> small(100, 0x11);
+    std::vector<std::uint8_t> huge(2'100'000);
+    for (std::size_t i = 0; i < huge.size(); ++i) huge[i] = static_cast<std::uint8_t>(i);
+    const int before = OpenDescriptors();
+
+    const std::string path = Dir.Write("grows.bin", small);
+    auto image = std::make_shared<TAcFile>();
+    Replacement = huge;
+    SetOpenObserver(ReplaceFile);
+    image->LoadFromFile(path);
+    SetOpenObserver(nullptr);
+    EXPECT_FALSE(image->Failed);
+    EXPECT_EQ(image->HighAddress, 100u);
+    EXPECT_EQ(image->ReadByte(99), huge[99]);
+    EXPECT_EQ(image->ReadByte(100), 0);  // measured end: nothing past it was read
+    EXPECT_TRUE(Recorder.Messages.empty());
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(ChangingFile, ShrinkingToNothingBetweenMeasureAndReadKeepsTheMeasuredRange) {
+    const int before = OpenDescriptors();
+    for (int kind = 0; kind < 2; ++kind) {
+        std::vector<std::uint8_t> bytes = testing::MakePsxExe(0x80010000, 0x40, std::vector<std::uint8_t>(0x40, 0x77));
+        const std::string path = Dir.Write("shrinks.bin", bytes);
+        Replacement.clear();
+        SetOpenObserver(ReplaceFile);
+        std::shared_ptr<TAccess> image;
+        if (kind == 0) {
+            auto raw = std::make_shared<TAcFile>();
+            raw->LoadFromFile(path);
+            image = raw;
+            EXPECT_EQ(raw->HighAddress, bytes.size());
+        } else {
+            auto psx = std::make_shared<TAcFilePSE>();
+            psx->LoadFromFile(path);
+            image = psx;
+            // Nothing of the header arrived: a new image's zeros give the range 0 to 0.
+            EXPECT_EQ(psx->LowAddress, 0u);
+            EXPECT_EQ(psx->HighAddress, 0u);
+        }
+        SetOpenObserver(nullptr);
+        EXPECT_FALSE(image->Failed);
+        EXPECT_EQ(image->ReadByte(0), 0);
+    }
+    EXPECT_TRUE(Recorder.Messages.empty());
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(ChangingFile, VanishingBetweenMeasureAndReadGivesCantOpenFile) {
+    const int before = OpenDescriptors();
+    const std::string path = Dir.Write("vanishes.bin", std::vector<std::uint8_t>(10, 1));
+    SetOpenObserver([](const std::string& name) { std::filesystem::remove(name); });
+    auto image = std::make_shared<TAcFile>();
+    image->LoadFromFile(path);
+    EXPECT_EQ(Recorder.Messages, std::vector<std::string>{"Cant open file"});
+    EXPECT_TRUE(image->Failed);
+    EXPECT_EQ(image->LowAddress, 0x80000000u);
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(ChangingFile, ThingsThatAreNotFilesAreRefusedWithTheRuntimesText) {
+    const std::string fifo = (Dir.Path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int before = OpenDescriptors();
+    for (const std::string& path : {fifo, Dir.Path().string(), std::string("/dev/zero")}) {
+        for (int kind = 0; kind < 2; ++kind) {
+            std::shared_ptr<TAccess> image;
+            try {
+                if (kind == 0) {
+                    auto raw = std::make_shared<TAcFile>();
+                    image = raw;
+                    raw->LoadFromFile(path);
+                } else {
+                    auto psx = std::make_shared<TAcFilePSE>();
+                    image = psx;
+                    psx->LoadFromFile(path);
+                }
+                ADD_FAILURE() << path << " loaded";
+            } catch (const EInOutError& error) {
+                EXPECT_STREQ(error.what(), "File access denied") << path;
+            }
+            EXPECT_FALSE(image->Failed);
+            EXPECT_EQ(image->LowAddress, 0x80000000u);
+            EXPECT_EQ(image->Symbols.Count(), 0);
+        }
+    }
+    EXPECT_TRUE(Recorder.Messages.empty());
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+} // namespace
+} // namespace kelpo
