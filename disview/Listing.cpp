@@ -1,5 +1,9 @@
 #include "disview/Listing.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "image/Access.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
@@ -9,7 +13,18 @@ namespace kelpo {
 namespace {
 
 constexpr std::size_t NameWidth = 8;
-constexpr char HexDigits[] = "0123456789ABCDEF";
+// Name, ":  ", address, "  ", four characters, " ": the columns before the decoded text.
+constexpr std::size_t FixedColumns = NameWidth + 3 + 8 + 2 + 4 + 1;
+// "00" to "FF" for every byte value: an address is written two digits at a time.
+constexpr std::array<char, 512> HexPairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t value = 0; value < 256; ++value) {
+        pairs[2 * value] = digits[value >> 4];
+        pairs[2 * value + 1] = digits[value & 0xF];
+    }
+    return pairs;
+}();
 
 void AppendFitted(std::string& line, std::string_view text, std::size_t width) {
     if (text.size() >= width) {
@@ -18,11 +33,6 @@ void AppendFitted(std::string& line, std::string_view text, std::size_t width) {
     }
     line.append(text);
     line.append(width - text.size(), ' ');
-}
-
-void AppendHex8(std::string& line, std::uint32_t value) {
-    for (int shift = 28; shift >= 0; shift -= 4)
-        line.push_back(HexDigits[(value >> shift) & 0xF]);
 }
 
 char ListingCharacter(std::uint8_t byte) {
@@ -51,16 +61,24 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
         word |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
     }
 
-    line.clear();
+    // The fixed columns are written in place; shrinking the line keeps its storage.
+    line.resize(FixedColumns);
+    char* column = line.data();
     // The record's own name, not a copy: no allocation for a line with a symbol.
-    const TSymbolRec* symbol = image.Symbols.FindSymbol(address);
-    AppendFitted(line, symbol ? std::string_view(symbol->Name) : std::string_view(), NameWidth);
-    line.append(":  ");
-    AppendHex8(line, address);
-    line.append("  ");
+    std::memcpy(column, "        ", NameWidth);
+    if (const TSymbolRec* symbol = image.Symbols.FindSymbol(address))
+        std::memcpy(column, symbol->Name.data(), std::min(symbol->Name.size(), NameWidth));
+    column += NameWidth;
+    *column++ = ':';
+    *column++ = ' ';
+    *column++ = ' ';
+    for (int shift = 24; shift >= 0; shift -= 8, column += 2)
+        std::memcpy(column, &HexPairs[2 * ((address >> shift) & 0xFF)], 2);
+    *column++ = ' ';
+    *column++ = ' ';
     for (const std::uint8_t byte : bytes)
-        line.push_back(ListingCharacter(byte));
-    line.push_back(' ');
+        *column++ = ListingCharacter(byte);
+    *column = ' ';
 
     decoder.InstrAddress = address;
     decoder.InstrWord = word;
