@@ -1,9 +1,12 @@
+#include "app/Frontend.h"
 #include "gui/Application.h"
 #include "gui/MessageBox.h"
 
 int main(int argc, char** argv) {
     kelpo::TApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Kelpo"));
+    kelpo::SetApplicationTitle(QStringLiteral("Kelpo"));
     kelpo::InstallMessageBoxHandler();
-    return 0;
+    kelpo::TFormFrontEnd FormFrontEnd;
+    FormFrontEnd.show();
+    return kelpo::TApplication::exec();
 }

@@ -17,4 +17,12 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
+void SetApplicationTitle(const QString& title) {
+    QCoreApplication::setApplicationName(title);
+}
+
+QString ApplicationTitle() {
+    return QCoreApplication::applicationName();
+}
+
 } // namespace kelpo

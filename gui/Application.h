@@ -3,6 +3,7 @@
 // backstop for an exception that still escapes an event, so the program goes on.
 
 #include <QApplication>
+#include <QString>
 
 namespace kelpo {
 
@@ -13,5 +14,11 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// The application title, the caption of every message box. It is kept as the
+// application's name rather than its display name, which the window system would append
+// to every window's caption.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
 
 } // namespace kelpo

@@ -304,7 +304,7 @@ private slots:
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Kelpo"));
+    SetApplicationTitle(QStringLiteral("Kelpo"));
     TControlsTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,0 +1,160 @@
+#include "app/Frontend.h"
+
+#include <QDir>
+#include <QMenuBar>
+
+#include "app/FormAbt.h"
+#include "gui/Canvas.h"
+#include "gui/ErrorReport.h"
+#include "image/AcFile.h"
+#include "image/AcFilePSE.h"
+
+namespace kelpo {
+
+namespace {
+
+const char* const FormCaption =
+    "Kelpo V1.0 - PlayStation executables taken apart by the Kelpo team";
+const char* const FormFontFace = "MS Sans Serif";
+constexpr int FormFontPixels = 11;
+
+// The window's outer rectangle at design time; the frame and caption take 8 pixels of
+// its width and, with the menu bar, 45 of its height.
+constexpr QRect FormBounds(260, 192, 541, 229);
+constexpr int FrameWidthAllowance = 8;
+constexpr int FrameHeightAllowance = 45;
+
+constexpr QRect Panel1Bounds(8, 8, 361, 169);
+constexpr QRect DirectoryListBox1Bounds(16, 16, 113, 113);
+constexpr int DirectoryListBox1ItemHeight = 16;
+constexpr QRect FileListBox1Bounds(128, 16, 105, 113);
+constexpr int FileListBox1ItemHeight = 13;
+constexpr QRect DriveComboBox1Bounds(16, 134, 217, 19);
+constexpr QRect ButtonLoadFileBinBounds(240, 24, 105, 49);
+constexpr QRect ButtonLoadFilePSEBounds(240, 96, 105, 49);
+constexpr QRect Panel2Bounds(376, 8, 153, 169);
+constexpr QRect ButtonDisAssBounds(16, 24, 121, 49);
+constexpr QRect ButtonHexEditBounds(16, 88, 121, 49);
+
+QFrame* MakePanel(QWidget* parent, const QRect& bounds) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    panel->setLineWidth(1);
+    panel->setGeometry(bounds);
+    return panel;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, const QRect& bounds) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setGeometry(bounds);
+    return button;
+}
+
+} // namespace
+
+TFormFrontEnd::TFormFrontEnd(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QString::fromLatin1(FormCaption));
+    setFont(MakeFontPixels(FormFontFace, FormFontPixels));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(WindowTextColor()));
+    setPalette(palette);
+    CreateControls();
+    FormCreate();
+}
+
+void TFormFrontEnd::CreateControls() {
+    File1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    About1 = File1->addAction(QStringLiteral("&About"));
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(FormBounds.width() - FrameWidthAllowance,
+                         FormBounds.height() - FrameHeightAllowance);
+    setCentralWidget(client);
+
+    Panel1 = MakePanel(client, Panel1Bounds);
+    DirectoryListBox1 = new TDirectoryListBox(Panel1);
+    DirectoryListBox1->setGeometry(DirectoryListBox1Bounds);
+    DirectoryListBox1->SetItemHeight(DirectoryListBox1ItemHeight);
+    FileListBox1 = new TFileListBox(Panel1);
+    FileListBox1->setGeometry(FileListBox1Bounds);
+    FileListBox1->SetItemHeight(FileListBox1ItemHeight);
+    DriveComboBox1 = new TDriveComboBox(Panel1);
+    DriveComboBox1->setGeometry(DriveComboBox1Bounds);
+    ButtonLoadFileBin = MakeButton(Panel1, "Load Raw File", ButtonLoadFileBinBounds);
+    ButtonLoadFilePSE = MakeButton(Panel1, "Load PSX .EXE", ButtonLoadFilePSEBounds);
+
+    Panel2 = MakePanel(client, Panel2Bounds);
+    ButtonDisAss = MakeButton(Panel2, "Disassemble", ButtonDisAssBounds);
+    ButtonHexEdit = MakeButton(Panel2, "Hex Edit", ButtonHexEditBounds);
+
+    // The chooser's chain: the drive shows its directories, the directory its files.
+    DriveComboBox1->SetDirList(DirectoryListBox1);
+    DirectoryListBox1->SetFileList(FileListBox1);
+    DriveComboBox1->SetDrive(QDir::currentPath());
+    DirectoryListBox1->SetDirectory(QDir::currentPath());
+
+    setTabOrder(ButtonLoadFileBin, FileListBox1);
+    setTabOrder(FileListBox1, DriveComboBox1);
+    setTabOrder(DriveComboBox1, ButtonLoadFilePSE);
+    setTabOrder(ButtonLoadFilePSE, DirectoryListBox1);
+    setTabOrder(DirectoryListBox1, ButtonHexEdit);
+    setTabOrder(ButtonHexEdit, ButtonDisAss);
+    ButtonLoadFileBin->setFocus();
+
+    auto handle = [this](void (TFormFrontEnd::*handler)()) {
+        return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(ButtonLoadFileBin, &QPushButton::clicked, this,
+            handle(&TFormFrontEnd::ButtonLoadFileBinClick));
+    connect(ButtonLoadFilePSE, &QPushButton::clicked, this,
+            handle(&TFormFrontEnd::ButtonLoadFilePSEClick));
+    connect(ButtonDisAss, &QPushButton::clicked, this, handle(&TFormFrontEnd::ButtonDisAssClick));
+    connect(ButtonHexEdit, &QPushButton::clicked, this, handle(&TFormFrontEnd::ButtonHexEditClick));
+    connect(About1, &QAction::triggered, this, handle(&TFormFrontEnd::About1Click));
+
+    move(FormBounds.topLeft());
+    resize(client->width(), client->height() + menuBar()->sizeHint().height());
+}
+
+// Loads the selected file into a new image of the kind. A load that fails in an orderly
+// way has told the user and still becomes the current image; an I/O error leaves this
+// handler before that, so the previous image stays.
+template <class TImageKind> void TFormFrontEnd::LoadSelectedFile() {
+    const std::string name = FileListBox1->FileName();
+    if (name.empty()) return;
+    auto image = std::make_shared<TImageKind>();
+    image->LoadFromFile(name);
+    CurrentImage = std::move(image);
+}
+
+void TFormFrontEnd::FormCreate() {
+    CurrentImage.reset();
+}
+
+void TFormFrontEnd::ButtonLoadFileBinClick() {
+    LoadSelectedFile<TAcFile>();
+}
+
+void TFormFrontEnd::ButtonLoadFilePSEClick() {
+    LoadSelectedFile<TAcFilePSE>();
+}
+
+void TFormFrontEnd::ButtonDisAssClick() {
+    if (!CurrentImage) return;
+    // The disassembly window opens here: created with this window as its owner, given
+    // CurrentImage as its Image and shown without modality.
+}
+
+void TFormFrontEnd::ButtonHexEditClick() {
+    if (!CurrentImage) return;
+    // The hex editor window opens here: created with this window as its owner, given
+    // CurrentImage as its Image, shown without modality, and "Failed To Read" shown
+    // when its ReadFailed is already set right after showing.
+}
+
+void TFormFrontEnd::About1Click() {
+    TFormAbout about;
+    about.exec();
+}
+
+} // namespace kelpo
