@@ -29,6 +29,16 @@ std::uint32_t LineAddress(std::uint32_t topAddress, std::int32_t line) {
     return topAddress + 4u * static_cast<std::uint32_t>(line);
 }
 
+std::string HexText8(std::uint32_t value) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i) {
+        text[static_cast<std::size_t>(i)] = Digits[value & 0xF];
+        value >>= 4;
+    }
+    return text;
+}
+
 namespace {
 
 std::int32_t ValidCount(std::int32_t count) {

@@ -1,0 +1,512 @@
+#include "disview/FormDisAss.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
+#include <optional>
+
+#include "disview/DisNavigation.h"
+#include "disview/FormEntA.h"
+#include "disview/FormSymTab.h"
+#include "gui/Beep.h"
+#include "gui/Canvas.h"
+#include "gui/Color.h"
+#include "gui/ErrorReport.h"
+#include "gui/PaintSurface.h"
+#include "r3000/HexText.h"
+#include "r3000/R3000.h"
+#include "runtime/Messages.h"
+
+namespace kelpo {
+
+namespace {
+
+constexpr int FormLeft = 382;
+constexpr int FormTop = 121;
+
+// Columns of a line, in view-area pixels.
+constexpr int BarLeft = 5;
+constexpr int BarRight = 500;
+constexpr int SymbolRight = 70;
+constexpr int AddressLeft = 75;
+constexpr int WordLeft = 145;
+constexpr int CharactersLeft = 220;
+constexpr int DecodedLeft = 270;
+constexpr int LineFontPoints = 10;
+// Bytes from this value up are drawn red in the character column, those below black.
+constexpr std::uint8_t CharacterRedFrom = 31;
+
+constexpr TColor CurrentBarColor = clGray;
+constexpr TColor CurrentTextColor = clWhite;
+constexpr TColor TextColor = clBlack;
+constexpr TColor HoverTargetColor = clRed;
+constexpr TColor SymbolColor = clBlue;
+constexpr TColor LinkColor = clNavy;
+constexpr TColor CharacterColor = clRed;
+constexpr TColor ControlCharacterColor = clBlack;
+constexpr TColor CaptionColor = clRed;
+
+constexpr std::uint32_t NoTarget = 0xFFFFFFFF;
+
+void SetTextColor(QWidget* widget, TColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(color));
+    widget->setPalette(palette);
+}
+
+QGroupBox* MakeGroupBox(QWidget* parent, int left, int top, int width, int height) {
+    auto* box = new QGroupBox(parent);
+    box->setGeometry(left, top, width, height);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top, int width,
+                        int height) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setGeometry(left, top, width, height);
+    // No tab stop, and the keys stay with the window rather than the button.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, int width, int height) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setGeometry(left, top, width, height);
+    return label;
+}
+
+std::optional<TNavigationKey> NavigationKeyOf(int key) {
+    switch (key) {
+    case VK_END:
+        return TNavigationKey::End;
+    case VK_HOME:
+        return TNavigationKey::Home;
+    case VK_UP:
+        return TNavigationKey::Up;
+    case VK_DOWN:
+        return TNavigationKey::Down;
+    case VK_LEFT:
+        return TNavigationKey::Left;
+    case VK_RIGHT:
+        return TNavigationKey::Right;
+    case VK_PRIOR:
+        return TNavigationKey::PageUp;
+    case VK_NEXT:
+        return TNavigationKey::PageDown;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+TFormDis::TFormDis(QWidget* owner) : QMainWindow(owner, Qt::Window) {
+    setWindowTitle(QStringLiteral("Disassembler"));
+    setFont(MakeFontPixels("MS Sans Serif", 11));
+
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    SaveAssembly1 = File1->addAction(QStringLiteral("Save Assem&bly"));
+    connect(SaveAssembly1, &QAction::triggered, this,
+            [this] { RunHandler([this] { SaveAssembly1Click(); }); });
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setNameFilters(
+        {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+    // An existing file is overwritten without a question; the folder must exist, which the
+    // dialog ensures by offering existing folders only.
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
+    SaveDialog1->setOption(QFileDialog::ReadOnly, false);
+    // The dialog of the toolkit itself, which tests can answer like any modal widget.
+    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+
+    Client = new QWidget(this);
+    Client->setFocusPolicy(Qt::StrongFocus);
+    Client->setMouseTracking(true);
+    Client->installEventFilter(this);
+    setCentralWidget(Client);
+
+    GroupBox1 = MakeGroupBox(Client, 0, -4, 353, 61);
+    ButtonGoto = MakeButton(GroupBox1, "Enter Address", 8, 16, 97, 33);
+    ButtonSymbolTable = MakeButton(GroupBox1, "Symbol Table...", 128, 16, 97, 33);
+    ButtonReRead = MakeButton(GroupBox1, "Read Again", 248, 16, 89, 33);
+    connect(ButtonGoto, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { ButtonGotoClick(); }); });
+    connect(ButtonSymbolTable, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { ButtonSymbolTableClick(); }); });
+    connect(ButtonReRead, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { ButtonReReadClick(); }); });
+
+    const QFont captionFont = MakeFontPixels("MS Sans Serif", 11);
+    const QFont valueFont = MakeFontPixels("courier new", 15, fsItalic);
+
+    GroupBox2 = MakeGroupBox(Client, 350, -4, 99, 61);
+    Label1 = MakeLabel(GroupBox2, "Current Address:", 8, 16, 78, 13);
+    Label1->setFont(captionFont);
+    SetTextColor(Label1, CaptionColor);
+    LabelCurrent = MakeLabel(GroupBox2, "00000000", 8, 32, 72, 18);
+    LabelCurrent->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelCurrent->setFont(valueFont);
+    SetTextColor(LabelCurrent, WindowTextColor());
+
+    GroupBox3 = MakeGroupBox(Client, 446, -4, 107, 61);
+    Label2 = MakeLabel(GroupBox3, "Alignment Offset", 8, 16, 77, 13);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2->setFont(captionFont);
+    SetTextColor(Label2, CaptionColor);
+    LabelAlignmentOffset = MakeLabel(GroupBox3, "0", 16, 32, 9, 18);
+    LabelAlignmentOffset->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelAlignmentOffset->setFont(valueFont);
+    SetTextColor(LabelAlignmentOffset, WindowTextColor());
+
+    ScrollBar1 = new TScrollBar(Client);
+    ScrollBar1->setGeometry(536, ViewTop, ScrollBarWidth, 353);
+    ScrollBar1->setRange(0, ScrollMax);
+    ScrollBar1->setValue(0);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setFocusPolicy(Qt::NoFocus);
+    ScrollBar1->OnScroll = [this](TScrollCode code, int& position) {
+        RunHandler([&] { ScrollBar1Scroll(code, position); });
+    };
+    ScrollBar1->OnChange = [this] { RunHandler([this] { ScrollBar1Change(); }); };
+
+    Shape1 = new TPaintSurface(Client);
+    Shape1->setGeometry(ViewLeft, ViewTop, 113, 113);
+    // The pointer over the view belongs to the window, in client coordinates.
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(Shape1, &TPaintSurface::PaintRequested, this, [this] {
+        SystemPaint = true;
+        RunHandler([this] { FormPaint(); });
+        SystemPaint = false;
+    });
+
+    // The client area of the design: the outer size less frame, caption and menu bar.
+    move(FormLeft, FormTop);
+    resize(DesignOuterWidth - FrameWidthAllowance,
+           DesignOuterHeight - FrameHeightAllowance + menuBar()->sizeHint().height());
+}
+
+TFormDis::~TFormDis() = default;
+
+QImage& TFormDis::ViewBitmap() {
+    return Shape1->Image();
+}
+
+// Drawing
+
+void TFormDis::FormPaint() {
+    DrawView();
+    UpdateLabels();
+}
+
+void TFormDis::DrawView() {
+    HotSpotCount = 0;
+    QImage& bitmap = ViewBitmap();
+    LineCount = LineCountFor(bitmap.height());
+    {
+        TCanvas canvas(bitmap);
+        canvas.SetBrushColor(ButtonFaceColor());
+        canvas.FillRect(0, 0, bitmap.width(), bitmap.height());
+        canvas.SetFontName("Courier New");
+        if (Image && Decoder) {
+            const TAccess& image = *Image;
+            const std::uint32_t top = TopAddress(CurrentAddress, LineCount);
+            for (std::int32_t i = 0; i < LineCount; ++i) {
+                const std::uint32_t a = LineAddress(top, i);
+                const int y = LineTop(i);
+                if (image.OutOfRange(a)) continue;
+                const std::uint8_t bytes[4] = {image.ReadByte(a), image.ReadByte(a + 1),
+                                               image.ReadByte(a + 2), image.ReadByte(a + 3)};
+                const std::uint32_t word = WordOf(bytes[0], bytes[1], bytes[2], bytes[3]);
+
+                const bool current = a == CurrentAddress;
+                const TColor background = current ? CurrentBarColor : ButtonFaceColor();
+                const TColor text = current ? CurrentTextColor : TextColor;
+                canvas.SetBrushColor(background);
+                canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
+                canvas.SetFontSize(LineFontPoints);
+
+                const std::string name = image.Symbols.SymbolName(a);
+                if (!name.empty()) {
+                    canvas.SetFontName("Ariel");
+                    canvas.SetFontStyle(fsItalic);
+                    canvas.SetFontColor(SymbolColor);
+                    canvas.TextOut(SymbolRight - canvas.TextWidth(name), y, name);
+                }
+
+                const TColor numberColor = a == HoverTarget ? HoverTargetColor : text;
+                canvas.SetFontName("Courier New");
+                canvas.SetFontStyle(fsBold);
+                canvas.SetFontColor(numberColor);
+                canvas.TextOut(AddressLeft, y, HexText8(a) + " ");
+                canvas.SetFontStyle(fsRegular);
+                canvas.TextOut(WordLeft, y, HexText8(word) + "  ");
+
+                // Most significant byte first, as in the word column.
+                int x = CharactersLeft;
+                for (int k = 3; k >= 0; --k) {
+                    const char character = static_cast<char>(bytes[k]);
+                    canvas.SetFontColor(bytes[k] < CharacterRedFrom ? ControlCharacterColor
+                                                                    : CharacterColor);
+                    const std::string_view glyph(&character, 1);
+                    canvas.TextOut(x, y, glyph);
+                    x += canvas.TextWidth(glyph);
+                }
+
+                Decoder->InstrAddress = a;
+                Decoder->InstrWord = word;
+                Decoder->Decode();
+                DrawDecodedText(canvas, DecodedLeft, y);
+            }
+        }
+    }
+    Shape1->Flush();
+}
+
+void TFormDis::DrawDecodedText(TCanvas& canvas, int x, int y) {
+    const TR3000& decoder = *Decoder;
+    canvas.SetFontColor(decoder.TextColor);
+    canvas.SetFontStyle(fsRegular);
+    const std::string& decoded = decoder.DecodedText;
+    const std::size_t linkStart = decoded.find("0x");
+    // A text without "0x" has no link to draw, whatever the decoder said.
+    if (!decoder.HasTarget || linkStart == std::string::npos) {
+        canvas.TextOut(x, y, decoded);
+        return;
+    }
+    const std::string_view head = std::string_view(decoded).substr(0, linkStart);
+    const std::string_view link = std::string_view(decoded).substr(linkStart);
+    canvas.TextOut(x, y, head);
+    const int x2 = x + canvas.TextWidth(head);
+
+    if (HoverAddress == decoder.InstrAddress) canvas.SetFontStyle(fsBold);
+    canvas.SetFontColor(LinkColor);
+    const TBounds bounds{x2, y, x2 + canvas.TextWidth(link), y + canvas.TextHeight(link)};
+    canvas.TextOut(x2, y, link);
+    canvas.SetPenColor(LinkColor);
+    canvas.MoveTo(bounds.Left, bounds.Bottom - 2);
+    canvas.LineTo(bounds.Right, bounds.Bottom - 2);
+    AddHotSpot(bounds, decoder.Target);
+}
+
+void TFormDis::AddHotSpot(const TBounds& bounds, std::uint32_t target) {
+    // A view taller than the table holds draws its further links without recording them.
+    if (HotSpotCount >= HotSpotCapacity) return;
+    HotSpots[static_cast<std::size_t>(HotSpotCount)] = {bounds, Decoder->InstrAddress, target};
+    ++HotSpotCount;
+}
+
+void TFormDis::UpdateLabels() {
+    LabelCurrent->setText(QString::fromLatin1(HexText8(CurrentAddress)));
+    LabelAlignmentOffset->setText(QString::number(CurrentAddress % 4));
+    if (SystemPaint) {
+        LabelCurrent->update();
+        LabelAlignmentOffset->update();
+    } else {
+        LabelCurrent->repaint();
+        LabelAlignmentOffset->repaint();
+    }
+}
+
+// Moving the view
+
+void TFormDis::ClampAddress() {
+    if (Image)
+        CurrentAddress = kelpo::ClampAddress(CurrentAddress, Image->LowAddress, Image->HighAddress);
+}
+
+void TFormDis::SyncScrollBar() {
+    IgnoreScrollChange = true;
+    if (Image)
+        ScrollBar1->SetPosition(
+            ScrollPositionFor(CurrentAddress, Image->LowAddress, Image->HighAddress));
+    IgnoreScrollChange = true;
+}
+
+void TFormDis::ScrollFromBar() {
+    if (!Image) return;
+    CurrentAddress = ScrollAddressFor(ScrollBar1->Position(), CurrentAddress, Image->LowAddress,
+                                      Image->HighAddress);
+    ClampAddress();
+    FormPaint();
+}
+
+// Events
+
+void TFormDis::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) RunHandler([this] { FormShow(); });
+}
+
+bool TFormDis::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Client) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        RunHandler([this] { FormResize(); });
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        bool handled = false;
+        RunHandler(
+            [&] { handled = FormKeyDown(VirtualKeyCode(*key), ShiftStateOf(key->modifiers())); });
+        if (handled) return true;
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        RunHandler([&] { FormMouseMove(ShiftStateOf(mouse->modifiers()), at.x(), at.y()); });
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        RunHandler([&] {
+            FormMouseDown(mouse->button(), ShiftStateOf(mouse->modifiers()), at.x(), at.y());
+        });
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormDis::FormShow() {
+    Decoder = std::make_unique<TR3000>();
+    // ViewBitmap follows the view area's size by itself.
+    CurrentAddress = Image ? Image->LowAddress : 0;
+    IgnoreScrollChange = false;
+    HoverAddress = 0;
+    HoverTarget = NoTarget;
+    Client->setFocus();
+}
+
+void TFormDis::FormResize() {
+    // The outer size the layout is designed around: client area plus frame and menu bar.
+    const int outerWidth = Client->width() + FrameWidthAllowance;
+    const int outerHeight = Client->height() + FrameHeightAllowance;
+    const TDisLayout layout =
+        LayoutForSize(outerWidth, outerHeight, GroupBox3->x(), GroupBox3->width());
+    GroupBox3->resize(layout.GroupBox3Width, GroupBox3->height());
+    Shape1->setGeometry(ViewLeft, ViewTop, layout.ViewWidth, layout.ViewHeight);
+    ScrollBar1->setGeometry(layout.ScrollBarLeft, layout.ScrollBarTop, ScrollBarWidth,
+                            layout.ScrollBarHeight);
+}
+
+bool TFormDis::FormKeyDown(int key, TShiftState shift) {
+    const std::optional<TNavigationKey> navigation = NavigationKeyOf(key);
+    if (!navigation || !Image) return false;
+    const std::uint32_t multiplier =
+        KeyMultiplier((shift & ssShift) != 0, (shift & ssCtrl) != 0, (shift & ssAlt) != 0);
+    CurrentAddress = KeyAddress(*navigation, multiplier, CurrentAddress, Image->LowAddress,
+                                Image->HighAddress, LineCount);
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+    return true;
+}
+
+void TFormDis::FormMouseMove(TShiftState /*shift*/, int x, int y) {
+    const int viewX = x - ViewLeft;
+    const int viewY = y - ViewTop;
+    bool changed = HoverAddress != 0;
+    HoverAddress = 0;
+    HoverTarget = NoTarget;
+    const std::int32_t index = LastHotSpotAt(HotSpots, HotSpotCount, viewX, viewY);
+    if (index >= 0) {
+        const THotSpot& spot = HotSpots[static_cast<std::size_t>(index)];
+        HoverAddress = spot.LineAddress;
+        HoverTarget = spot.TargetAddress;
+        changed = true;
+    }
+    if (changed) FormPaint();
+}
+
+void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int x, int y) {
+    HoverAddress = 0;
+    HoverTarget = NoTarget;
+    if (button != Qt::LeftButton || !Image) return;
+    const std::int32_t index = FirstHotSpotAt(HotSpots, HotSpotCount, x - ViewLeft, y - ViewTop);
+    if (index < 0) return;
+    const std::uint32_t target = HotSpots[static_cast<std::size_t>(index)].TargetAddress;
+    if (Image->OutOfRange(target)) {
+        Beep();
+        return;
+    }
+    CurrentAddress = target;
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+}
+
+void TFormDis::ScrollBar1Scroll(TScrollCode code, int& /*position*/) {
+    const std::uint32_t page = 4u * static_cast<std::uint32_t>(std::max(LineCount, 0) / 2);
+    switch (code) {
+    case TScrollCode::LineUp:
+        CurrentAddress -= 4;
+        break;
+    case TScrollCode::LineDown:
+        CurrentAddress += 4;
+        break;
+    case TScrollCode::PageUp:
+        CurrentAddress -= page;
+        break;
+    case TScrollCode::PageDown:
+        CurrentAddress += page;
+        break;
+    default:
+        return; // the thumb moves the view through the change notice
+    }
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+}
+
+void TFormDis::ScrollBar1Change() {
+    if (!IgnoreScrollChange) ScrollFromBar();
+    IgnoreScrollChange = false;
+}
+
+void TFormDis::ButtonGotoClick() {
+    Client->setFocus();
+    if (!Image) return;
+    auto dialog = std::make_unique<TFormEnterAddress>(this);
+    dialog->EditAddress->setText(QString::fromLatin1(HexText8(CurrentAddress)));
+    dialog->exec();
+    if (dialog->Accepted) {
+        const std::uint32_t a = HexToLongword(dialog->EditAddress->text().toLatin1().toStdString());
+        if (a < Image->LowAddress || a > Image->HighAddress) {
+            ShowMessage("Out Of Range.");
+            return;
+        }
+        CurrentAddress = a;
+        FormPaint();
+    }
+    dialog.reset();
+    SyncScrollBar();
+}
+
+void TFormDis::ButtonSymbolTableClick() {
+    Client->setFocus();
+    auto* table = new TFormSymbolTable(this);
+    table->Image = Image;
+    table->show();
+}
+
+void TFormDis::ButtonReReadClick() {
+    Client->setFocus();
+    if (Image) Image->Load();
+    FormPaint();
+}
+
+} // namespace kelpo

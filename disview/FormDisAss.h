@@ -1,0 +1,108 @@
+#pragma once
+// The disassembly window: the image as one line per 32-bit word around CurrentAddress,
+// with symbol, address, word, characters and the decoded instruction, branch and jump
+// targets drawn as links. Moves by keys, scroll bar, links and a typed address.
+
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+
+#include "disview/DisLayout.h"
+#include "gui/Keys.h"
+#include "gui/ScrollBar.h"
+#include "image/Access.h"
+
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace kelpo {
+
+class TCanvas;
+class TPaintSurface;
+class TR3000;
+
+class TFormDis : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormDis(QWidget* owner);
+    ~TFormDis() override;
+
+    // Set by the creator before showing; shared, so the window outlives a replaced image.
+    std::shared_ptr<TAccess> Image;
+
+    // Controls. Client is the client area below the menu bar; the others lie in it.
+    QWidget* Client;
+    QGroupBox* GroupBox1;
+    QPushButton* ButtonGoto;
+    QPushButton* ButtonSymbolTable;
+    QPushButton* ButtonReRead;
+    QGroupBox* GroupBox2;
+    QLabel* Label1;
+    QLabel* LabelCurrent;
+    QGroupBox* GroupBox3;
+    QLabel* Label2;
+    QLabel* LabelAlignmentOffset;
+    TScrollBar* ScrollBar1;
+    // The view area: its bounds are where the lines go, and it shows ViewBitmap.
+    TPaintSurface* Shape1;
+    QMenu* File1;
+    QAction* SaveAssembly1;
+    QFileDialog* SaveDialog1;
+
+    // Address of the line whose link is under the pointer; 0 means none.
+    std::uint32_t HoverAddress = 0;
+    // Target of the link under the pointer; FFFFFFFF means none.
+    std::uint32_t HoverTarget = 0;
+    // The links of the last drawing, top line first.
+    THotSpots HotSpots{};
+    std::int32_t HotSpotCount = 0;
+    // Marks the scroll bar's next change notice as caused by the program.
+    bool IgnoreScrollChange = false;
+    // Address of the current (middle) line; need not be a multiple of 4.
+    std::uint32_t CurrentAddress = 0;
+    std::unique_ptr<TR3000> Decoder;
+    // Lines in the view, set by every drawing.
+    std::int32_t LineCount = 0;
+
+    // The off-screen bitmap, always of the view area's size.
+    QImage& ViewBitmap();
+
+    // Draws the view and the labels at once; every handler that moves the view ends here.
+    void FormPaint();
+
+    void FormShow();
+    void FormResize();
+    // True when the key is one the window handles; it is then not passed on.
+    bool FormKeyDown(int key, TShiftState shift);
+    void FormMouseMove(TShiftState shift, int x, int y);
+    void FormMouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
+    void ScrollBar1Scroll(TScrollCode code, int& position);
+    void ScrollBar1Change();
+    void ButtonGotoClick();
+    void ButtonSymbolTableClick();
+    void ButtonReReadClick();
+    void SaveAssembly1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void DrawView();
+    void DrawDecodedText(TCanvas& canvas, int x, int y);
+    void AddHotSpot(const TBounds& bounds, std::uint32_t target);
+    void UpdateLabels();
+    void ClampAddress();
+    void SyncScrollBar();
+    void ScrollFromBar();
+
+    // Set while the window system's own paint request is answered: the labels are then
+    // only marked for painting, as a paint cannot start another one.
+    bool SystemPaint = false;
+};
+
+} // namespace kelpo

@@ -1,0 +1,78 @@
+#include "disview/FormEntA.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/Canvas.h"
+#include "gui/Color.h"
+
+namespace kelpo {
+
+namespace {
+
+// Outer bounds on the screen; the frame and caption take their share from the size.
+constexpr int FormLeft = 334;
+constexpr int FormTop = 200;
+constexpr int ClientWidth = 240 - 8;
+constexpr int ClientHeight = 110 - 27;
+
+constexpr int AddressDigits = 8;
+
+} // namespace
+
+TFormEnterAddress::TFormEnterAddress(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("Enter Address"));
+    setFont(MakeFontPixels("MS Sans Serif", 11));
+    setGeometry(FormLeft, FormTop, ClientWidth, ClientHeight);
+
+    Label1 = new QLabel(QStringLiteral("Enter an address to view:"), this);
+    Label1->setGeometry(16, 16, 120, 13);
+
+    EditAddress = new QLineEdit(QStringLiteral("00000000"), this);
+    EditAddress->setGeometry(144, 8, 73, 24);
+    EditAddress->setMaxLength(AddressDigits);
+    EditAddress->setFont(MakeFontPixels("Courier New", 13, fsBold));
+    QPalette editPalette = EditAddress->palette();
+    editPalette.setColor(QPalette::Text, ToQColor(WindowTextColor()));
+    EditAddress->setPalette(editPalette);
+    EditAddress->installEventFilter(this);
+
+    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOK->setGeometry(88, 48, 57, 25);
+    ButtonOK->setDefault(true);
+    connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+
+    ButtonCAncel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonCAncel->setGeometry(160, 48, 57, 25);
+    connect(ButtonCAncel, &QPushButton::clicked, this, [this] { ButtonCAncelClick(); });
+
+    setTabOrder(EditAddress, ButtonOK);
+    setTabOrder(ButtonOK, ButtonCAncel);
+    EditAddress->setFocus();
+}
+
+void TFormEnterAddress::ButtonOKClick() {
+    Accepted = true;
+    done(QDialog::Accepted);
+}
+
+void TFormEnterAddress::ButtonCAncelClick() {
+    Accepted = false;
+    done(QDialog::Rejected);
+}
+
+void TFormEnterAddress::reject() {
+    ButtonCAncelClick();
+}
+
+bool TFormEnterAddress::eventFilter(QObject* watched, QEvent* event) {
+    // The whole text is selected whenever the edit box takes the focus, so typing
+    // replaces it; queued, so the focus change's own cursor placement comes first.
+    if (watched == EditAddress && event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(EditAddress, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kelpo

@@ -1,0 +1,81 @@
+#include "disview/FormSymTab.h"
+
+#include <QResizeEvent>
+
+#include "disview/DisLayout.h"
+#include "gui/Canvas.h"
+#include "gui/PaintSurface.h"
+
+namespace kelpo {
+
+namespace {
+
+// Outer bounds on the screen; the frame and caption take their share from the size.
+constexpr int FormLeft = 298;
+constexpr int FormTop = 100;
+constexpr int ClientWidth = 379 - 8;
+constexpr int ClientHeight = 300 - 27;
+
+constexpr int RowHeight = 20;
+constexpr int NameRight = 80;
+constexpr int AddressLeft = 95;
+constexpr int DescriptionLeft = 165;
+constexpr int FontPoints = 10;
+
+constexpr TColor NameColor = clGreen;
+constexpr TColor AddressColor = clBlack;
+constexpr TColor DescriptionColor = clBlue;
+
+} // namespace
+
+TFormSymbolTable::TFormSymbolTable(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setWindowTitle(QStringLiteral("Symbol Table"));
+    setFont(MakeFontPixels("MS Sans Serif", 11));
+    setGeometry(FormLeft, FormTop, ClientWidth, ClientHeight);
+
+    Surface = new TPaintSurface(this);
+    Surface->setGeometry(0, 0, ClientWidth, ClientHeight);
+    connect(Surface, &TPaintSurface::PaintRequested, this, [this] { FormPaint(); });
+}
+
+void TFormSymbolTable::FormPaint() {
+    QImage& bitmap = Surface->Image();
+    {
+        TCanvas canvas(bitmap);
+        // The window's own background, which the rows are drawn over.
+        canvas.SetBrushColor(ButtonFaceColor());
+        canvas.FillRect(0, 0, bitmap.width(), bitmap.height());
+        if (Image) {
+            canvas.SetFontSize(FontPoints);
+            const TSymbolTable& symbols = Image->Symbols;
+            const std::int32_t count = symbols.Count();
+            // Rows below the bottom edge cannot be seen; the window does not scroll.
+            for (std::int32_t i = 0; i < count && RowHeight * i < bitmap.height(); ++i) {
+                const TSymbolRec& symbol = symbols.Items(i);
+                const int y = RowHeight * i;
+
+                canvas.SetFontName("Ariel");
+                canvas.SetFontStyle(fsItalic);
+                canvas.SetFontColor(NameColor);
+                canvas.TextOut(NameRight - canvas.TextWidth(symbol.Name), y, symbol.Name);
+
+                canvas.SetFontName("Courier New");
+                canvas.SetFontStyle(fsBold);
+                canvas.SetFontColor(AddressColor);
+                canvas.TextOut(AddressLeft, y, HexText8(symbol.Address));
+
+                canvas.SetFontStyle(fsRegular);
+                canvas.SetFontColor(DescriptionColor);
+                canvas.TextOut(DescriptionLeft, y, symbol.Description);
+            }
+        }
+    }
+    Surface->Flush();
+}
+
+void TFormSymbolTable::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Surface->setGeometry(0, 0, width(), height());
+}
+
+} // namespace kelpo
