@@ -19,7 +19,9 @@ inline constexpr std::uint32_t ImageSpan = 0x22000;
 inline constexpr std::uint32_t ImageHigh = ImageLow + ImageSpan;
 
 // The JAL word whose target is the address (within the same 256 MB segment).
-inline std::uint32_t JalTo(std::uint32_t target) { return 0x0C000000u | ((target >> 2) & 0x03FFFFFFu); }
+inline std::uint32_t JalTo(std::uint32_t target) {
+    return 0x0C000000u | ((target >> 2) & 0x03FFFFFFu);
+}
 
 struct TDisWindow {
     TTempDir Dir;

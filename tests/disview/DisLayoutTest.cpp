@@ -60,6 +60,13 @@ TEST(DisLayout, WordIsLittleEndian) {
     EXPECT_EQ(WordOf(0xD0, 0x48, 0x00, 0x0C), 0x0C0048D0u);
 }
 
+TEST(DisLayout, HexTextIsEightUpperCaseDigits) {
+    EXPECT_EQ(HexText8(0), "00000000");
+    EXPECT_EQ(HexText8(0x8000001C), "8000001C");
+    EXPECT_EQ(HexText8(0xABCDEF12), "ABCDEF12");
+    EXPECT_EQ(HexText8(0xFFFFFFFF), "FFFFFFFF");
+}
+
 TEST(DisLayout, HotSpotBoundsAreInclusiveAndOrderDecidesTheWinner) {
     THotSpots spots{};
     spots[0] = {{10, 0, 50, 14}, 0x100, 0x200};

@@ -18,11 +18,11 @@ using namespace kelpo::testing;
 
 namespace {
 
-constexpr int CurrentLineTop = 180; // line 12 of 25
-constexpr std::uint32_t JalAddress = ImageLow;           // current line right after showing
-constexpr std::uint32_t JalTarget = ImageLow + 0x20;     // line 20, y = 300
-constexpr std::uint32_t FarJalAddress = ImageLow + 0x08; // line 14
-constexpr std::uint32_t FarJalTarget = 0x80030000;       // beyond HighAddress
+constexpr int CurrentLineTop = 180;                          // line 12 of 25
+constexpr std::uint32_t JalAddress = ImageLow;               // current line right after showing
+constexpr std::uint32_t JalTarget = ImageLow + 0x20;         // line 20, y = 300
+constexpr std::uint32_t FarJalAddress = ImageLow + 0x08;     // line 14
+constexpr std::uint32_t FarJalTarget = 0x80030000;           // beyond HighAddress
 constexpr std::uint32_t CharactersAddress = ImageLow + 0x10; // line 16, y = 240
 
 std::map<std::uint32_t, std::uint32_t> SampleWords() {
@@ -123,12 +123,12 @@ private slots:
         QVERIFY(link);
         QCOMPARE(link->TargetAddress, JalTarget);
         QCOMPARE(link->Bounds.Top, CurrentLineTop);
-        QCOMPARE(link->Bounds.Left, 270 + 4 * cell); // after "JAL "
+        QCOMPARE(link->Bounds.Left, 270 + 4 * cell);                 // after "JAL "
         QCOMPARE(link->Bounds.Right - link->Bounds.Left, 10 * cell); // "0x80000020"
         const int underline = link->Bounds.Bottom - 2;
-        QCOMPARE(window.Count(clNavy, link->Bounds.Left, underline, link->Bounds.Right,
-                              underline + 1),
-                 link->Bounds.Right - link->Bounds.Left);
+        QCOMPARE(
+            window.Count(clNavy, link->Bounds.Left, underline, link->Bounds.Right, underline + 1),
+            link->Bounds.Right - link->Bounds.Left);
         QCOMPARE(window.Pixel(link->Bounds.Right, underline), clGray); // end point excluded
         const int regularInk = window.Count(clNavy, link->Bounds.Left, link->Bounds.Top,
                                             link->Bounds.Right, underline);
@@ -146,8 +146,8 @@ private slots:
         const THotSpot* boldLink = LinkOf(form, JalAddress);
         QVERIFY(boldLink);
         QVERIFY(window.Count(clNavy, boldLink->Bounds.Left, boldLink->Bounds.Top,
-                             boldLink->Bounds.Right, boldLink->Bounds.Bottom - 2) >
-                regularInk + 10);
+                             boldLink->Bounds.Right,
+                             boldLink->Bounds.Bottom - 2) > regularInk + 10);
         // The other link stays regular.
         const THotSpot* farLink = LinkOf(form, FarJalAddress);
         QVERIFY(farLink);
@@ -189,8 +189,7 @@ private slots:
         for (const TStep& step : steps) {
             QTest::keyClick(keys, step.Key, step.Modifiers);
             QCOMPARE(form.CurrentAddress, step.Expected);
-            QCOMPARE(form.LabelCurrent->text(),
-                     QString::fromLatin1(HexText8(step.Expected)));
+            QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(step.Expected)));
             QCOMPARE(form.ScrollBar1->Position(),
                      ScrollPositionFor(step.Expected, ImageLow, ImageHigh));
         }
@@ -322,7 +321,8 @@ private slots:
 
     void TallViewRecordsAtMost501Links() {
         std::map<std::uint32_t, std::uint32_t> words;
-        for (std::uint32_t a = ImageLow; a < ImageLow + 0x1000; a += 4) words[a] = JalTo(ImageLow);
+        for (std::uint32_t a = ImageLow; a < ImageLow + 0x1000; a += 4)
+            words[a] = JalTo(ImageLow);
         TDisWindow window(words);
         TFormDis& form = *window.Form;
         form.Client->resize(553, 56 + 8000);
