@@ -13,8 +13,7 @@ namespace kelpo {
 
 namespace {
 
-const char* const FormCaption =
-    "Kelpo V1.0 - PlayStation executables taken apart by the Kelpo team";
+const char* const FormCaption = "Kelpo V1.0 - written by the Kelpo team";
 const char* const FormFontFace = "MS Sans Serif";
 constexpr int FormFontPixels = 11;
 
