@@ -1,7 +1,5 @@
 #include "r3000/R3000.h"
 
-#include "r3000/OperandText.h"
-
 namespace kelpo {
 
 void TR3000::Decode() {
@@ -12,8 +10,6 @@ void TR3000::Decode() {
     Byte2 = static_cast<std::uint8_t>(InstrWord >> 16);
     Byte3 = static_cast<std::uint8_t>(InstrWord >> 24);
     Opcode = Byte3 >> 2;
-    DecodedText.assign("Unknown Opcode");
-    TextColor = White;
 
     switch (Opcode) {
     case 0:
@@ -31,24 +27,32 @@ void TR3000::Decode() {
     }
     if (!Handled) DecodePrimary();
     if (!Handled) DecodeCoprocessor();
+
+    // The groups build the text aside; it becomes DecodedText here, reusing its capacity.
+    if (Handled) {
+        DecodedText.assign(Line.View());
+    } else {
+        DecodedText.assign("Unknown Opcode");
+        TextColor = White;
+    }
 }
 
 std::string TR3000::RegisterName(int number) {
-    std::string name;
-    operand_text::AppendRegister(name, number);
-    return name;
+    TTextBuilder name;
+    name.AddRegister(number);
+    return std::string(name.View());
 }
 
 std::string TR3000::FormatOffset(std::uint16_t value) {
-    std::string text;
-    operand_text::AppendOffset(text, value);
-    return text;
+    TTextBuilder text;
+    text.AddOffset(value);
+    return std::string(text.View());
 }
 
 std::string TR3000::FormatTarget(std::uint32_t address) {
-    std::string text;
-    operand_text::AppendTarget(text, address);
-    return text;
+    TTextBuilder text;
+    text.AddTarget(address);
+    return std::string(text.View());
 }
 
 std::uint32_t TR3000::BranchTarget(std::uint16_t offset) const {
@@ -57,8 +61,9 @@ std::uint32_t TR3000::BranchTarget(std::uint16_t offset) const {
     return InstrAddress + 4 + (extended << 2);
 }
 
-void TR3000::BeginText(const char* mnemonic, std::uint32_t color) {
-    DecodedText.assign(mnemonic);
+void TR3000::BeginText(const TMnemonic& mnemonic, std::uint32_t color) {
+    Line.Clear();
+    Line.AddMnemonic(mnemonic);
     TextColor = color;
     Handled = true;
 }

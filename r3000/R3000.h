@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "r3000/TextBuilder.h"
 
 namespace kelpo {
 
@@ -65,31 +68,34 @@ public:
 
 private:
     // The operand forms; each sets DecodedText, TextColor and Handled.
-    void FormatRdRsRt(const char* mnemonic);
-    void FormatRsRt(const char* mnemonic);
-    void FormatRdRs(const char* mnemonic);
-    void FormatRs(const char* mnemonic);
-    void FormatRd(const char* mnemonic);
-    void FormatRdRtShift(const char* mnemonic);
-    void FormatRdRtRs(const char* mnemonic);
-    void FormatBreak(const char* mnemonic);
-    void FormatSyscall(const char* mnemonic);
+    void FormatRdRsRt(const TMnemonic& mnemonic);
+    void FormatRsRt(const TMnemonic& mnemonic);
+    void FormatRdRs(const TMnemonic& mnemonic);
+    void FormatRs(const TMnemonic& mnemonic);
+    void FormatRd(const TMnemonic& mnemonic);
+    void FormatRdRtShift(const TMnemonic& mnemonic);
+    void FormatRdRtRs(const TMnemonic& mnemonic);
+    void FormatBreak(const TMnemonic& mnemonic);
+    void FormatSyscall(const TMnemonic& mnemonic);
 
-    void FormatJump(const char* mnemonic);
-    void FormatRsRtTarget(const char* mnemonic);
-    void FormatRsTarget(const char* mnemonic);
-    void FormatRegImmTarget(const char* mnemonic);
-    void FormatRtRsImmediate(const char* mnemonic);
-    void FormatRtImmediate(const char* mnemonic);
-    void FormatRtOffsetBase(const char* mnemonic);
+    void FormatJump(const TMnemonic& mnemonic);
+    void FormatRsRtTarget(const TMnemonic& mnemonic);
+    void FormatRsTarget(const TMnemonic& mnemonic);
+    void FormatRegImmTarget(const TMnemonic& mnemonic);
+    void FormatRtRsImmediate(const TMnemonic& mnemonic);
+    void FormatRtImmediate(const TMnemonic& mnemonic);
+    void FormatRtOffsetBase(const TMnemonic& mnemonic);
 
-    void FormatCopOffsetBase(const char* mnemonic);
-    void FormatCopMove(const char* mnemonic);
+    void FormatCopOffsetBase(const TMnemonic& mnemonic);
+    void FormatCopMove(const TMnemonic& mnemonic);
     void FormatCopOperation();
 
     // Starts the text with the mnemonic and records the colour and that the word is known.
-    void BeginText(const char* mnemonic, std::uint32_t color);
+    void BeginText(const TMnemonic& mnemonic, std::uint32_t color);
     void SetTarget(std::uint32_t address);
+
+    // The text of the recognised instruction, copied into DecodedText at the end of Decode.
+    TTextBuilder Line;
 };
 
 } // namespace kelpo

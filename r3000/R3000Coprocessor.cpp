@@ -1,14 +1,9 @@
 // The coprocessor group: LWCz, SWCz, the moves MFCz, CFCz, MTCz and the operations COPz.
 
 #include "r3000/GroupTable.h"
-#include "r3000/OperandText.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
-
-using operand_text::AppendHex;
-using operand_text::AppendOffset;
-using operand_text::AppendRegister;
 
 namespace {
 
@@ -30,7 +25,7 @@ constexpr auto KindRowOfNibble = group_table::LastMatchingRow<4>(KindRows);
 
 struct TMoveRow {
     const char* Pattern;
-    const char* Mnemonic;
+    TMnemonic Mnemonic;
 };
 
 // Bits 21-25 of the coprocessor operations; CTCz (00110) and BCzF/BCzT (01000) are not
@@ -76,32 +71,32 @@ void TR3000::DecodeCopOperation() {
     if (InstrWord & 0x02000000U) FormatCopOperation();
 }
 
-void TR3000::FormatCopOffsetBase(const char* mnemonic) {
+void TR3000::FormatCopOffsetBase(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Blue);
-    AppendHex(DecodedText, static_cast<std::uint32_t>(CopNumber), 1);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, CopRt);
-    DecodedText += ", ";
-    AppendOffset(DecodedText, static_cast<std::uint32_t>(CopValue));
-    DecodedText += '(';
-    AppendRegister(DecodedText, CopRs);
-    DecodedText += ')';
+    Line.AddHex(static_cast<std::uint32_t>(CopNumber), 1);
+    Line.Add(' ');
+    Line.AddRegister(CopRt);
+    Line.Add(", ");
+    Line.AddOffset(static_cast<std::uint32_t>(CopValue));
+    Line.Add('(');
+    Line.AddRegister(CopRs);
+    Line.Add(')');
 }
 
-void TR3000::FormatCopMove(const char* mnemonic) {
+void TR3000::FormatCopMove(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Blue);
-    AppendHex(DecodedText, static_cast<std::uint32_t>(CopNumber), 1);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, CopRt);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, CopRd);
+    Line.AddHex(static_cast<std::uint32_t>(CopNumber), 1);
+    Line.Add(' ');
+    Line.AddRegister(CopRt);
+    Line.Add(", ");
+    Line.AddRegister(CopRd);
 }
 
 void TR3000::FormatCopOperation() {
     BeginText("COP", Navy);
-    AppendHex(DecodedText, static_cast<std::uint32_t>(CopNumber), 1);
-    DecodedText += " 0x";
-    AppendHex(DecodedText, InstrWord & 0x01FFFFFFU, 7);
+    Line.AddHex(static_cast<std::uint32_t>(CopNumber), 1);
+    Line.Add(" 0x");
+    Line.AddHex(InstrWord & 0x01FFFFFFU, 7);
 }
 
 } // namespace kelpo

@@ -2,24 +2,19 @@
 // the instructions with a 16-bit immediate.
 
 #include "r3000/GroupTable.h"
-#include "r3000/OperandText.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
 
-using operand_text::AppendHex;
-using operand_text::AppendOffset;
-using operand_text::AppendRegister;
-using operand_text::AppendTarget;
-
 void TR3000::DecodeJump() {
-    FormatJump(Opcode == 2 ? "J" : "JAL");
+    static constexpr TMnemonic Jump = "J", JumpAndLink = "JAL";
+    FormatJump(Opcode == 2 ? Jump : JumpAndLink);
 }
 
 void TR3000::DecodeRegImm() {
     struct TRow {
         unsigned Code;
-        const char* Mnemonic;
+        TMnemonic Mnemonic;
     };
     // By RegImmRt, the condition code; every other code leaves the word unknown.
     static constexpr TRow Rows[] = {
@@ -41,8 +36,8 @@ void TR3000::DecodeRegImm() {
 void TR3000::DecodePrimary() {
     struct TRow {
         unsigned Code;
-        const char* Mnemonic;
-        void (TR3000::*Form)(const char*);
+        TMnemonic Mnemonic;
+        void (TR3000::*Form)(const TMnemonic&);
     };
     // By the primary opcode; every other opcode is left to the coprocessor group.
     static constexpr TRow Rows[] = {
@@ -84,75 +79,75 @@ void TR3000::DecodePrimary() {
     (this->*match.Form)(match.Mnemonic);
 }
 
-void TR3000::FormatJump(const char* mnemonic) {
+void TR3000::FormatJump(const TMnemonic& mnemonic) {
     // The top four bits come from the delay slot's address, not the jump's own.
     const std::uint32_t target =
         ((InstrAddress + 4) & 0xF0000000U) + ((InstrWord & 0x03FFFFFFU) << 2);
     BeginText(mnemonic, Red);
-    DecodedText += ' ';
-    AppendTarget(DecodedText, target);
+    Line.Add(' ');
+    Line.AddTarget(target);
     SetTarget(target);
 }
 
-void TR3000::FormatRsRtTarget(const char* mnemonic) {
+void TR3000::FormatRsRtTarget(const TMnemonic& mnemonic) {
     const std::uint32_t target = BranchTarget(static_cast<std::uint16_t>(ImmValue));
     BeginText(mnemonic, Red);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, ImmRs);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, ImmRt);
-    DecodedText += ", ";
-    AppendTarget(DecodedText, target);
+    Line.Add(' ');
+    Line.AddRegister(ImmRs);
+    Line.Add(", ");
+    Line.AddRegister(ImmRt);
+    Line.Add(", ");
+    Line.AddTarget(target);
     SetTarget(target);
 }
 
-void TR3000::FormatRsTarget(const char* mnemonic) {
+void TR3000::FormatRsTarget(const TMnemonic& mnemonic) {
     const std::uint32_t target = BranchTarget(static_cast<std::uint16_t>(ImmValue));
     BeginText(mnemonic, Red);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, ImmRs);
-    DecodedText += ", ";
-    AppendTarget(DecodedText, target);
+    Line.Add(' ');
+    Line.AddRegister(ImmRs);
+    Line.Add(", ");
+    Line.AddTarget(target);
     SetTarget(target);
 }
 
-void TR3000::FormatRegImmTarget(const char* mnemonic) {
+void TR3000::FormatRegImmTarget(const TMnemonic& mnemonic) {
     const std::uint32_t target = BranchTarget(static_cast<std::uint16_t>(RegImmValue));
     BeginText(mnemonic, Black);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, RegImmRs);
-    DecodedText += ", ";
-    AppendTarget(DecodedText, target);
+    Line.Add(' ');
+    Line.AddRegister(RegImmRs);
+    Line.Add(", ");
+    Line.AddTarget(target);
     SetTarget(target);
 }
 
-void TR3000::FormatRtRsImmediate(const char* mnemonic) {
+void TR3000::FormatRtRsImmediate(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Black);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, ImmRt);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, ImmRs);
-    DecodedText += ", 0x";
-    AppendHex(DecodedText, static_cast<std::uint32_t>(ImmValue), 4);
+    Line.Add(' ');
+    Line.AddRegister(ImmRt);
+    Line.Add(", ");
+    Line.AddRegister(ImmRs);
+    Line.Add(", 0x");
+    Line.AddHex(static_cast<std::uint32_t>(ImmValue), 4);
 }
 
-void TR3000::FormatRtImmediate(const char* mnemonic) {
+void TR3000::FormatRtImmediate(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Black);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, ImmRt);
-    DecodedText += ", 0x";
-    AppendHex(DecodedText, static_cast<std::uint32_t>(ImmValue), 4);
+    Line.Add(' ');
+    Line.AddRegister(ImmRt);
+    Line.Add(", 0x");
+    Line.AddHex(static_cast<std::uint32_t>(ImmValue), 4);
 }
 
-void TR3000::FormatRtOffsetBase(const char* mnemonic) {
+void TR3000::FormatRtOffsetBase(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Black);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, ImmRt);
-    DecodedText += ", ";
-    AppendOffset(DecodedText, static_cast<std::uint32_t>(ImmValue));
-    DecodedText += '(';
-    AppendRegister(DecodedText, ImmRs);
-    DecodedText += ')';
+    Line.Add(' ');
+    Line.AddRegister(ImmRt);
+    Line.Add(", ");
+    Line.AddOffset(static_cast<std::uint32_t>(ImmValue));
+    Line.Add('(');
+    Line.AddRegister(ImmRs);
+    Line.Add(')');
 }
 
 } // namespace kelpo

@@ -1,20 +1,32 @@
 // The register-format group, primary opcode 0.
 
+#include <array>
+#include <cstring>
+
 #include "r3000/GroupTable.h"
-#include "r3000/HexText.h"
-#include "r3000/OperandText.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
 
-using operand_text::AppendHex;
-using operand_text::AppendRegister;
+namespace {
+
+// Each function code as IntToBin writes it with six digits, highest bit first.
+constexpr auto FunctDigits = [] {
+    std::array<std::array<char, 6>, 64> digits{};
+    for (unsigned code = 0; code < 64; ++code) {
+        for (unsigned bit = 0; bit < 6; ++bit)
+            digits[code][5 - bit] = ((code >> bit) & 1U) ? '1' : '0';
+    }
+    return digits;
+}();
+
+} // namespace
 
 void TR3000::DecodeSpecial() {
     struct TRow {
         const char* Pattern;
-        const char* Mnemonic;
-        void (TR3000::*Form)(const char*);
+        TMnemonic Mnemonic;
+        void (TR3000::*Form)(const TMnemonic&);
     };
     // The function codes in comparison order.
     static constexpr TRow Rows[] = {
@@ -40,7 +52,9 @@ void TR3000::DecodeSpecial() {
     SpecRd = static_cast<int>((InstrWord >> 11) & 0x1F);
     SpecShift = static_cast<int>((InstrWord >> 6) & 0x1F);
     SpecFunct = static_cast<int>(InstrWord & 0x3F);
-    SpecFunctBits = IntToBin(SpecFunct, 6);
+    // IntToBin(SpecFunct, 6), copied from a table so that no string is built per word.
+    SpecFunctBits.resize(6);
+    std::memcpy(SpecFunctBits.data(), FunctDigits[static_cast<std::size_t>(SpecFunct)].data(), 6);
 
     const std::int8_t row = RowOfFunct[static_cast<std::size_t>(SpecFunct)];
     if (row != group_table::NoRow) {
@@ -49,76 +63,79 @@ void TR3000::DecodeSpecial() {
     }
     // The all-zero word has matched SLL above, so it is already handled.
     if (InstrWord == 0) {
-        DecodedText.assign("NOOP");
+        Line.Clear();
+        Line.Add("NOOP");
         TextColor = Purple;
     }
 }
 
-void TR3000::FormatRdRsRt(const char* mnemonic) {
+void TR3000::FormatRdRsRt(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Black);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, SpecRd);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, SpecRs);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, SpecRt);
+    Line.Add(' ');
+    Line.AddRegister(SpecRd);
+    Line.Add(", ");
+    Line.AddRegister(SpecRs);
+    Line.Add(", ");
+    Line.AddRegister(SpecRt);
 }
 
-void TR3000::FormatRsRt(const char* mnemonic) {
+void TR3000::FormatRsRt(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Black);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, SpecRs);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, SpecRt);
+    Line.Add(' ');
+    Line.AddRegister(SpecRs);
+    Line.Add(", ");
+    Line.AddRegister(SpecRt);
 }
 
-void TR3000::FormatRdRs(const char* mnemonic) {
+void TR3000::FormatRdRs(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Red);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, SpecRd);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, SpecRs);
+    Line.Add(' ');
+    Line.AddRegister(SpecRd);
+    Line.Add(", ");
+    Line.AddRegister(SpecRs);
 }
 
-void TR3000::FormatRs(const char* mnemonic) {
+void TR3000::FormatRs(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Red);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, SpecRs);
+    Line.Add(' ');
+    Line.AddRegister(SpecRs);
 }
 
-void TR3000::FormatRd(const char* mnemonic) {
+void TR3000::FormatRd(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Black);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, SpecRd);
+    Line.Add(' ');
+    Line.AddRegister(SpecRd);
 }
 
-void TR3000::FormatRdRtShift(const char* mnemonic) {
+void TR3000::FormatRdRtShift(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Black);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, SpecRd);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, SpecRt);
-    DecodedText += ", 0x";
-    AppendHex(DecodedText, static_cast<std::uint32_t>(SpecShift), 2);
+    Line.Add(' ');
+    Line.AddRegister(SpecRd);
+    Line.Add(", ");
+    Line.AddRegister(SpecRt);
+    Line.Add(", 0x");
+    Line.AddHex(static_cast<std::uint32_t>(SpecShift), 2);
 }
 
-void TR3000::FormatRdRtRs(const char* mnemonic) {
+void TR3000::FormatRdRtRs(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Black);
-    DecodedText += ' ';
-    AppendRegister(DecodedText, SpecRd);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, SpecRt);
-    DecodedText += ", ";
-    AppendRegister(DecodedText, SpecRs);
+    Line.Add(' ');
+    Line.AddRegister(SpecRd);
+    Line.Add(", ");
+    Line.AddRegister(SpecRt);
+    Line.Add(", ");
+    Line.AddRegister(SpecRs);
 }
 
-void TR3000::FormatBreak(const char* /*mnemonic: the text is fixed*/) {
+void TR3000::FormatBreak(const TMnemonic& /*mnemonic: the text is fixed*/) {
     BeginText("BREAK 0x", Green);
-    AppendHex(DecodedText, (InstrWord >> 6) & 0xFFFFF, 5);
+    Line.AddHex((InstrWord >> 6) & 0xFFFFF, 5);
 }
 
-void TR3000::FormatSyscall(const char* /*mnemonic: the text is fixed*/) {
-    BeginText("System Call", Yellow);
+void TR3000::FormatSyscall(const TMnemonic& /*mnemonic: the text is fixed*/) {
+    // The fixed text is longer than any mnemonic.
+    BeginText("", Yellow);
+    Line.Add("System Call");
 }
 
 } // namespace kelpo

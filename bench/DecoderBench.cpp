@@ -1,0 +1,120 @@
+// Decoding a full 2,000,000-byte image, 500,000 words, as the disassembly view and the
+// listing export do: one decoder reused, DecodedText built for every word. Two buffers:
+// random words, which reach every group and many unknown words, and a mix shaped like
+// compiled PlayStation code, heavy in loads, stores, ADDIU and LUI.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "r3000/R3000.h"
+
+namespace kelpo {
+namespace {
+
+constexpr std::size_t WordCount = 2'000'000 / 4;
+
+std::vector<std::uint32_t> RandomWords() {
+    std::mt19937 random(20261213);
+    std::vector<std::uint32_t> words(WordCount);
+    for (std::uint32_t& word : words)
+        word = random();
+    return words;
+}
+
+// An instruction form with its share of the mix: fixed bits, and the bits left random.
+struct TMixRow {
+    unsigned Weight;
+    std::uint32_t Fixed;
+    std::uint32_t RandomBits;
+};
+
+constexpr TMixRow Mix[] = {
+    {16, 0x8C000000, 0x03FFFFFF}, // LW
+    {10, 0xAC000000, 0x03FFFFFF}, // SW
+    {3, 0x90000000, 0x03FFFFFF},  // LBU
+    {2, 0x94000000, 0x03FFFFFF},  // LHU
+    {1, 0x84000000, 0x03FFFFFF},  // LH
+    {2, 0xA0000000, 0x03FFFFFF},  // SB
+    {1, 0xA4000000, 0x03FFFFFF},  // SH
+    {14, 0x24000000, 0x03FFFFFF}, // ADDIU
+    {5, 0x3C000000, 0x001FFFFF},  // LUI
+    {2, 0x34000000, 0x03FFFFFF},  // ORI
+    {2, 0x30000000, 0x03FFFFFF},  // ANDI
+    {1, 0x28000000, 0x03FFFFFF},  // SLTI
+    {8, 0x00000000, 0x00000000},  // NOOP
+    {8, 0x00000021, 0x03FFF800},  // ADDU
+    {3, 0x00000025, 0x03FFF800},  // OR
+    {2, 0x00000023, 0x03FFF800},  // SUBU
+    {2, 0x0000002B, 0x03FFF800},  // SLTU
+    {4, 0x00000000, 0x001FFFC0},  // SLL
+    {2, 0x00000002, 0x001FFFC0},  // SRL
+    {1, 0x00000003, 0x001FFFC0},  // SRA
+    {1, 0x00000018, 0x03FF0000},  // MULT
+    {1, 0x00000012, 0x0000F800},  // MFLO
+    {2, 0x03E00008, 0x00000000},  // JR ra
+    {1, 0x0000F809, 0x03E00000},  // JALR ra
+    {4, 0x0C000000, 0x03FFFFFF},  // JAL
+    {1, 0x08000000, 0x03FFFFFF},  // J
+    {3, 0x10000000, 0x03FFFFFF},  // BEQ
+    {3, 0x14000000, 0x03FFFFFF},  // BNE
+    {1, 0x18000000, 0x03E0FFFF},  // BLEZ
+    {1, 0x1C000000, 0x03E0FFFF},  // BGTZ
+    {1, 0x04000000, 0x03E0FFFF},  // BLTZ
+    {1, 0x04010000, 0x03E0FFFF},  // BGEZ
+    {2, 0x4A000000, 0x01FFFFFF},  // COP2, the geometry engine's commands
+    {1, 0x48000000, 0x001FF800},  // MFC2
+    {1, 0x48800000, 0x001FF800},  // MTC2
+    {1, 0xC8000000, 0x03FFFFFF},  // LWC2
+    {1, 0xE8000000, 0x03FFFFFF},  // SWC2
+    {1, 0x40000000, 0x001FF800},  // MFC0
+};
+
+std::vector<std::uint32_t> MixedWords() {
+    std::vector<unsigned> weights;
+    for (const TMixRow& row : Mix)
+        weights.push_back(row.Weight);
+    std::mt19937 random(20261214);
+    std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+    std::vector<std::uint32_t> words(WordCount);
+    for (std::uint32_t& word : words) {
+        const TMixRow& row = Mix[pick(random)];
+        word = row.Fixed | (static_cast<std::uint32_t>(random()) & row.RandomBits);
+    }
+    return words;
+}
+
+void DecodeImage(benchmark::State& state, const std::vector<std::uint32_t>& words) {
+    TR3000 decoder;
+    for (auto _ : state) {
+        std::uint32_t address = 0x80010000;
+        for (std::uint32_t word : words) {
+            decoder.InstrAddress = address;
+            decoder.InstrWord = word;
+            decoder.Decode();
+            benchmark::DoNotOptimize(decoder.DecodedText.data());
+            benchmark::ClobberMemory();
+            address += 4;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(words.size() * 4));
+}
+
+void RandomWordsImage(benchmark::State& state) {
+    static const std::vector<std::uint32_t> words = RandomWords();
+    DecodeImage(state, words);
+}
+
+void MixedCodeImage(benchmark::State& state) {
+    static const std::vector<std::uint32_t> words = MixedWords();
+    DecodeImage(state, words);
+}
+
+BENCHMARK(RandomWordsImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixedCodeImage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kelpo
