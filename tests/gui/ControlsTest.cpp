@@ -174,6 +174,30 @@ private slots:
         QCOMPARE(notices, expected);
     }
 
+    void ThumbDragTracksThenReportsPositionAndEnd() {
+        TScrollBar bar;
+        bar.setRange(0, 100);
+        bar.resize(17, 200);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QList<TScrollCode> codes;
+        QList<int> changes;
+        bar.OnScroll = [&](TScrollCode code, int&) { codes << code; };
+        bar.OnChange = [&] { changes << bar.Position(); };
+        const QPoint thumb(8, 20);
+        QTest::mousePress(&bar, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(&bar, thumb + QPoint(0, 40));
+        QTest::mouseMove(&bar, thumb + QPoint(0, 80));
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, thumb + QPoint(0, 80));
+        QVERIFY(codes.size() >= 4);
+        QCOMPARE(codes.mid(codes.size() - 2),
+                 QList<TScrollCode>({TScrollCode::Position, TScrollCode::EndScroll}));
+        for (qsizetype i = 0; i + 2 < codes.size(); ++i)
+            QCOMPARE(codes[i], TScrollCode::Track);
+        QVERIFY(bar.Position() > 0);
+        QCOMPARE(changes.last(), bar.Position());
+    }
+
     void PaintSurfaceFlushesWithoutAskingTheForm() {
         TPaintSurface surface;
         surface.resize(40, 30);
