@@ -236,6 +236,7 @@ private slots:
             lines = about.Memo1->toPlainText().split(u'\n');
             QCOMPARE(about.windowTitle(), QStringLiteral("About"));
             QCOMPARE(about.size(), QSize(442, 324));
+            QCOMPARE(about.pos(), QPoint(200, 108));
             QCOMPARE(about.parentWidget(), nullptr);
             QVERIFY(about.isModal());
             QCOMPARE(about.Memo1->geometry(), QRect(8, 8, 425, 257));
