@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "r3000/HexText.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -113,8 +115,31 @@ void MixedCodeImage(benchmark::State& state) {
     DecodeImage(state, words);
 }
 
+// What the table look-up of the register-format group spares: the selection alone, for the
+// function codes of 500,000 words, by IntToBin and the 28 pattern comparisons in order.
+void SpecialSelectionByPatterns(benchmark::State& state) {
+    static const char* const Patterns[] = {
+        "100000", "100001", "100100", "001101", "011010", "011011", "001001",
+        "001000", "010000", "010010", "010001", "010011", "011000", "011001",
+        "100111", "100101", "000000", "000100", "101010", "101011", "000011",
+        "000111", "000010", "000110", "100010", "100011", "100110", "001100"};
+    static const std::vector<std::uint32_t> words = RandomWords();
+    for (auto _ : state) {
+        for (std::uint32_t word : words) {
+            const std::string bits = IntToBin(static_cast<std::int32_t>(word & 0x3F), 6);
+            int match = -1;
+            for (int row = 0; row < 28; ++row) {
+                if (bits == Patterns[row]) match = row;
+            }
+            benchmark::DoNotOptimize(match);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
+}
+
 BENCHMARK(RandomWordsImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixedCodeImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpecialSelectionByPatterns)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelpo

@@ -28,10 +28,7 @@ void TR3000::Decode() {
     if (!Handled) DecodePrimary();
     if (!Handled) DecodeCoprocessor();
 
-    // The groups build the text aside; it becomes DecodedText here, reusing its capacity.
-    if (Handled) {
-        DecodedText.assign(Line.View());
-    } else {
+    if (!Handled) {
         DecodedText.assign("Unknown Opcode");
         TextColor = White;
     }
@@ -66,6 +63,10 @@ void TR3000::BeginText(const TMnemonic& mnemonic, std::uint32_t color) {
     Line.AddMnemonic(mnemonic);
     TextColor = color;
     Handled = true;
+}
+
+void TR3000::EndText() {
+    DecodedText.assign(Line.View());
 }
 
 void TR3000::SetTarget(std::uint32_t address) {

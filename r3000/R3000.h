@@ -58,7 +58,9 @@ public:
     // InstrAddress + 4 + offset * 4, the offset read as 16-bit two's complement.
     std::uint32_t BranchTarget(std::uint16_t offset) const;
 
-    // The groups, called by Decode in this order of need.
+    // The groups, called by Decode once it has split the word into Byte0 to Byte3 and
+    // Opcode. One that recognises the word sets DecodedText, TextColor and Handled, and
+    // HasTarget and Target for a fixed target; one that does not changes none of them.
     void DecodeSpecial();     // primary opcode 0
     void DecodeRegImm();      // primary opcode 1
     void DecodeJump();        // J and JAL
@@ -90,11 +92,13 @@ private:
     void FormatCopMove(const TMnemonic& mnemonic);
     void FormatCopOperation();
 
-    // Starts the text with the mnemonic and records the colour and that the word is known.
+    // A form starts its text with the mnemonic, recording the colour and that the word is
+    // known, adds its operands to Line, and ends by handing the text to DecodedText.
     void BeginText(const TMnemonic& mnemonic, std::uint32_t color);
+    void EndText();
     void SetTarget(std::uint32_t address);
 
-    // The text of the recognised instruction, copied into DecodedText at the end of Decode.
+    // The text being built, kept here so that its buffer is reused for every word.
     TTextBuilder Line;
 };
 

@@ -81,6 +81,7 @@ void TR3000::FormatCopOffsetBase(const TMnemonic& mnemonic) {
     Line.Add('(');
     Line.AddRegister(CopRs);
     Line.Add(')');
+    EndText();
 }
 
 void TR3000::FormatCopMove(const TMnemonic& mnemonic) {
@@ -90,6 +91,7 @@ void TR3000::FormatCopMove(const TMnemonic& mnemonic) {
     Line.AddRegister(CopRt);
     Line.Add(", ");
     Line.AddRegister(CopRd);
+    EndText();
 }
 
 void TR3000::FormatCopOperation() {
@@ -97,6 +99,7 @@ void TR3000::FormatCopOperation() {
     Line.AddHex(static_cast<std::uint32_t>(CopNumber), 1);
     Line.Add(" 0x");
     Line.AddHex(InstrWord & 0x01FFFFFFU, 7);
+    EndText();
 }
 
 } // namespace kelpo

@@ -87,6 +87,7 @@ void TR3000::FormatJump(const TMnemonic& mnemonic) {
     Line.Add(' ');
     Line.AddTarget(target);
     SetTarget(target);
+    EndText();
 }
 
 void TR3000::FormatRsRtTarget(const TMnemonic& mnemonic) {
@@ -99,6 +100,7 @@ void TR3000::FormatRsRtTarget(const TMnemonic& mnemonic) {
     Line.Add(", ");
     Line.AddTarget(target);
     SetTarget(target);
+    EndText();
 }
 
 void TR3000::FormatRsTarget(const TMnemonic& mnemonic) {
@@ -109,6 +111,7 @@ void TR3000::FormatRsTarget(const TMnemonic& mnemonic) {
     Line.Add(", ");
     Line.AddTarget(target);
     SetTarget(target);
+    EndText();
 }
 
 void TR3000::FormatRegImmTarget(const TMnemonic& mnemonic) {
@@ -119,6 +122,7 @@ void TR3000::FormatRegImmTarget(const TMnemonic& mnemonic) {
     Line.Add(", ");
     Line.AddTarget(target);
     SetTarget(target);
+    EndText();
 }
 
 void TR3000::FormatRtRsImmediate(const TMnemonic& mnemonic) {
@@ -129,6 +133,7 @@ void TR3000::FormatRtRsImmediate(const TMnemonic& mnemonic) {
     Line.AddRegister(ImmRs);
     Line.Add(", 0x");
     Line.AddHex(static_cast<std::uint32_t>(ImmValue), 4);
+    EndText();
 }
 
 void TR3000::FormatRtImmediate(const TMnemonic& mnemonic) {
@@ -137,6 +142,7 @@ void TR3000::FormatRtImmediate(const TMnemonic& mnemonic) {
     Line.AddRegister(ImmRt);
     Line.Add(", 0x");
     Line.AddHex(static_cast<std::uint32_t>(ImmValue), 4);
+    EndText();
 }
 
 void TR3000::FormatRtOffsetBase(const TMnemonic& mnemonic) {
@@ -148,6 +154,7 @@ void TR3000::FormatRtOffsetBase(const TMnemonic& mnemonic) {
     Line.Add('(');
     Line.AddRegister(ImmRs);
     Line.Add(')');
+    EndText();
 }
 
 } // namespace kelpo

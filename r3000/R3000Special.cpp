@@ -63,8 +63,7 @@ void TR3000::DecodeSpecial() {
     }
     // The all-zero word has matched SLL above, so it is already handled.
     if (InstrWord == 0) {
-        Line.Clear();
-        Line.Add("NOOP");
+        DecodedText.assign("NOOP");
         TextColor = Purple;
     }
 }
@@ -77,6 +76,7 @@ void TR3000::FormatRdRsRt(const TMnemonic& mnemonic) {
     Line.AddRegister(SpecRs);
     Line.Add(", ");
     Line.AddRegister(SpecRt);
+    EndText();
 }
 
 void TR3000::FormatRsRt(const TMnemonic& mnemonic) {
@@ -85,6 +85,7 @@ void TR3000::FormatRsRt(const TMnemonic& mnemonic) {
     Line.AddRegister(SpecRs);
     Line.Add(", ");
     Line.AddRegister(SpecRt);
+    EndText();
 }
 
 void TR3000::FormatRdRs(const TMnemonic& mnemonic) {
@@ -93,18 +94,21 @@ void TR3000::FormatRdRs(const TMnemonic& mnemonic) {
     Line.AddRegister(SpecRd);
     Line.Add(", ");
     Line.AddRegister(SpecRs);
+    EndText();
 }
 
 void TR3000::FormatRs(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Red);
     Line.Add(' ');
     Line.AddRegister(SpecRs);
+    EndText();
 }
 
 void TR3000::FormatRd(const TMnemonic& mnemonic) {
     BeginText(mnemonic, Black);
     Line.Add(' ');
     Line.AddRegister(SpecRd);
+    EndText();
 }
 
 void TR3000::FormatRdRtShift(const TMnemonic& mnemonic) {
@@ -115,6 +119,7 @@ void TR3000::FormatRdRtShift(const TMnemonic& mnemonic) {
     Line.AddRegister(SpecRt);
     Line.Add(", 0x");
     Line.AddHex(static_cast<std::uint32_t>(SpecShift), 2);
+    EndText();
 }
 
 void TR3000::FormatRdRtRs(const TMnemonic& mnemonic) {
@@ -125,17 +130,20 @@ void TR3000::FormatRdRtRs(const TMnemonic& mnemonic) {
     Line.AddRegister(SpecRt);
     Line.Add(", ");
     Line.AddRegister(SpecRs);
+    EndText();
 }
 
 void TR3000::FormatBreak(const TMnemonic& /*mnemonic: the text is fixed*/) {
     BeginText("BREAK 0x", Green);
     Line.AddHex((InstrWord >> 6) & 0xFFFFF, 5);
+    EndText();
 }
 
 void TR3000::FormatSyscall(const TMnemonic& /*mnemonic: the text is fixed*/) {
     // The fixed text is longer than any mnemonic.
     BeginText("", Yellow);
     Line.Add("System Call");
+    EndText();
 }
 
 } // namespace kelpo

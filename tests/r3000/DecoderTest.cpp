@@ -130,6 +130,21 @@ TEST(DecoderTest, TargetOutlivesTheWordsWithoutOne) {
     EXPECT_EQ(decoder.DecodedText, "ADDIU sp, sp, 0xFFE8");
 }
 
+TEST(DecoderTest, GroupEntriesSetTheTextOnlyForWordsTheyKnow) {
+    TR3000 decoder;
+    decoder.InstrAddress = Base;
+    decoder.InstrWord = 0x8FBFFFFC; // LW ra, -0004(sp)
+    decoder.Decode();
+    decoder.InstrWord = 0xAFBF0014;
+    decoder.Opcode = 43;
+    decoder.DecodePrimary();
+    EXPECT_EQ(decoder.DecodedText, "SW ra, 0x0014(sp)");
+    decoder.InstrWord = 0x04020001; // no REGIMM condition 2
+    decoder.DecodeRegImm();
+    EXPECT_EQ(decoder.DecodedText, "SW ra, 0x0014(sp)");
+    EXPECT_EQ(decoder.TextColor, TR3000::Black);
+}
+
 TEST(DecoderTest, NewDecoderStartsEmpty) {
     const TR3000 decoder;
     EXPECT_FALSE(decoder.HasTarget);
