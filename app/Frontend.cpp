@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "app/FormAbt.h"
+#include "disview/FormDisAss.h"
 #include "gui/Canvas.h"
 #include "gui/ErrorReport.h"
 #include "image/AcFile.h"
@@ -140,8 +141,10 @@ void TFormFrontEnd::ButtonLoadFilePSEClick() {
 
 void TFormFrontEnd::ButtonDisAssClick() {
     if (!CurrentImage) return;
-    // The disassembly window opens here: created with this window as its owner, given
-    // CurrentImage as its Image and shown without modality.
+    // Owned by this window; closing it only hides it.
+    auto* window = new TFormDis(this);
+    window->Image = CurrentImage;
+    window->show();
 }
 
 void TFormFrontEnd::ButtonHexEditClick() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kelpo {
+namespace kelpo::disview {
 
 TDisLayout LayoutForSize(int outerWidth, int outerHeight, int groupBox3Left, int groupBox3Width) {
     TDisLayout layout;
@@ -60,4 +60,4 @@ std::int32_t LastHotSpotAt(const THotSpots& hotSpots, std::int32_t count, int x,
     return -1;
 }
 
-} // namespace kelpo
+} // namespace kelpo::disview

@@ -1,13 +1,14 @@
 #pragma once
 // Geometry of the disassembly window: where the view area, the scroll bar and the lines
 // lie, which address each line shows, and the hit test of the links drawn in it. Plain
-// arithmetic, so it is tested without widgets.
+// arithmetic, so it is tested without widgets. Its own namespace, as the main window and
+// the hex editor have layout values of the same names.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace kelpo {
+namespace kelpo::disview {
 
 // The view area starts below the button row, at the left edge of the client area.
 inline constexpr int ViewLeft = 0;
@@ -83,4 +84,4 @@ using THotSpots = std::array<THotSpot, HotSpotCapacity>;
 std::int32_t FirstHotSpotAt(const THotSpots& hotSpots, std::int32_t count, int x, int y);
 std::int32_t LastHotSpotAt(const THotSpots& hotSpots, std::int32_t count, int x, int y);
 
-} // namespace kelpo
+} // namespace kelpo::disview

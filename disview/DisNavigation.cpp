@@ -4,7 +4,7 @@
 
 #include "image/Access.h"
 
-namespace kelpo {
+namespace kelpo::disview {
 
 std::uint32_t ClampAddress(std::uint32_t address, std::uint32_t low, std::uint32_t high) {
     // The step loops in closed form: same result, but a far-off address (a wrapped image
@@ -80,4 +80,4 @@ std::uint32_t KeyAddress(TNavigationKey key, std::uint32_t multiplier, std::uint
     return currentAddress;
 }
 
-} // namespace kelpo
+} // namespace kelpo::disview

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace kelpo {
+namespace kelpo::disview {
 
 // The scroll bar's range is 0 to ScrollMax.
 inline constexpr int ScrollMax = 5000;
@@ -40,4 +40,4 @@ std::uint32_t KeyMultiplier(bool shift, bool ctrl, bool alt);
 std::uint32_t KeyAddress(TNavigationKey key, std::uint32_t multiplier, std::uint32_t currentAddress,
                          std::uint32_t low, std::uint32_t high, std::int32_t lineCount);
 
-} // namespace kelpo
+} // namespace kelpo::disview

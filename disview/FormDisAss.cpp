@@ -25,6 +25,8 @@
 
 namespace kelpo {
 
+using namespace disview;
+
 namespace {
 
 constexpr int FormLeft = 382;
@@ -321,7 +323,8 @@ void TFormDis::UpdateLabels() {
 
 void TFormDis::ClampAddress() {
     if (Image)
-        CurrentAddress = kelpo::ClampAddress(CurrentAddress, Image->LowAddress, Image->HighAddress);
+        CurrentAddress =
+            disview::ClampAddress(CurrentAddress, Image->LowAddress, Image->HighAddress);
 }
 
 void TFormDis::SyncScrollBar() {

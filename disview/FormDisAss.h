@@ -58,7 +58,7 @@ public:
     // Target of the link under the pointer; FFFFFFFF means none.
     std::uint32_t HoverTarget = 0;
     // The links of the last drawing, top line first.
-    THotSpots HotSpots{};
+    disview::THotSpots HotSpots{};
     std::int32_t HotSpotCount = 0;
     // Marks the scroll bar's next change notice as caused by the program.
     bool IgnoreScrollChange = false;
@@ -94,7 +94,7 @@ protected:
 private:
     void DrawView();
     void DrawDecodedText(TCanvas& canvas, int x, int y);
-    void AddHotSpot(const TBounds& bounds, std::uint32_t target);
+    void AddHotSpot(const disview::TBounds& bounds, std::uint32_t target);
     void UpdateLabels();
     void ClampAddress();
     void SyncScrollBar();

@@ -62,7 +62,7 @@ void TFormSymbolTable::FormPaint() {
                 canvas.SetFontName("Courier New");
                 canvas.SetFontStyle(fsBold);
                 canvas.SetFontColor(AddressColor);
-                canvas.TextOut(AddressLeft, y, HexText8(symbol.Address));
+                canvas.TextOut(AddressLeft, y, disview::HexText8(symbol.Address));
 
                 canvas.SetFontStyle(fsRegular);
                 canvas.SetFontColor(DescriptionColor);

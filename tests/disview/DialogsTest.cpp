@@ -19,6 +19,7 @@
 
 using namespace kelpo;
 using namespace kelpo::testing;
+using namespace kelpo::disview;
 
 namespace {
 

@@ -14,6 +14,8 @@
 
 namespace kelpo::testing {
 
+using namespace kelpo::disview;
+
 inline constexpr std::uint32_t ImageLow = 0x80000000;
 inline constexpr std::uint32_t ImageSpan = 0x22000;
 inline constexpr std::uint32_t ImageHigh = ImageLow + ImageSpan;

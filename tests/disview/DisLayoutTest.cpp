@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelpo {
+namespace kelpo::disview {
 namespace {
 
 TEST(DisLayout, DesignSizeGivesTheViewAreaScrollBarAndWiderGroupBox) {
@@ -91,4 +91,4 @@ TEST(DisLayout, HotSpotBoundsAreInclusiveAndOrderDecidesTheWinner) {
 }
 
 } // namespace
-} // namespace kelpo
+} // namespace kelpo::disview

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kelpo {
+namespace kelpo::disview {
 namespace {
 
 TEST(ClampAddress, StepsByFourKeepingTheAlignment) {
@@ -142,4 +142,4 @@ TEST(KeyTable, EveryKeyWithMultipliersAndWrapping) {
 }
 
 } // namespace
-} // namespace kelpo
+} // namespace kelpo::disview

@@ -15,6 +15,7 @@
 
 using namespace kelpo;
 using namespace kelpo::testing;
+using namespace kelpo::disview;
 
 namespace {
 
