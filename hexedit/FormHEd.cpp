@@ -1,0 +1,410 @@
+#include "hexedit/FormHEd.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <string>
+
+#include "disview/FormEntA.h"
+#include "gui/Color.h"
+#include "gui/ErrorReport.h"
+#include "gui/Keys.h"
+#include "gui/PaintSurface.h"
+#include "gui/ScrollBar.h"
+#include "r3000/HexText.h"
+#include "runtime/Messages.h"
+
+namespace kelpo {
+
+using namespace hexgrid;
+
+namespace {
+
+// The window as designed: its place on the screen and its outer size, less the sizing
+// frame and caption the window system adds around the client area.
+constexpr int DesignLeft = 409;
+constexpr int DesignTop = 224;
+constexpr int DesignOuterWidth = 587;
+constexpr int DesignOuterHeight = 516;
+constexpr int FrameWidthAllowance = 8;
+constexpr int FrameHeightAllowance = 26;
+
+constexpr int ScrollBarLeft = 400;
+constexpr int ScrollBarTop = 72;
+constexpr int ScrollBarWidth = 17;
+constexpr int ScrollBarHeight = 409;
+
+constexpr int TimerInterval = 1000;
+
+constexpr std::string_view WindowFontFace = "MS Sans Serif";
+constexpr int WindowFontPixels = 11;
+constexpr std::string_view LabelFontFace = "courier new";
+constexpr int LabelFontPixels = 15;
+constexpr std::string_view ViewFontFace = "Courier New";
+constexpr int ViewFontPoints = 10;
+
+constexpr TColor CaptionColor = clRed;
+constexpr TColor TextColor = clBlack;
+constexpr TColor CursorTextColor = clWhite;
+constexpr TColor CursorColor = clBlue;
+constexpr TColor PendingColor = clRed;
+constexpr TColor HighlightColor = clGray;
+constexpr TColor ModifiedColor = clYellow;
+constexpr TColor PrintableColor = clRed;
+constexpr TColor FrameColor = clWhite;
+
+// Characters 32 to 128 are drawn red; 128, not 127, is the last.
+constexpr int FirstPrintable = 32;
+constexpr int LastPrintable = 128;
+
+constexpr std::string_view OutOfRangeMessage = "Out Of Range.";
+
+// Upper-case hexadecimal digits of a value, zero-padded, without allocating.
+class THex {
+public:
+    THex(std::uint32_t value, int digits) : Length(static_cast<std::size_t>(digits)) {
+        static constexpr char Digits[] = "0123456789ABCDEF";
+        for (int position = digits - 1; position >= 0; --position) {
+            Text[static_cast<std::size_t>(position)] = Digits[value & 0xF];
+            value >>= 4;
+        }
+    }
+    operator std::string_view() const { return {Text.data(), Length}; }
+
+private:
+    std::array<char, 8> Text{};
+    std::size_t Length;
+};
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void SetTextColor(QWidget* widget, TColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(color));
+    widget->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QRect& bounds, const char* text, bool centred) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setGeometry(bounds);
+    label->setAlignment(centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* MakeValueLabel(QWidget* parent, const QRect& bounds, const char* text) {
+    QLabel* label = MakeLabel(parent, bounds, text, true);
+    label->setFont(MakeFontPixels(LabelFontFace, LabelFontPixels, fsItalic));
+    SetTextColor(label, WindowTextColor());
+    return label;
+}
+
+QLabel* MakeCaptionLabel(QWidget* parent, const QRect& bounds, const char* text, bool centred) {
+    QLabel* label = MakeLabel(parent, bounds, text, centred);
+    SetTextColor(label, CaptionColor);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QRect& bounds, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setGeometry(bounds);
+    // No tab stop: keys always reach the editor.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QGroupBox* MakeGroupBox(QWidget* parent, const QRect& bounds) {
+    auto* box = new QGroupBox(parent);
+    box->setGeometry(bounds);
+    return box;
+}
+
+} // namespace
+
+TFormHexEdit::TFormHexEdit(QWidget* owner)
+    : QWidget(owner, Qt::Window), CellImages(ViewFontFace, ViewFontPoints) {
+    setWindowTitle(QStringLiteral("Hex Edit"));
+    setFont(MakeFontPixels(WindowFontFace, WindowFontPixels));
+    move(DesignLeft, DesignTop);
+    resize(DesignOuterWidth - FrameWidthAllowance, DesignOuterHeight - FrameHeightAllowance);
+    setFocusPolicy(Qt::StrongFocus);
+    CreateControls();
+}
+
+void TFormHexEdit::CreateControls() {
+    // Below every control: the view is drawn here and the controls sit on top of it.
+    Surface = new TPaintSurface(this);
+    Surface->setGeometry(0, 0, width(), height());
+    Surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(Surface, &TPaintSurface::PaintRequested, this, [this] { FormPaint(); });
+
+    GroupBox1 = MakeGroupBox(this, {6, 4, 355, 61});
+    ButtonGoto = MakeButton(GroupBox1, {8, 16, 97, 33}, "Enter Address");
+    ButtonSave = MakeButton(GroupBox1, {128, 16, 97, 33}, "Save Changes");
+    ButtonSave->setVisible(false);
+    ButtonReRead = MakeButton(GroupBox1, {248, 16, 89, 33}, "Read Again");
+    connect(ButtonGoto, &QPushButton::clicked, this, [this] { ButtonGotoClick(); });
+    connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
+    connect(ButtonReRead, &QPushButton::clicked, this, [this] { ButtonReReadClick(); });
+
+    GroupBox2 = MakeGroupBox(this, {358, 4, 99, 61});
+    Label1 = MakeCaptionLabel(GroupBox2, {8, 16, 78, 13}, "Current Address:", false);
+    LabelCurrent = MakeValueLabel(GroupBox2, {8, 32, 72, 18}, "00000000");
+
+    GroupBox3 = MakeGroupBox(this, {454, 4, 112, 61});
+    Label2 = MakeCaptionLabel(GroupBox3, {8, 16, 97, 13}, "Current Value:", true);
+    LabelCurrentHex = MakeValueLabel(GroupBox3, {8, 32, 27, 18}, "$00");
+    LabelCurrentDec = MakeValueLabel(GroupBox3, {48, 32, 27, 18}, "000");
+    LabelCurrentAsc = MakeValueLabel(GroupBox3, {88, 32, 9, 18}, "A");
+
+    ScrollBar1 = new TScrollBar(this);
+    ScrollBar1->setGeometry(ScrollBarLeft, ScrollBarTop, ScrollBarWidth, ScrollBarHeight);
+    ScrollBar1->setRange(0, ScrollMax);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setFocusPolicy(Qt::NoFocus);
+    ScrollBar1->OnScroll = [this](TScrollCode, int& position) { ScrollBar1Scroll(position); };
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(TimerInterval);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+// Drawing
+
+void TFormHexEdit::FormPaint() {
+    if (!Image) return;
+    UpdateScrollBar();
+    setFocus();
+    TCursorCell cursorCell;
+    Cursor.Place(Image->LowAddress, Image->HighAddress);
+    {
+        TCanvas canvas(Surface->Image());
+        canvas.SetFontName(ViewFontFace);
+        canvas.SetFontSize(ViewFontPoints);
+        const TColor face = ButtonFaceColor();
+        DrawLabels();
+        DrawCells(canvas, face, cursorCell);
+        canvas.SetFontStyle(fsBold);
+        DrawRowAddresses(canvas, face, cursorCell.Row);
+        DrawHeaders(canvas, face, cursorCell.Column);
+        canvas.SetFontStyle(fsRegular);
+        DrawFrames(canvas, face);
+    }
+    Surface->Flush();
+}
+
+void TFormHexEdit::UpdateScrollBar() {
+    ScrollBar1->SetPosition(
+        ScrollPosition(Cursor.CurrentAddress, Image->LowAddress, Image->HighAddress));
+}
+
+void TFormHexEdit::DrawLabels() {
+    const std::uint8_t value = Image->ReadByte(Cursor.CurrentAddress);
+    LabelCurrent->setText(Latin1(THex(Cursor.CurrentAddress, 8)));
+    LabelCurrentHex->setText(QStringLiteral("$") + Latin1(THex(value, 2)));
+    LabelCurrentDec->setText(QString::number(value));
+    LabelCurrentAsc->setText(QString(QChar(value)));
+}
+
+void TFormHexEdit::DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCell) {
+    for (int row = 0; row < GridRows; ++row) {
+        const int y = RowY(row);
+        const std::uint32_t rowAddress = RowAddress(row);
+        for (int column = 0; column < GridColumns; ++column) {
+            const std::uint32_t address = rowAddress + static_cast<std::uint32_t>(column);
+            if (address < Image->LowAddress || address > Image->HighAddress) {
+                canvas.Draw(HexCellX(column), y, CellImages.Cell("--", fsRegular, TextColor, face));
+                canvas.Draw(CharCellX(column), y, CellImages.Cell(" ", fsRegular, TextColor, face));
+                continue;
+            }
+            const bool cursor = address == Cursor.CurrentAddress;
+            if (cursor) cursorCell = {row, column};
+            DrawByte(canvas, face, address, column, y, cursor);
+        }
+    }
+}
+
+void TFormHexEdit::DrawByte(TCanvas& canvas, TColor face, std::uint32_t address, int column, int y,
+                            bool cursor) {
+    const std::uint8_t value = Image->ReadByte(address);
+    if (Image->Failed) ReadFailed = true;
+    // Yellow marks a modified byte only where the background would be button face.
+    const TColor plain = Image->IsModified(address) ? ModifiedColor : face;
+    const THex hex(value, 2);
+    const char pending[2] = {Cursor.PendingDigit, '?'};
+    const char character = static_cast<char>(value);
+
+    const QImage* hexCell;
+    if (!cursor)
+        hexCell = &CellImages.Cell(hex, fsRegular, TextColor, plain);
+    else if (!Cursor.HexColumn)
+        hexCell = &CellImages.Cell(hex, fsRegular, TextColor, HighlightColor);
+    else if (Cursor.PendingDigit == NoPendingDigit)
+        hexCell = &CellImages.Cell(hex, fsRegular, CursorTextColor, CursorColor);
+    else
+        hexCell = &CellImages.Cell({pending, 2}, fsRegular, CursorTextColor, PendingColor);
+    canvas.Draw(HexCellX(column), y, *hexCell);
+
+    const QImage* characterCell;
+    if (!cursor) {
+        const bool printable = value >= FirstPrintable && value <= LastPrintable;
+        characterCell = &CellImages.Cell({&character, 1}, fsRegular,
+                                         printable ? PrintableColor : TextColor, plain);
+    } else {
+        characterCell = &CellImages.Cell({&character, 1}, fsRegular, CursorTextColor,
+                                         Cursor.HexColumn ? HighlightColor : CursorColor);
+    }
+    canvas.Draw(CharCellX(column), y, *characterCell);
+}
+
+void TFormHexEdit::DrawRowAddresses(TCanvas& canvas, TColor face, int cursorRow) {
+    canvas.SetFontColor(TextColor);
+    for (int row = 0; row < GridRows; ++row) {
+        canvas.SetBrushColor(row == cursorRow ? HighlightColor : face);
+        canvas.TextOut(AddressLeft, RowY(row), THex(RowAddress(row), 8));
+    }
+}
+
+void TFormHexEdit::DrawHeaders(TCanvas& canvas, TColor face, int cursorColumn) {
+    canvas.SetFontColor(TextColor);
+    for (int column = 0; column < GridColumns; ++column) {
+        canvas.SetBrushColor(column == cursorColumn ? HighlightColor : face);
+        const THex digit(static_cast<std::uint32_t>(column), 1);
+        canvas.TextOut(HexCellX(column), HeaderTop, digit);
+        canvas.TextOut(CharCellX(column), HeaderTop, digit);
+    }
+}
+
+void TFormHexEdit::DrawFrames(TCanvas& canvas, TColor face) {
+    const int gridHeight = GridRows * RowPitch;
+    const int hexWidth = canvas.TextWidth("00") + (GridColumns - 1) * HexCellPitch;
+    const int charWidth = canvas.TextWidth("0") + (GridColumns - 1) * CharCellPitch;
+    DrawFrame(canvas, face, AddressLeft, RowTop, canvas.TextWidth("00000000"), gridHeight);
+    DrawFrame(canvas, face, HexCellLeft, RowTop, hexWidth, gridHeight);
+    DrawFrame(canvas, face, CharCellLeft, RowTop, charWidth, gridHeight);
+    DrawFrame(canvas, face, HexCellLeft, HeaderTop, hexWidth, canvas.TextHeight("00"));
+    DrawFrame(canvas, face, CharCellLeft, HeaderTop, charWidth, canvas.TextHeight("0"));
+}
+
+std::uint32_t TFormHexEdit::RowAddress(int row) const {
+    return Cursor.TopAddress + RowBytes * static_cast<std::uint32_t>(row);
+}
+
+void TFormHexEdit::DrawFrame(TCanvas& canvas, TColor face, int X, int Y, int Width, int Height) {
+    canvas.SetPenColor(face);
+    canvas.FrameRectangle(X - 4, Y - 4, X + Width + 1, Y + Height + 1);
+    canvas.SetPenColor(FrameColor);
+    canvas.FrameRectangle(X - 3, Y - 3, X + Width + 3, Y + Height + 3);
+}
+
+// Handlers
+
+void TFormHexEdit::FormShow() {
+    if (!Image) return;
+    Cursor.Home(Image->LowAddress);
+}
+
+void TFormHexEdit::FormKeyDown(int key) {
+    if (!Image) return;
+    if (Cursor.KeyDown(key, Image->LowAddress, Image->HighAddress)) FormPaint();
+}
+
+void TFormHexEdit::FormKeyPress(char& key) {
+    if (!Image) return;
+    const TTyping typing = Cursor.KeyPress(key, *Image);
+    if (typing == TTyping::Ignored) return;
+    if (typing == TTyping::Written && Image->Failed) ReadFailed = true;
+    FormPaint();
+}
+
+void TFormHexEdit::FormMouseUp(int x, int y) {
+    if (Cursor.MouseUp(x, y)) FormPaint();
+}
+
+void TFormHexEdit::FormDblClick() {
+    ButtonGotoClick();
+}
+
+void TFormHexEdit::ButtonGotoClick() {
+    setFocus();
+    if (!Image) return;
+    TFormEnterAddress dialog(this);
+    dialog.EditAddress->setText(Latin1(THex(Cursor.CurrentAddress, 8)));
+    dialog.exec();
+    if (!dialog.Accepted) return;
+    const std::uint32_t address =
+        HexToLongword(dialog.EditAddress->text().toLatin1().toStdString());
+    if (address < Image->LowAddress || address > Image->HighAddress) {
+        ShowMessage(std::string(OutOfRangeMessage));
+        return;
+    }
+    Cursor.CurrentAddress = address;
+    FormPaint();
+}
+
+void TFormHexEdit::ButtonSaveClick() {
+    setFocus();
+    if (!Image) return;
+    Image->Save();
+    if (Image->Failed) ReadFailed = true;
+}
+
+void TFormHexEdit::ButtonReReadClick() {
+    RunHandler([this] {
+        if (!Image) return;
+        Image->Load();
+        FormPaint();
+    });
+}
+
+void TFormHexEdit::ScrollBar1Scroll(int position) {
+    if (!Image) return;
+    Cursor.Scroll(position, Image->LowAddress, Image->HighAddress);
+    // The drawing moves the thumb to the cursor; the bar then keeps the position given.
+    FormPaint();
+}
+
+void TFormHexEdit::Timer1Timer() {
+    if (ReadFailed) close();
+}
+
+// Events of the window system, passed to the handlers
+
+void TFormHexEdit::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window's background is erased once; from then on the view paints over it.
+    Surface->Image().fill(ToQColor(ButtonFaceColor()));
+    FormShow();
+    // Drawn at once, so a failed read is known as soon as the window shows.
+    FormPaint();
+}
+
+void TFormHexEdit::keyPressEvent(QKeyEvent* event) {
+    FormKeyDown(VirtualKeyCode(*event));
+    char key = KeyPressCharacter(*event);
+    if (key != 0) FormKeyPress(key);
+}
+
+void TFormHexEdit::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    FormMouseUp(point.x(), point.y());
+}
+
+void TFormHexEdit::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
+    FormDblClick();
+}
+
+bool TFormHexEdit::focusNextPrevChild(bool /*next*/) {
+    // Tab is typed like any other character.
+    return false;
+}
+
+} // namespace kelpo

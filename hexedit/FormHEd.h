@@ -1,0 +1,97 @@
+#pragma once
+// The hex editor window: 384 bytes of an image at a time, as hexadecimal and as
+// characters, typed over in either column. Edits go to the image in memory only.
+
+#include <QWidget>
+#include <memory>
+#include <string_view>
+
+#include "gui/Canvas.h"
+#include "hexedit/CellImages.h"
+#include "hexedit/HexGrid.h"
+#include "image/Access.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace kelpo {
+
+class TPaintSurface;
+class TScrollBar;
+
+class TFormHexEdit : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own, owned by (and destroyed with) the owner.
+    explicit TFormHexEdit(QWidget* owner = nullptr);
+
+    // The image shown; the creator sets it before showing the window. Shared, so an
+    // image the main window has replaced stays alive while this window shows it.
+    std::shared_ptr<TAccess> Image;
+    // Set once the image reports Failed; the window then closes at the next tick.
+    bool ReadFailed = false;
+    // CurrentAddress, TopAddress, PendingDigit and HexColumn.
+    hexgrid::THexCursor Cursor;
+
+    QGroupBox* GroupBox1;
+    QPushButton* ButtonGoto;
+    QPushButton* ButtonSave;
+    QPushButton* ButtonReRead;
+    QGroupBox* GroupBox2;
+    QLabel* Label1;
+    QLabel* LabelCurrent;
+    QGroupBox* GroupBox3;
+    QLabel* Label2;
+    QLabel* LabelCurrentHex;
+    QLabel* LabelCurrentDec;
+    QLabel* LabelCurrentAsc;
+    TScrollBar* ScrollBar1;
+    QTimer* Timer1;
+
+    // Draws the whole view at once; every handler that changes the view ends with it.
+    void FormPaint();
+
+    void FormShow();
+    void FormKeyDown(int key);
+    void FormKeyPress(char& key);
+    void FormMouseUp(int x, int y);
+    void FormDblClick();
+    void ButtonGotoClick();
+    void ButtonSaveClick();
+    void ButtonReReadClick();
+    void ScrollBar1Scroll(int position);
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void CreateControls();
+    // Where the cursor was drawn; -1 until found.
+    struct TCursorCell {
+        int Row = -1;
+        int Column = -1;
+    };
+
+    void UpdateScrollBar();
+    void DrawLabels();
+    void DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCell);
+    void DrawByte(TCanvas& canvas, TColor face, std::uint32_t address, int column, int y,
+                  bool cursor);
+    void DrawRowAddresses(TCanvas& canvas, TColor face, int cursorRow);
+    void DrawHeaders(TCanvas& canvas, TColor face, int cursorColumn);
+    void DrawFrames(TCanvas& canvas, TColor face);
+    void DrawFrame(TCanvas& canvas, TColor face, int X, int Y, int Width, int Height);
+    std::uint32_t RowAddress(int row) const;
+
+    TPaintSurface* Surface;
+    TCellImages CellImages;
+};
+
+} // namespace kelpo

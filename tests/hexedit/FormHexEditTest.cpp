@@ -1,0 +1,507 @@
+#include "hexedit/FormHEd.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "disview/FormEntA.h"
+#include "gui/Canvas.h"
+#include "gui/Color.h"
+#include "gui/ErrorReport.h"
+#include "gui/ScrollBar.h"
+#include "image/AcFile.h"
+#include "image/AcFilePSE.h"
+#include "support/TempFiles.h"
+
+using namespace kelpo;
+using namespace kelpo::hexgrid;
+
+namespace {
+
+// The bytes 0, 1, 2, ... 255, 0, 1, ... of a raw file of the given length.
+std::vector<std::uint8_t> CountingBytes(std::size_t length) {
+    std::vector<std::uint8_t> bytes(length);
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i);
+    return bytes;
+}
+
+// One cell as the view must draw it: the text in the view font on its background, drawn
+// by itself into a scratch image.
+QImage ExpectedCell(std::string_view text, unsigned style, TColor textColor, TColor background) {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    int width = 0;
+    int height = 0;
+    {
+        TCanvas measure(scratch);
+        measure.SetFontName("Courier New");
+        measure.SetFontSize(10);
+        measure.SetFontStyle(style);
+        width = measure.TextWidth(text);
+        height = measure.TextHeight(text);
+    }
+    QImage cell(width, height, QImage::Format_RGB32);
+    cell.fill(Qt::magenta);
+    TCanvas canvas(cell);
+    canvas.SetFontName("Courier New");
+    canvas.SetFontSize(10);
+    canvas.SetFontStyle(style);
+    canvas.SetFontColor(textColor);
+    canvas.SetBrushColor(background);
+    canvas.TextOut(0, 0, text);
+    return cell;
+}
+
+// Whether the window shows exactly this cell at (x, y).
+bool ShowsCell(const QImage& shot, int x, int y, std::string_view text, TColor textColor,
+               TColor background, unsigned style = fsRegular) {
+    const QImage expected = ExpectedCell(text, style, textColor, background);
+    const QImage actual = shot.copy(x, y, expected.width(), expected.height());
+    if (actual == expected) return true;
+    qWarning("cell at %d, %d is not \"%.*s\" in %06X on %06X", x, y, int(text.size()), text.data(),
+             unsigned(textColor), unsigned(background));
+    return false;
+}
+
+TColor PixelAt(const QImage& shot, int x, int y) {
+    return FromQColor(shot.pixelColor(x, y));
+}
+
+} // namespace
+
+class FormHexEditTest : public QObject {
+    Q_OBJECT
+
+private:
+    testing::TTempDir Files;
+    std::string ImagePath;
+    std::shared_ptr<TAcFile> Image;
+    std::unique_ptr<TFormHexEdit> Form;
+    TColor Face = 0;
+
+    // A raw image of the given length, shown in a new window.
+    void Open(std::size_t length) {
+        ImagePath = Files.Write("image.bin", CountingBytes(length));
+        Image = std::make_shared<TAcFile>();
+        Image->LoadFromFile(ImagePath);
+        Form = std::make_unique<TFormHexEdit>();
+        Form->Image = Image;
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        Face = ButtonFaceColor();
+    }
+
+    QImage Shot() { return Form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    void Type(const char* keys) {
+        for (const char* key = keys; *key; ++key)
+            QTest::keyClicks(Form.get(), QString(QChar(*key)));
+    }
+
+    void Key(Qt::Key key) { QTest::keyClick(Form.get(), key); }
+
+    void Click(int x, int y) { QTest::mouseClick(Form.get(), Qt::LeftButton, {}, QPoint(x, y)); }
+
+    std::uint32_t Current() const { return Form->Cursor.CurrentAddress; }
+
+    // Answers the address dialog once it shows: reports the text it came with, enters
+    // the given text and presses OK or Cancel.
+    void AnswerAddressDialog(const QString& text, bool ok, QString* shown = nullptr) {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = qobject_cast<TFormEnterAddress*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (shown) *shown = dialog->EditAddress->text();
+            dialog->EditAddress->setText(text);
+            (ok ? dialog->ButtonOK : dialog->ButtonCAncel)->click();
+        });
+    }
+
+private slots:
+    void init() { Face = ButtonFaceColor(); }
+    void cleanup() {
+        Form.reset();
+        Image.reset();
+    }
+
+    void showingPutsTheCursorOnTheFirstByte() {
+        Open(1000);
+        QCOMPARE(Current(), 0u);
+        QCOMPARE(Form->Cursor.TopAddress, 0u);
+        const QImage shot = Shot();
+        QVERIFY(ShowsCell(shot, HexCellX(0), RowY(0), "00", clWhite, clBlue));
+        // The byte 0 has no glyph of its own; its cell's background shows at its corner.
+        QCOMPARE(PixelAt(shot, CharCellX(0), RowY(0)), clGray);
+        QVERIFY(ShowsCell(shot, HexCellX(1), RowY(0), "01", clBlack, Face));
+        QVERIFY(ShowsCell(shot, HexCellX(15), RowY(23), "7F", clBlack, Face));
+        QVERIFY(ShowsCell(shot, CharCellX(1), RowY(2), "!", clRed, Face));
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(0), "00000000", clBlack, clGray, fsBold));
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(1), "00000010", clBlack, Face, fsBold));
+        QVERIFY(ShowsCell(shot, HexCellX(0), HeaderTop, "0", clBlack, clGray, fsBold));
+        QVERIFY(ShowsCell(shot, CharCellX(0), HeaderTop, "0", clBlack, clGray, fsBold));
+        QVERIFY(ShowsCell(shot, HexCellX(15), HeaderTop, "F", clBlack, Face, fsBold));
+        QVERIFY(ShowsCell(shot, CharCellX(10), HeaderTop, "A", clBlack, Face, fsBold));
+        QCOMPARE(Form->LabelCurrent->text(), QStringLiteral("00000000"));
+        QCOMPARE(Form->LabelCurrentHex->text(), QStringLiteral("$00"));
+        QCOMPARE(Form->LabelCurrentDec->text(), QStringLiteral("0"));
+        QCOMPARE(Form->ScrollBar1->Position(), 0);
+        QVERIFY(!Form->ButtonSave->isVisible());
+        QVERIFY(Form->ButtonGoto->isVisible());
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Hex Edit"));
+    }
+
+    void characterColoursFollowTheByteValue() {
+        Open(1000);
+        // 31 black, 32 (a blank) red, 128 red, 129 black; the cursor moved off them.
+        Form->Cursor.TopAddress = 0x100;
+        Form->Cursor.CurrentAddress = 0x100 + 40;
+        Form->FormPaint();
+        QCOMPARE(Form->Cursor.TopAddress, 0x100u);
+        const QImage shot = Shot();
+        const std::uint32_t top = Form->Cursor.TopAddress;
+        const auto cellOf = [&](std::uint32_t address) {
+            const int index = static_cast<int>(address - top);
+            return QPoint(CharCellX(index % 16), RowY(index / 16));
+        };
+        struct TCase {
+            std::uint32_t Address;
+            char Character;
+            TColor Color;
+        };
+        const TCase cases[] = {{0x100 + 31, '\x1F', clBlack},  {0x100 + 32, ' ', clRed},
+                               {0x100 + 65, 'A', clRed},       {0x100 + 128, '\x80', clRed},
+                               {0x100 + 129, '\x81', clBlack}, {0x100 + 255, '\xFF', clBlack}};
+        for (const auto& c : cases) {
+            const QPoint cell = cellOf(c.Address);
+            // The background shows in the cell's top-left pixel whatever the glyph.
+            QCOMPARE(PixelAt(shot, cell.x(), cell.y()), Face);
+            if (c.Character == 'A' || c.Character == '\xFF')
+                QVERIFY(ShowsCell(shot, cell.x(), cell.y(), {&c.Character, 1}, c.Color, Face));
+        }
+        QCOMPARE(Form->LabelCurrentDec->text(), QStringLiteral("40"));
+        QCOMPARE(Form->LabelCurrentHex->text(), QStringLiteral("$28"));
+        QCOMPARE(Form->LabelCurrentAsc->text(), QStringLiteral("("));
+    }
+
+    void twoHexDigitsOverwriteAByteAndMoveOn() {
+        Open(1000);
+        Type("a");
+        QCOMPARE(Form->Cursor.PendingDigit, 'A');
+        QCOMPARE(Image->ReadByte(0), 0);
+        QImage shot = Shot();
+        QVERIFY(ShowsCell(shot, HexCellX(0), RowY(0), "A?", clWhite, clRed));
+        QCOMPARE(PixelAt(shot, CharCellX(0), RowY(0)), clGray);
+        QCOMPARE(Form->LabelCurrentHex->text(), QStringLiteral("$00"));
+
+        Type("5");
+        QCOMPARE(Image->ReadByte(0), 0xA5);
+        QVERIFY(Image->IsModified(0));
+        QCOMPARE(Current(), 1u);
+        QCOMPARE(Form->Cursor.PendingDigit, NoPendingDigit);
+        shot = Shot();
+        QVERIFY(ShowsCell(shot, HexCellX(0), RowY(0), "A5", clBlack, clYellow));
+        QCOMPARE(PixelAt(shot, CharCellX(0), RowY(0)), clYellow);
+        QVERIFY(ShowsCell(shot, HexCellX(1), RowY(0), "01", clWhite, clBlue));
+        QCOMPARE(Form->LabelCurrent->text(), QStringLiteral("00000001"));
+
+        // Back on the modified byte the cursor colours win over yellow.
+        Key(Qt::Key_Left);
+        shot = Shot();
+        QVERIFY(ShowsCell(shot, HexCellX(0), RowY(0), "A5", clWhite, clBlue));
+        QCOMPARE(PixelAt(shot, CharCellX(0), RowY(0)), clGray);
+        QCOMPARE(Form->LabelCurrentDec->text(), QStringLiteral("165"));
+
+        // Nothing reaches the file.
+        std::ifstream file(ImagePath, std::ios::binary);
+        QCOMPARE(file.get(), 0);
+    }
+
+    void nonDigitsAreIgnoredInTheHexColumnButTypedInTheCharacterColumn() {
+        Open(1000);
+        Type("g");
+        QCOMPARE(Current(), 0u);
+        QCOMPARE(Form->Cursor.PendingDigit, NoPendingDigit);
+        QVERIFY(!Image->IsModified(0));
+
+        Click(CharCellX(2) + 3, RowY(0) + 3);
+        QVERIFY(!Form->Cursor.HexColumn);
+        QCOMPARE(Current(), 2u);
+        QImage shot = Shot();
+        QVERIFY(ShowsCell(shot, HexCellX(2), RowY(0), "02", clBlack, clGray));
+        QCOMPARE(PixelAt(shot, CharCellX(2), RowY(0)), clBlue);
+        QVERIFY(ShowsCell(shot, HexCellX(0), HeaderTop, "0", clBlack, Face, fsBold));
+        QVERIFY(ShowsCell(shot, HexCellX(2), HeaderTop, "2", clBlack, clGray, fsBold));
+
+        Type("g");
+        QCOMPARE(Image->ReadByte(2), 0x67);
+        QCOMPARE(Current(), 3u);
+        shot = Shot();
+        QVERIFY(ShowsCell(shot, CharCellX(2), RowY(0), "g", clRed, clYellow));
+        QVERIFY(ShowsCell(shot, HexCellX(2), RowY(0), "67", clBlack, clYellow));
+        QTest::keyClick(Form.get(), Qt::Key_Return);
+        QCOMPARE(Image->ReadByte(3), 13);
+    }
+
+    void aPendingDigitCompletesTheByteWhereTheCursorMoved() {
+        Open(1000);
+        Type("3");
+        Key(Qt::Key_Right);
+        QCOMPARE(Form->Cursor.PendingDigit, '3');
+        QVERIFY(ShowsCell(Shot(), HexCellX(1), RowY(0), "3?", clWhite, clRed));
+        Type("7");
+        QCOMPARE(Image->ReadByte(0), 0);
+        QVERIFY(!Image->IsModified(0));
+        QCOMPARE(Image->ReadByte(1), 0x37);
+        QCOMPARE(Current(), 2u);
+    }
+
+    void backspaceDropsThePendingDigitAndStepsBack() {
+        Open(1000);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Type("7");
+        Key(Qt::Key_Backspace);
+        QCOMPARE(Current(), 1u);
+        QCOMPARE(Form->Cursor.PendingDigit, NoPendingDigit);
+        QCOMPARE(Image->ReadByte(1), 1);
+        QVERIFY(!Image->IsModified(1));
+        QVERIFY(!Image->IsModified(2));
+    }
+
+    void movesBeforeTheFirstByteStayOnIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("Left") << int(Qt::Key_Left) << false;
+        QTest::newRow("Up") << int(Qt::Key_Up) << false;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false;
+        QTest::newRow("Backspace, digit pending") << int(Qt::Key_Backspace) << true;
+        QTest::newRow("Home") << int(Qt::Key_Home) << false;
+    }
+    void movesBeforeTheFirstByteStayOnIt() {
+        QFETCH(int, key);
+        QFETCH(bool, pending);
+        Open(1000);
+        if (pending) Type("c");
+        Key(static_cast<Qt::Key>(key));
+        QCOMPARE(Current(), 0u);
+        QCOMPARE(Form->Cursor.TopAddress, 0u);
+        QVERIFY(ShowsCell(Shot(), HexCellX(0), RowY(0), "00", clWhite, clBlue));
+        QVERIFY(!Image->IsModified(0));
+    }
+
+    void movesPastTheLastByteEndOnIt() {
+        Open(1000); // HighAddress is 1000
+        Key(Qt::Key_End);
+        QCOMPARE(Current(), 1000u);
+        Key(Qt::Key_Up);
+        QCOMPARE(Current(), 984u);
+        Key(Qt::Key_PageDown);
+        QCOMPARE(Current(), 1000u);
+        // On the bottom row: 1000 lies in the row at 992.
+        QCOMPARE(Form->Cursor.TopAddress, 992u - 368u);
+        QVERIFY(ShowsCell(Shot(), HexCellX(8), RowY(23), "00", clWhite, clBlue));
+        QVERIFY(ShowsCell(Shot(), HexCellX(9), RowY(23), "--", clBlack, Face));
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Right);
+        QCOMPARE(Current(), 1000u);
+        Key(Qt::Key_Home);
+        QCOMPARE(Current(), 0u);
+        QCOMPARE(Form->Cursor.TopAddress, 0u);
+    }
+
+    void typingOverTheLastByteOverwritesItAgain() {
+        Open(1000);
+        Key(Qt::Key_End);
+        Type("12");
+        QCOMPARE(Image->ReadByte(1000), 0x12);
+        QCOMPARE(Current(), 1000u);
+        Type("34");
+        QCOMPARE(Image->ReadByte(1000), 0x34);
+        QCOMPARE(Current(), 1000u);
+        QVERIFY(!Image->IsModified(1001));
+        QVERIFY(ShowsCell(Shot(), HexCellX(8), RowY(23), "34", clWhite, clBlue));
+    }
+
+    void clicksSelectByTheirHitAreas_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("address"); // -1: nothing selected
+        QTest::addColumn<bool>("hexColumn");
+        QTest::newRow("10 px left of the first cell") << 70 << RowY(3) + 5 << 48 << true;
+        QTest::newRow("19 px left") << 61 << RowY(3) << 48 << true;
+        QTest::newRow("20 px left") << 60 << RowY(3) << -1 << true;
+        QTest::newRow("last hex pixel") << 399 << RowY(0) << 15 << true;
+        QTest::newRow("header's lower part, y 79") << HexCellX(4) << 79 << 4 << true;
+        QTest::newRow("y 93") << HexCellX(4) << 93 << 4 << true;
+        QTest::newRow("y 78") << HexCellX(4) << 78 << -1 << true;
+        QTest::newRow("y 75") << HexCellX(4) << 75 << -1 << true;
+        QTest::newRow("bottom row, y 477") << HexCellX(2) << 477 << 16 * 23 + 2 << true;
+        QTest::newRow("y 478") << HexCellX(2) << 478 << -1 << true;
+        QTest::newRow("8 px left of a character") << 414 << RowY(1) << 16 << false;
+        QTest::newRow("9 px left") << 413 << RowY(1) << -1 << true;
+        QTest::newRow("last character pixel") << 565 << RowY(1) << 31 << false;
+        QTest::newRow("past it") << 566 << RowY(1) << -1 << true;
+    }
+    void clicksSelectByTheirHitAreas() {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, address);
+        QFETCH(bool, hexColumn);
+        Open(1000);
+        Key(Qt::Key_Right);
+        Type("9");
+        Click(x, y);
+        if (address < 0) {
+            QCOMPARE(Current(), 1u);
+            QCOMPARE(Form->Cursor.PendingDigit, '9');
+        } else {
+            QCOMPARE(Current(), std::uint32_t(address));
+            QCOMPARE(Form->Cursor.PendingDigit, NoPendingDigit);
+        }
+        QCOMPARE(Form->Cursor.HexColumn, hexColumn);
+    }
+
+    void aClickPastTheImageEndsOnTheLastByte() {
+        Open(100); // rows past 100 show "--"
+        Click(HexCellX(5), RowY(20));
+        QCOMPARE(Current(), 100u);
+    }
+
+    void scrollPositionsAreHundredthsOfTheImage() {
+        Open(1000);
+        Form->ScrollBar1->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCOMPARE(Current(), 992u);
+        QCOMPARE(Form->ScrollBar1->Position(), 100);
+        QCOMPARE(Form->Cursor.TopAddress, 992u - 368u);
+        Form->ScrollBar1->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(Current(), 0u);
+        QCOMPARE(Form->ScrollBar1->Position(), 0);
+        // A dragged thumb: the cursor goes to 370 rounded down to 368, and the bar keeps
+        // the position given, not the 36 that 368 would draw.
+        Form->ScrollBar1->setSliderPosition(37);
+        QCOMPARE(Current(), 368u);
+        QCOMPARE(Form->ScrollBar1->Position(), 37);
+        // An arrow of the bar: 38 stands for 380, rounded down to 368 again; 39 for 384.
+        Form->ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(Current(), 368u);
+        QCOMPARE(Form->ScrollBar1->Position(), 38);
+        Form->ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(Current(), 384u);
+        QCOMPARE(Form->ScrollBar1->Position(), 39);
+        // Keys move the thumb with the cursor.
+        Key(Qt::Key_End);
+        QCOMPARE(Form->ScrollBar1->Position(), 100);
+    }
+
+    void theAddressDialogAcceptsTheImageRangeOnly() {
+        Open(1000);
+        testing::TMessageRecorder messages;
+        QString shown;
+        AnswerAddressDialog(QStringLiteral("000003e8"), true, &shown);
+        QTest::mouseClick(Form->ButtonGoto, Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("00000000"));
+        QCOMPARE(Current(), 1000u);
+        QVERIFY(messages.Messages.empty());
+
+        AnswerAddressDialog(QStringLiteral("3E9"), true, &shown);
+        QTest::mouseClick(Form->ButtonGoto, Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("000003E8"));
+        QCOMPARE(Current(), 1000u);
+        QCOMPARE(messages.Messages, std::vector<std::string>{"Out Of Range."});
+
+        AnswerAddressDialog(QStringLiteral("10"), false);
+        QTest::mouseClick(Form->ButtonGoto, Qt::LeftButton);
+        QCOMPARE(Current(), 1000u);
+        QCOMPARE(messages.Messages.size(), std::size_t(1));
+    }
+
+    void aDoubleClickAsksForAnAddressFromTheClickedByte() {
+        Open(1000);
+        Type("5");
+        QString shown;
+        AnswerAddressDialog(QStringLiteral("20"), true, &shown);
+        // The first click's release selects the byte; the second press comes as a double
+        // click, and its release is lost to the dialog that the double click opened.
+        const QPoint cell(HexCellX(3) + 2, RowY(2) + 2);
+        QTest::mouseClick(Form.get(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(Form.get(), Qt::LeftButton, {}, cell);
+        QCOMPARE(shown, QStringLiteral("00000023"));
+        QCOMPARE(Current(), 0x20u);
+        QCOMPARE(Form->Cursor.PendingDigit, NoPendingDigit);
+    }
+
+    void aSmallImageShowsEmptyCellsPastItsEnd() {
+        Open(100); // addresses 0 to 100
+        const QImage shot = Shot();
+        // HighAddress is 100, one past the file's last byte; it reads 0.
+        QVERIFY(ShowsCell(shot, HexCellX(3), RowY(6), "63", clBlack, Face));
+        QVERIFY(ShowsCell(shot, HexCellX(4), RowY(6), "00", clBlack, Face));
+        QVERIFY(ShowsCell(shot, HexCellX(5), RowY(6), "--", clBlack, Face));
+        QVERIFY(ShowsCell(shot, CharCellX(5), RowY(6), " ", clBlack, Face));
+        QVERIFY(ShowsCell(shot, HexCellX(0), RowY(23), "--", clBlack, Face));
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(23), "00000170", clBlack, Face, fsBold));
+        QCOMPARE(Form->Cursor.TopAddress, 0u);
+    }
+
+    void aPsxImageCountsFromItsLoadAddress() {
+        const std::string path =
+            Files.Write("game.exe", testing::MakePsxExe(0x80010000u, 0x800, CountingBytes(0x800)));
+        auto image = std::make_shared<TAcFilePSE>();
+        image->LoadFromFile(path);
+        QVERIFY(!image->Failed);
+        Form = std::make_unique<TFormHexEdit>();
+        Form->Image = image;
+        Form->show();
+        QCOMPARE(Current(), image->LowAddress);
+        const QImage shot = Shot();
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(0), "80010000", clBlack, clGray, fsBold));
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(23), "80010170", clBlack, Face, fsBold));
+        QCOMPARE(Form->LabelCurrent->text(), QStringLiteral("80010000"));
+    }
+
+    void readAgainRestoresTheFileButKeepsTheCursor() {
+        Open(1000);
+        Key(Qt::Key_Down);
+        Type("ff");
+        QCOMPARE(Image->ReadByte(16), 0xFF);
+        QTest::mouseClick(Form->ButtonReRead, Qt::LeftButton);
+        QCOMPARE(Image->ReadByte(16), 16);
+        QCOMPARE(Current(), 17u);
+        // Still marked modified: the flags are never cleared.
+        QVERIFY(ShowsCell(Shot(), HexCellX(0), RowY(1), "10", clBlack, clYellow));
+    }
+
+    void readAgainOfAVanishedFileReportsTheError() {
+        Open(1000);
+        std::vector<std::string> reports;
+        const TErrorReportHandler previous =
+            SetErrorReportHandler([&](const std::string& text) { reports.push_back(text); });
+        std::filesystem::remove(ImagePath);
+        QTest::mouseClick(Form->ButtonReRead, Qt::LeftButton);
+        SetErrorReportHandler(previous);
+        QCOMPARE(reports.size(), std::size_t(1));
+        QVERIFY(!Form->ReadFailed);
+        QVERIFY(Form->isVisible());
+    }
+
+    void aWindowWhoseImageFailsClosesWithinASecond() {
+        Open(1000);
+        testing::TMessageRecorder messages;
+        // The file grows past the limit; reading it again fails.
+        Files.Write("image.bin", std::vector<std::uint8_t>(MaxFileSize + 1));
+        QTest::mouseClick(Form->ButtonReRead, Qt::LeftButton);
+        QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+        QVERIFY(Form->ReadFailed);
+        QTRY_VERIFY_WITH_TIMEOUT(!Form->isVisible(), 1500);
+    }
+};
+
+QTEST_MAIN(FormHexEditTest)
+#include "FormHexEditTest.moc"
