@@ -7,8 +7,10 @@
 #include "disview/FormDisAss.h"
 #include "gui/Canvas.h"
 #include "gui/ErrorReport.h"
+#include "hexedit/FormHEd.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "runtime/Messages.h"
 
 namespace kelpo {
 
@@ -149,9 +151,11 @@ void TFormFrontEnd::ButtonDisAssClick() {
 
 void TFormFrontEnd::ButtonHexEditClick() {
     if (!CurrentImage) return;
-    // The hex editor window opens here: created with this window as its owner, given
-    // CurrentImage as its Image, shown without modality, and "Failed To Read" shown
-    // when its ReadFailed is already set right after showing.
+    auto* form = new TFormHexEdit(this);
+    form->Image = CurrentImage;
+    form->show();
+    // Checked once; a later failure closes the window by its own timer.
+    if (form->ReadFailed) ShowMessage("Failed To Read");
 }
 
 void TFormFrontEnd::About1Click() {

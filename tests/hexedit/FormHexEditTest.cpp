@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Frontend.h"
 #include "disview/FormEntA.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
@@ -500,6 +501,55 @@ private slots:
         QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
         QVERIFY(Form->ReadFailed);
         QTRY_VERIFY_WITH_TIMEOUT(!Form->isVisible(), 1500);
+    }
+
+    void hexEditOpensOneMoreWindowPerClick() {
+        testing::TTempDir folder;
+        testing::TMessageRecorder messages;
+        TFormFrontEnd front;
+        front.show();
+        folder.Write("small.bin", CountingBytes(50));
+        front.DirectoryListBox1->SetDirectory(QString::fromStdString(folder.Path().string()));
+        QVERIFY(front.FileListBox1->SelectFile(QStringLiteral("small.bin")));
+        QTest::mouseClick(front.ButtonHexEdit, Qt::LeftButton);
+        QVERIFY(front.findChildren<TFormHexEdit*>().isEmpty());
+
+        QTest::mouseClick(front.ButtonLoadFileBin, Qt::LeftButton);
+        QTest::mouseClick(front.ButtonHexEdit, Qt::LeftButton);
+        QTest::mouseClick(front.ButtonHexEdit, Qt::LeftButton);
+        const auto windows = front.findChildren<TFormHexEdit*>();
+        QCOMPARE(windows.size(), 2);
+        for (TFormHexEdit* window : windows) {
+            QVERIFY(window->isVisible());
+            QVERIFY(window->isWindow());
+            QCOMPARE(window->Image, front.Image());
+            QVERIFY(!window->ReadFailed);
+        }
+        QVERIFY(messages.Messages.empty());
+        // The main window stays usable: an edit in one window is in the other's image.
+        QTest::keyClicks(windows[0], QStringLiteral("ee"));
+        QCOMPARE(windows[1]->Image->ReadByte(0), 0xEE);
+    }
+
+    void aFailedImageShowsFailedToReadAndItsWindowCloses() {
+        testing::TTempDir folder;
+        testing::TMessageRecorder messages;
+        TFormFrontEnd front;
+        front.show();
+        folder.Write("big.bin", std::vector<std::uint8_t>(MaxFileSize + 1));
+        front.DirectoryListBox1->SetDirectory(QString::fromStdString(folder.Path().string()));
+        QVERIFY(front.FileListBox1->SelectFile(QStringLiteral("big.bin")));
+        QTest::mouseClick(front.ButtonLoadFileBin, Qt::LeftButton);
+        QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+
+        QTest::mouseClick(front.ButtonHexEdit, Qt::LeftButton);
+        QCOMPARE(messages.Messages,
+                 (std::vector<std::string>{"File Too Large.", "Failed To Read"}));
+        const auto windows = front.findChildren<TFormHexEdit*>();
+        QCOMPARE(windows.size(), 1);
+        QVERIFY(windows[0]->ReadFailed);
+        QTRY_VERIFY_WITH_TIMEOUT(!windows[0]->isVisible(), 1500);
+        QCOMPARE(messages.Messages.size(), std::size_t(2));
     }
 };
 
