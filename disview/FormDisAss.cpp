@@ -123,8 +123,8 @@ TFormDis::TFormDis(QWidget* owner) : QMainWindow(owner, Qt::Window) {
     SaveDialog1->setNameFilters(
         {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
     SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
-    // An existing file is overwritten without a question; the folder must exist, which the
-    // dialog ensures by offering existing folders only.
+    // An existing file is overwritten without a question; the folder must exist, which
+    // SaveAssembly1Click checks, showing the dialog again for a folder that is not there.
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
     SaveDialog1->setOption(QFileDialog::ReadOnly, false);
     // The dialog of the toolkit itself, which tests can answer like any modal widget.
