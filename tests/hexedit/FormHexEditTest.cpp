@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Frontend.h"
+#include "disview/FormDisAss.h"
 #include "disview/FormEntA.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
@@ -501,6 +502,35 @@ private slots:
         QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
         QVERIFY(Form->ReadFailed);
         QTRY_VERIFY_WITH_TIMEOUT(!Form->isVisible(), 1500);
+    }
+
+    void anEditShowsInADisassemblyWindowAtItsNextDrawing() {
+        Open(1000);
+        TFormDis disassembly(nullptr);
+        disassembly.Image = Image;
+        disassembly.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&disassembly));
+        disassembly.FormPaint();
+        const QImage before = disassembly.ViewBitmap().copy();
+
+        Type("3c");
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Type("24");
+        QCOMPARE(Image->ReadByte(0), 0x3C);
+        QCOMPARE(Image->ReadByte(3), 0x24);
+        disassembly.FormPaint();
+        const QImage edited = disassembly.ViewBitmap().copy();
+        QVERIFY(edited != before);
+
+        // Typing the old bytes back brings back the old drawing: what changed was the bytes.
+        Key(Qt::Key_Home);
+        Type("00");
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Type("03");
+        disassembly.FormPaint();
+        QCOMPARE(disassembly.ViewBitmap(), before);
     }
 
     void hexEditOpensOneMoreWindowPerClick() {
