@@ -1,6 +1,7 @@
 #include "hexedit/FormHEd.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,14 @@ bool ShowsCell(const QImage& shot, int x, int y, std::string_view text, TColor t
 
 TColor PixelAt(const QImage& shot, int x, int y) {
     return FromQColor(shot.pixelColor(x, y));
+}
+
+int CountColor(const QImage& image, TColor color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += PixelAt(image, x, y) == color;
+    return count;
 }
 
 } // namespace
@@ -158,6 +167,60 @@ private slots:
         QCOMPARE(Form->windowTitle(), QStringLiteral("Hex Edit"));
     }
 
+    void controlsHaveTheirCaptionsAndPlaces() {
+        TFormHexEdit form;
+        struct TPlace {
+            QWidget* Control;
+            QWidget* Parent;
+            QRect Bounds;
+        };
+        const TPlace places[] = {
+            {form.GroupBox1, &form, {6, 4, 355, 61}},
+            {form.ButtonGoto, form.GroupBox1, {8, 16, 97, 33}},
+            {form.ButtonSave, form.GroupBox1, {128, 16, 97, 33}},
+            {form.ButtonReRead, form.GroupBox1, {248, 16, 89, 33}},
+            {form.GroupBox2, &form, {358, 4, 99, 61}},
+            {form.Label1, form.GroupBox2, {8, 16, 78, 13}},
+            {form.LabelCurrent, form.GroupBox2, {8, 32, 72, 18}},
+            {form.GroupBox3, &form, {454, 4, 112, 61}},
+            {form.Label2, form.GroupBox3, {8, 16, 97, 13}},
+            {form.LabelCurrentHex, form.GroupBox3, {8, 32, 27, 18}},
+            {form.LabelCurrentDec, form.GroupBox3, {48, 32, 27, 18}},
+            {form.LabelCurrentAsc, form.GroupBox3, {88, 32, 9, 18}},
+            {form.ScrollBar1, &form, {400, 72, 17, 409}},
+        };
+        for (const auto& place : places) {
+            QCOMPARE(place.Control->parentWidget(), place.Parent);
+            QCOMPARE(place.Control->geometry(), place.Bounds);
+        }
+        QCOMPARE(form.ButtonGoto->text(), QStringLiteral("Enter Address"));
+        QCOMPARE(form.ButtonSave->text(), QStringLiteral("Save Changes"));
+        QCOMPARE(form.ButtonReRead->text(), QStringLiteral("Read Again"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("Current Address:"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("Current Value:"));
+        QCOMPARE(FromQColor(form.Label1->palette().color(QPalette::WindowText)), clRed);
+        QCOMPARE(form.LabelCurrent->text(), QStringLiteral("00000000"));
+        QCOMPARE(form.LabelCurrentHex->text(), QStringLiteral("$00"));
+        QCOMPARE(form.LabelCurrentDec->text(), QStringLiteral("000"));
+        QCOMPARE(form.LabelCurrentAsc->text(), QStringLiteral("A"));
+        QVERIFY(form.LabelCurrent->font().italic());
+        QCOMPARE(form.LabelCurrent->font().pixelSize(), 15);
+        QCOMPARE(form.ScrollBar1->minimum(), 0);
+        QCOMPARE(form.ScrollBar1->maximum(), 100);
+        QCOMPARE(form.ScrollBar1->singleStep(), 1);
+        QCOMPARE(form.ScrollBar1->pageStep(), 1);
+        QCOMPARE(form.ButtonGoto->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form.ScrollBar1->focusPolicy(), Qt::NoFocus);
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 1000);
+        QVERIFY(form.isWindow());
+        QCOMPARE(form.pos(), QPoint(409, 224));
+        QCOMPARE(form.Cursor.CurrentAddress, 0u);
+        QCOMPARE(form.Cursor.PendingDigit, NoPendingDigit);
+        QVERIFY(form.Cursor.HexColumn);
+        QVERIFY(!form.ReadFailed);
+    }
+
     void characterColoursFollowTheByteValue() {
         Open(1000);
         // 31 black, 32 (a blank) red, 128 red, 129 black; the cursor moved off them.
@@ -183,6 +246,11 @@ private slots:
             const QPoint cell = cellOf(c.Address);
             // The background shows in the cell's top-left pixel whatever the glyph.
             QCOMPARE(PixelAt(shot, cell.x(), cell.y()), Face);
+            // Every character but the blank leaves ink in its colour, and none in the other.
+            const QImage ink = shot.copy(cell.x(), cell.y(), CharCellPitch, RowPitch);
+            const TColor other = c.Color == clRed ? clBlack : clRed;
+            QCOMPARE(CountColor(ink, c.Color) > 0, c.Character != ' ');
+            QCOMPARE(CountColor(ink, other), 0);
             if (c.Character == 'A' || c.Character == '\xFF')
                 QVERIFY(ShowsCell(shot, cell.x(), cell.y(), {&c.Character, 1}, c.Color, Face));
         }
@@ -248,6 +316,10 @@ private slots:
         QVERIFY(ShowsCell(shot, HexCellX(2), RowY(0), "67", clBlack, clYellow));
         QTest::keyClick(Form.get(), Qt::Key_Return);
         QCOMPARE(Image->ReadByte(3), 13);
+        // Tab is typed too rather than moving the focus.
+        QTest::keyClick(Form.get(), Qt::Key_Tab);
+        QCOMPARE(Image->ReadByte(4), 9);
+        QCOMPARE(Current(), 5u);
     }
 
     void aPendingDigitCompletesTheByteWhereTheCursorMoved() {
