@@ -26,15 +26,6 @@ constexpr std::array<char, 512> HexPairs = [] {
     return pairs;
 }();
 
-void AppendFitted(std::string& line, std::string_view text, std::size_t width) {
-    if (text.size() >= width) {
-        line.append(text.substr(0, width));
-        return;
-    }
-    line.append(text);
-    line.append(width - text.size(), ' ');
-}
-
 char ListingCharacter(std::uint8_t byte) {
     return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '.';
 }
@@ -42,9 +33,8 @@ char ListingCharacter(std::uint8_t byte) {
 } // namespace
 
 std::string FitToWidth(std::string_view text, std::size_t width) {
-    std::string fitted;
-    fitted.reserve(width);
-    AppendFitted(fitted, text, width);
+    std::string fitted(text.substr(0, width));
+    fitted.resize(width, ' ');
     return fitted;
 }
 
@@ -64,7 +54,7 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
     // The fixed columns are written in place; shrinking the line keeps its storage.
     line.resize(FixedColumns);
     char* column = line.data();
-    // The record's own name, not a copy: no allocation for a line with a symbol.
+    // FitToWidth's rule, applied to the record's own name rather than a copy of it.
     std::memcpy(column, "        ", NameWidth);
     if (const TSymbolRec* symbol = image.Symbols.FindSymbol(address))
         std::memcpy(column, symbol->Name.data(), std::min(symbol->Name.size(), NameWidth));
