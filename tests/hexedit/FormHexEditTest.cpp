@@ -631,6 +631,17 @@ private slots:
         // The main window stays usable: an edit in one window is in the other's image.
         QTest::keyClicks(windows[0], QStringLiteral("ee"));
         QCOMPARE(windows[1]->Image->ReadByte(0), 0xEE);
+
+        // A new load replaces the main window's image; the open windows keep the old one.
+        folder.Write("other.bin", std::vector<std::uint8_t>(20, 0x11));
+        front.DirectoryListBox1->SetDirectory(QString::fromStdString(folder.Path().string()));
+        QVERIFY(front.FileListBox1->SelectFile(QStringLiteral("other.bin")));
+        QTest::mouseClick(front.ButtonLoadFileBin, Qt::LeftButton);
+        QVERIFY(windows[0]->Image != front.Image());
+        QCOMPARE(front.Image()->ReadByte(0), 0x11);
+        QTest::keyClicks(windows[1], QStringLiteral("77"));
+        QCOMPARE(windows[0]->Image->ReadByte(0), 0x77);
+        QCOMPARE(front.Image()->ReadByte(0), 0x11);
     }
 
     void aFailedImageShowsFailedToReadAndItsWindowCloses() {
