@@ -17,7 +17,6 @@
 #include <sstream>
 
 #include "disview/FormDisAss.h"
-#include "gui/ErrorReport.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "support/TempFiles.h"
@@ -36,9 +35,10 @@ std::string ReadWhole(const std::string& name) {
     return text.str();
 }
 
-// Answers the modal widgets that come up while it lives, one answer per save dialog in
-// the order given; anything else that turns up modal is recorded and closed, so that a
-// question the export must not ask fails the test instead of hanging it.
+// Answers the modal widgets that come up while it lives: one answer per save dialog in
+// the order given, OK to every message box (whose text it records). Anything else that
+// turns up modal is recorded and closed, so that a question the export must not ask fails
+// the test instead of hanging it.
 class TDialogAnswerer {
 public:
     struct TAnswer {
@@ -52,6 +52,7 @@ public:
     }
 
     std::size_t DialogsAnswered = 0;
+    std::vector<std::string> MessageBoxes;
     std::vector<QString> Unexpected;
     QStringList Filters;
     QString DefaultSuffix;
@@ -90,7 +91,7 @@ private:
             return;
         }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            Unexpected.push_back(box->text());
+            MessageBoxes.push_back(box->text().toStdString());
             box->done(QMessageBox::Ok);
             return;
         }
@@ -100,20 +101,6 @@ private:
 
     std::vector<TAnswer> Answers;
     QTimer Timer;
-};
-
-// Records the default error report while it lives.
-class TErrorRecorder {
-public:
-    TErrorRecorder()
-        : Previous(
-              SetErrorReportHandler([this](const std::string& text) { Reports.push_back(text); })) {
-    }
-    ~TErrorRecorder() { SetErrorReportHandler(std::move(Previous)); }
-    std::vector<std::string> Reports;
-
-private:
-    TErrorReportHandler Previous;
 };
 
 std::vector<std::uint8_t> SomeCode() {
@@ -212,12 +199,11 @@ private slots:
             window->FormPaint();
 
             const QString typed = QStringLiteral("listing%1").arg(index++);
-            TErrorRecorder errors;
             TDialogAnswerer answerer({{folder, typed}});
             ChooseSaveAssembly(*window);
             QCOMPARE(answerer.DialogsAnswered, std::size_t{1});
             QVERIFY(answerer.Unexpected.empty());
-            QVERIFY(errors.Reports.empty());
+            QVERIFY(answerer.MessageBoxes.empty());
             QCOMPARE(answerer.Filters, QStringList({QStringLiteral("Text Files (*.txt)"),
                                                     QStringLiteral("All Files (*)")}));
             QCOMPARE(answerer.DefaultSuffix, QStringLiteral("txt"));
@@ -249,6 +235,7 @@ private slots:
         ChooseSaveAssembly(*window);
         QCOMPARE(answerer.DialogsAnswered, std::size_t{2});
         QVERIFY(answerer.Unexpected.empty());
+        QVERIFY(answerer.MessageBoxes.empty());
         QVERIFY(!answerer.ConfirmsOverwrite);
         QCOMPARE(ReadWhole(name), first);
         QCOMPARE(QByteArray::fromStdString(first),
@@ -261,12 +248,11 @@ private slots:
         image->LoadFromFile(dir.Write("data.bin", SomeCode()));
         auto window = OpenWindow(image);
         QVERIFY(window);
-        TErrorRecorder errors;
         TDialogAnswerer answerer({{QString(), QString()}});
         ChooseSaveAssembly(*window);
         QCOMPARE(answerer.DialogsAnswered, std::size_t{1});
         QVERIFY(answerer.Unexpected.empty());
-        QVERIFY(errors.Reports.empty());
+        QVERIFY(answerer.MessageBoxes.empty());
         QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.Path()),
                                std::filesystem::directory_iterator()),
                  std::ptrdiff_t{1});
@@ -282,21 +268,21 @@ private slots:
         auto window = OpenWindow(image);
         QVERIFY(window);
         TMessageRecorder messages;
-        TErrorRecorder errors;
         TDialogAnswerer answerer(
             {{folder, QStringLiteral("missing/listing")}, {folder, QStringLiteral("listing")}});
         ChooseSaveAssembly(*window);
         QCOMPARE(answerer.DialogsAnswered, std::size_t{2});
         QVERIFY(answerer.Unexpected.empty());
-        QVERIFY(errors.Reports.empty());
+        QVERIFY(answerer.MessageBoxes.empty());
         QCOMPARE(messages.Messages.size(), std::size_t{1});
         QVERIFY(QString::fromStdString(messages.Messages[0]).contains("Directory not found."));
         QVERIFY(!std::filesystem::exists(dir.Path() / "missing"));
         QVERIFY(std::filesystem::file_size(dir.Path() / "listing.txt") > 0);
     }
 
-    // A full disk and a folder that cannot be written reach the default error report with
-    // the system's text; the window goes on working and the next export succeeds.
+    // A full disk and a folder that cannot be written reach the default error report, a
+    // message box with the system's text; the window goes on working and the next export
+    // succeeds.
     void FailuresReachTheDefaultErrorReport() {
         TTempDir dir;
         const QString folder = QString::fromStdString(dir.Path().string());
@@ -316,20 +302,18 @@ private slots:
             {QStringLiteral("/sys"), QStringLiteral("kelpo-listing"), "File access denied"},
         };
         for (const auto& c : cases) {
-            TErrorRecorder errors;
             TDialogAnswerer answerer({{c.Folder, c.TypedName}});
             ChooseSaveAssembly(*window);
             QCOMPARE(answerer.DialogsAnswered, std::size_t{1});
             QVERIFY(answerer.Unexpected.empty());
-            QCOMPARE(errors.Reports, std::vector<std::string>{c.Report});
+            QCOMPARE(answerer.MessageBoxes, std::vector<std::string>{c.Report});
             QVERIFY(window->isVisible());
             CheckWindowWorks(*window);
         }
 
-        TErrorRecorder errors;
         TDialogAnswerer answerer({{folder, QStringLiteral("after.txt")}});
         ChooseSaveAssembly(*window);
-        QVERIFY(errors.Reports.empty());
+        QVERIFY(answerer.MessageBoxes.empty());
         QCOMPARE(QByteArray::fromStdString(ReadWhole((dir.Path() / "after.txt").string())),
                  ListerOutput({QString::fromStdString((dir.Path() / "data.bin").string())}));
     }
