@@ -11,6 +11,7 @@
 #include "r3000/HexText.h"
 
 using namespace kelpo;
+using namespace kelpo::disview;
 
 namespace {
 
