@@ -389,6 +389,8 @@ void TFormHexEdit::showEvent(QShowEvent* event) {
 
 void TFormHexEdit::keyPressEvent(QKeyEvent* event) {
     FormKeyDown(VirtualKeyCode(*event));
+    // With Alt held a key is a menu shortcut, not a character typed.
+    if (event->modifiers() & Qt::AltModifier) return;
     char key = KeyPressCharacter(*event);
     if (key != 0) FormKeyPress(key);
 }
@@ -398,8 +400,8 @@ void TFormHexEdit::mouseReleaseEvent(QMouseEvent* event) {
     FormMouseUp(point.x(), point.y());
 }
 
-void TFormHexEdit::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
-    FormDblClick();
+void TFormHexEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) FormDblClick();
 }
 
 bool TFormHexEdit::focusNextPrevChild(bool /*next*/) {

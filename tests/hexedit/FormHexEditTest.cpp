@@ -316,10 +316,13 @@ private slots:
         QVERIFY(ShowsCell(shot, HexCellX(2), RowY(0), "67", clBlack, clYellow));
         QTest::keyClick(Form.get(), Qt::Key_Return);
         QCOMPARE(Image->ReadByte(3), 13);
-        // Tab is typed too rather than moving the focus.
+        // Tab is typed too rather than moving the focus; a key with Alt types nothing.
         QTest::keyClick(Form.get(), Qt::Key_Tab);
         QCOMPARE(Image->ReadByte(4), 9);
         QCOMPARE(Current(), 5u);
+        QTest::keyClick(Form.get(), Qt::Key_X, Qt::AltModifier);
+        QCOMPARE(Current(), 5u);
+        QVERIFY(!Image->IsModified(5));
     }
 
     void aPendingDigitCompletesTheByteWhereTheCursorMoved() {
@@ -509,6 +512,14 @@ private slots:
         QCOMPARE(shown, QStringLiteral("00000023"));
         QCOMPARE(Current(), 0x20u);
         QCOMPARE(Form->Cursor.PendingDigit, NoPendingDigit);
+
+        // A right double click only selects.
+        AnswerAddressDialog(QStringLiteral("40"), true, &shown);
+        QTest::mouseClick(Form.get(), Qt::RightButton, {}, cell);
+        QTest::mouseDClick(Form.get(), Qt::RightButton, {}, cell);
+        QTest::mouseRelease(Form.get(), Qt::RightButton, {}, cell);
+        QCOMPARE(Current(), 0x23u);
+        QApplication::processEvents(); // the unused answer runs and finds no dialog
     }
 
     void aSmallImageShowsEmptyCellsPastItsEnd() {
