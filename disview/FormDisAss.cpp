@@ -41,6 +41,9 @@ constexpr int WordLeft = 145;
 constexpr int CharactersLeft = 220;
 constexpr int DecodedLeft = 270;
 constexpr int LineFontPoints = 10;
+// "Ariel" stands in the layout; the font layer resolves it as Arial would be.
+const char* const SymbolFace = "Ariel";
+const char* const CourierFace = "Courier New";
 // Bytes from this value up are drawn red in the character column, those below black.
 constexpr std::uint8_t CharacterRedFrom = 31;
 
@@ -55,6 +58,28 @@ constexpr TColor ControlCharacterColor = clBlack;
 constexpr TColor CaptionColor = clRed;
 
 constexpr std::uint32_t NoTarget = 0xFFFFFFFF;
+
+} // namespace
+
+// Face and style of the line being drawn, handed to the canvas only when they change:
+// each change makes the canvas build its font again.
+class TLineFont {
+public:
+    explicit TLineFont(TCanvas& canvas) : Canvas(canvas) {}
+    void Set(const char* face, unsigned style) {
+        if (face != Face) Canvas.SetFontName(face);
+        if (style != Style) Canvas.SetFontStyle(style);
+        Face = face;
+        Style = style;
+    }
+
+private:
+    TCanvas& Canvas;
+    const char* Face = nullptr;
+    unsigned Style = ~0u;
+};
+
+namespace {
 
 void SetTextColor(QWidget* widget, TColor color) {
     QPalette palette = widget->palette();
@@ -214,70 +239,79 @@ void TFormDis::DrawView() {
     HotSpotCount = 0;
     QImage& bitmap = ViewBitmap();
     LineCount = LineCountFor(bitmap.height());
+    // The bitmap takes the screen's resolution, so the canvas uses the screen's fonts as
+    // they are rather than resolving them again for every text.
+    const int dotsPerMeter = qRound(Shape1->logicalDpiY() / 0.0254);
+    bitmap.setDotsPerMeterX(dotsPerMeter);
+    bitmap.setDotsPerMeterY(dotsPerMeter);
     {
         TCanvas canvas(bitmap);
-        canvas.SetBrushColor(ButtonFaceColor());
+        const TColor face = ButtonFaceColor();
+        canvas.SetBrushColor(face);
         canvas.FillRect(0, 0, bitmap.width(), bitmap.height());
-        canvas.SetFontName("Courier New");
+        TLineFont font(canvas);
+        font.Set(CourierFace, fsRegular);
+        canvas.SetFontSize(LineFontPoints);
         if (Image && Decoder) {
-            const TAccess& image = *Image;
             const std::uint32_t top = TopAddress(CurrentAddress, LineCount);
-            for (std::int32_t i = 0; i < LineCount; ++i) {
-                const std::uint32_t a = LineAddress(top, i);
-                const int y = LineTop(i);
-                if (image.OutOfRange(a)) continue;
-                const std::uint8_t bytes[4] = {image.ReadByte(a), image.ReadByte(a + 1),
-                                               image.ReadByte(a + 2), image.ReadByte(a + 3)};
-                const std::uint32_t word = WordOf(bytes[0], bytes[1], bytes[2], bytes[3]);
-
-                const bool current = a == CurrentAddress;
-                const TColor background = current ? CurrentBarColor : ButtonFaceColor();
-                const TColor text = current ? CurrentTextColor : TextColor;
-                canvas.SetBrushColor(background);
-                canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
-                canvas.SetFontSize(LineFontPoints);
-
-                const std::string name = image.Symbols.SymbolName(a);
-                if (!name.empty()) {
-                    canvas.SetFontName("Ariel");
-                    canvas.SetFontStyle(fsItalic);
-                    canvas.SetFontColor(SymbolColor);
-                    canvas.TextOut(SymbolRight - canvas.TextWidth(name), y, name);
-                }
-
-                const TColor numberColor = a == HoverTarget ? HoverTargetColor : text;
-                canvas.SetFontName("Courier New");
-                canvas.SetFontStyle(fsBold);
-                canvas.SetFontColor(numberColor);
-                canvas.TextOut(AddressLeft, y, HexText8(a) + " ");
-                canvas.SetFontStyle(fsRegular);
-                canvas.TextOut(WordLeft, y, HexText8(word) + "  ");
-
-                // Most significant byte first, as in the word column.
-                int x = CharactersLeft;
-                for (int k = 3; k >= 0; --k) {
-                    const char character = static_cast<char>(bytes[k]);
-                    canvas.SetFontColor(bytes[k] < CharacterRedFrom ? ControlCharacterColor
-                                                                    : CharacterColor);
-                    const std::string_view glyph(&character, 1);
-                    canvas.TextOut(x, y, glyph);
-                    x += canvas.TextWidth(glyph);
-                }
-
-                Decoder->InstrAddress = a;
-                Decoder->InstrWord = word;
-                Decoder->Decode();
-                DrawDecodedText(canvas, DecodedLeft, y);
-            }
+            for (std::int32_t i = 0; i < LineCount; ++i)
+                DrawLine(canvas, font, LineAddress(top, i), LineTop(i), face);
         }
     }
     Shape1->Flush();
 }
 
-void TFormDis::DrawDecodedText(TCanvas& canvas, int x, int y) {
+void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y, TColor face) {
+    const TAccess& image = *Image;
+    if (image.OutOfRange(a)) return;
+    const std::uint8_t bytes[4] = {image.ReadByte(a), image.ReadByte(a + 1), image.ReadByte(a + 2),
+                                   image.ReadByte(a + 3)};
+    const std::uint32_t word = WordOf(bytes[0], bytes[1], bytes[2], bytes[3]);
+
+    const bool current = a == CurrentAddress;
+    canvas.SetBrushColor(current ? CurrentBarColor : face);
+    canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
+
+    const std::string name = image.Symbols.SymbolName(a);
+    if (!name.empty()) {
+        font.Set(SymbolFace, fsItalic);
+        canvas.SetFontColor(SymbolColor);
+        canvas.TextOut(SymbolRight - canvas.TextWidth(name), y, name);
+    }
+
+    const TColor text = current ? CurrentTextColor : TextColor;
+    font.Set(CourierFace, fsBold);
+    canvas.SetFontColor(a == HoverTarget ? HoverTargetColor : text);
+    canvas.TextOut(AddressLeft, y, HexText8(a) + " ");
+    font.Set(CourierFace, fsRegular);
+    canvas.TextOut(WordLeft, y, HexText8(word) + "  ");
+
+    // Most significant byte first, as in the word column. Neighbours of one colour go out
+    // as one text: the font is fixed-pitch and unkerned, so each still lands where its own
+    // width puts it.
+    int x = CharactersLeft;
+    for (int k = 3; k >= 0;) {
+        const bool red = bytes[k] >= CharacterRedFrom;
+        char run[4];
+        std::size_t length = 0;
+        for (; k >= 0 && (bytes[k] >= CharacterRedFrom) == red; --k)
+            run[length++] = static_cast<char>(bytes[k]);
+        const std::string_view characters(run, length);
+        canvas.SetFontColor(red ? CharacterColor : ControlCharacterColor);
+        canvas.TextOut(x, y, characters);
+        if (k >= 0) x += canvas.TextWidth(characters);
+    }
+
+    Decoder->InstrAddress = a;
+    Decoder->InstrWord = word;
+    Decoder->Decode();
+    DrawDecodedText(canvas, font, DecodedLeft, y);
+}
+
+void TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y) {
     const TR3000& decoder = *Decoder;
     canvas.SetFontColor(decoder.TextColor);
-    canvas.SetFontStyle(fsRegular);
+    font.Set(CourierFace, fsRegular);
     const std::string& decoded = decoder.DecodedText;
     const std::size_t linkStart = decoded.find("0x");
     // A text without "0x" has no link to draw, whatever the decoder said.
@@ -290,7 +324,7 @@ void TFormDis::DrawDecodedText(TCanvas& canvas, int x, int y) {
     canvas.TextOut(x, y, head);
     const int x2 = x + canvas.TextWidth(head);
 
-    if (HoverAddress == decoder.InstrAddress) canvas.SetFontStyle(fsBold);
+    if (HoverAddress == decoder.InstrAddress) font.Set(CourierFace, fsBold);
     canvas.SetFontColor(LinkColor);
     const TBounds bounds{x2, y, x2 + canvas.TextWidth(link), y + canvas.TextHeight(link)};
     canvas.TextOut(x2, y, link);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "disview/DisLayout.h"
+#include "gui/Color.h"
 #include "gui/Keys.h"
 #include "gui/ScrollBar.h"
 #include "image/Access.h"
@@ -22,6 +23,7 @@ class QPushButton;
 namespace kelpo {
 
 class TCanvas;
+class TLineFont;
 class TPaintSurface;
 class TR3000;
 
@@ -93,7 +95,8 @@ protected:
 
 private:
     void DrawView();
-    void DrawDecodedText(TCanvas& canvas, int x, int y);
+    void DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y, TColor face);
+    void DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y);
     void AddHotSpot(const disview::TBounds& bounds, std::uint32_t target);
     void UpdateLabels();
     void ClampAddress();

@@ -1,0 +1,82 @@
+// One full drawing of the disassembly window: every visible line read, decoded and drawn
+// into the off-screen bitmap, then copied to the window. Run offscreen, at the design size
+// and with a 536 x 3000 view area.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "disview/DisLayout.h"
+#include "disview/FormDisAss.h"
+#include "image/AcFilePSE.h"
+
+namespace kelpo {
+namespace {
+
+constexpr std::uint32_t LoadAddress = 0x80010000;
+constexpr std::uint32_t TextSize = 0x40000;
+
+// A PS-X EXE of random words: every instruction group, many links, ten header symbols.
+std::shared_ptr<TAccess> RandomExe() {
+    const std::filesystem::path name =
+        std::filesystem::temp_directory_path() / "kelpo-disview-bench.exe";
+    std::vector<std::uint8_t> bytes(2048 + TextSize, 0);
+    auto put = [&bytes](std::size_t offset, std::uint32_t value) {
+        for (int k = 0; k < 4; ++k)
+            bytes[offset + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(value >> (8 * k));
+    };
+    put(0x10, LoadAddress);
+    put(0x18, LoadAddress);
+    put(0x1C, TextSize);
+    std::mt19937 random(20261213);
+    for (std::size_t offset = 2048; offset < bytes.size(); offset += 4)
+        put(offset, static_cast<std::uint32_t>(random()));
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    auto image = std::make_shared<TAcFilePSE>();
+    image->LoadFromFile(name.string());
+    std::filesystem::remove(name);
+    return image;
+}
+
+void FullPaint(benchmark::State& state) {
+    const int viewHeight = static_cast<int>(state.range(0));
+    TFormDis form(nullptr);
+    form.Image = RandomExe();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not shown");
+    form.Client->resize(536 + disview::ScrollBarWidth, disview::ViewTop + viewHeight);
+    QCoreApplication::processEvents();
+    // Start in the middle of the image, so every line is in range.
+    form.CurrentAddress = LoadAddress + TextSize / 2;
+    for (auto _ : state) {
+        form.FormPaint();
+        // A different page each time, as keys and scrolling bring.
+        form.CurrentAddress += 4;
+    }
+    state.counters["lines"] = form.LineCount;
+    state.counters["links"] = form.HotSpotCount;
+    state.SetItemsProcessed(state.iterations() * form.LineCount);
+}
+BENCHMARK(FullPaint)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace kelpo
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
