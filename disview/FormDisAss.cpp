@@ -14,6 +14,7 @@
 #include "disview/DisNavigation.h"
 #include "disview/FormEntA.h"
 #include "disview/FormSymTab.h"
+#include "disview/GlyphCells.h"
 #include "gui/Beep.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
@@ -133,7 +134,9 @@ std::optional<TNavigationKey> NavigationKeyOf(int key) {
 
 } // namespace
 
-TFormDis::TFormDis(QWidget* owner) : QMainWindow(owner, Qt::Window) {
+TFormDis::TFormDis(QWidget* owner)
+    : QMainWindow(owner, Qt::Window),
+      Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
     setWindowTitle(QStringLiteral("Disassembler"));
     setFont(MakeFontPixels("MS Sans Serif", 11));
 
@@ -269,7 +272,8 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
     const std::uint32_t word = WordOf(bytes[0], bytes[1], bytes[2], bytes[3]);
 
     const bool current = a == CurrentAddress;
-    canvas.SetBrushColor(current ? CurrentBarColor : face);
+    const TColor background = current ? CurrentBarColor : face;
+    canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
 
     const std::string name = image.Symbols.SymbolName(a);
@@ -279,59 +283,65 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
         canvas.TextOut(SymbolRight - canvas.TextWidth(name), y, name);
     }
 
-    const TColor text = current ? CurrentTextColor : TextColor;
-    font.Set(CourierFace, fsBold);
-    canvas.SetFontColor(a == HoverTarget ? HoverTargetColor : text);
-    canvas.TextOut(AddressLeft, y, HexText8(a) + " ");
-    font.Set(CourierFace, fsRegular);
-    canvas.TextOut(WordLeft, y, HexText8(word) + "  ");
+    const TColor numberColor =
+        a == HoverTarget ? HoverTargetColor : (current ? CurrentTextColor : TextColor);
+    DrawText(canvas, font, AddressLeft, y, HexText8(a) + " ", fsBold, numberColor, background);
+    DrawText(canvas, font, WordLeft, y, HexText8(word) + "  ", fsRegular, numberColor, background);
 
-    // Most significant byte first, as in the word column. Neighbours of one colour go out
-    // as one text: the font is fixed-pitch and unkerned, so each still lands where its own
-    // width puts it.
+    // Most significant byte first, as in the word column; every byte, control codes
+    // included, as whatever glyph the font has for it.
     int x = CharactersLeft;
-    for (int k = 3; k >= 0;) {
-        const bool red = bytes[k] >= CharacterRedFrom;
-        char run[4];
-        std::size_t length = 0;
-        for (; k >= 0 && (bytes[k] >= CharacterRedFrom) == red; --k)
-            run[length++] = static_cast<char>(bytes[k]);
-        const std::string_view characters(run, length);
-        canvas.SetFontColor(red ? CharacterColor : ControlCharacterColor);
-        canvas.TextOut(x, y, characters);
-        if (k >= 0) x += canvas.TextWidth(characters);
+    for (int k = 3; k >= 0; --k) {
+        const char character = static_cast<char>(bytes[k]);
+        const TColor color = bytes[k] < CharacterRedFrom ? ControlCharacterColor : CharacterColor;
+        x += DrawText(canvas, font, x, y, std::string_view(&character, 1), fsRegular, color,
+                      background);
     }
 
     Decoder->InstrAddress = a;
     Decoder->InstrWord = word;
     Decoder->Decode();
-    DrawDecodedText(canvas, font, DecodedLeft, y);
+    DrawDecodedText(canvas, font, DecodedLeft, y, background);
 }
 
-void TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y) {
+void TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
     const TR3000& decoder = *Decoder;
-    canvas.SetFontColor(decoder.TextColor);
-    font.Set(CourierFace, fsRegular);
     const std::string& decoded = decoder.DecodedText;
     const std::size_t linkStart = decoded.find("0x");
     // A text without "0x" has no link to draw, whatever the decoder said.
     if (!decoder.HasTarget || linkStart == std::string::npos) {
-        canvas.TextOut(x, y, decoded);
+        DrawText(canvas, font, x, y, decoded, fsRegular, decoder.TextColor, background);
         return;
     }
     const std::string_view head = std::string_view(decoded).substr(0, linkStart);
     const std::string_view link = std::string_view(decoded).substr(linkStart);
-    canvas.TextOut(x, y, head);
-    const int x2 = x + canvas.TextWidth(head);
+    const int x2 = x + DrawText(canvas, font, x, y, head, fsRegular, decoder.TextColor, background);
 
-    if (HoverAddress == decoder.InstrAddress) font.Set(CourierFace, fsBold);
-    canvas.SetFontColor(LinkColor);
-    const TBounds bounds{x2, y, x2 + canvas.TextWidth(link), y + canvas.TextHeight(link)};
-    canvas.TextOut(x2, y, link);
+    const unsigned style = HoverAddress == decoder.InstrAddress ? fsBold : fsRegular;
+    const int width = DrawText(canvas, font, x2, y, link, style, LinkColor, background);
+    const TBounds bounds{x2, y, x2 + width, y + TextHeightOf(canvas, font, link, style)};
     canvas.SetPenColor(LinkColor);
     canvas.MoveTo(bounds.Left, bounds.Bottom - 2);
     canvas.LineTo(bounds.Right, bounds.Bottom - 2);
     AddHotSpot(bounds, decoder.Target);
+}
+
+int TFormDis::DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
+                       unsigned style, TColor color, TColor background) {
+    if (TGlyphCells::Covers(text))
+        return Glyphs->Draw(canvas, x, y, text, style, color, background);
+    font.Set(CourierFace, style);
+    canvas.SetFontColor(color);
+    canvas.SetBrushColor(background);
+    canvas.TextOut(x, y, text);
+    return canvas.TextWidth(text);
+}
+
+int TFormDis::TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view text,
+                           unsigned style) {
+    if (TGlyphCells::Covers(text)) return Glyphs->Height(style);
+    font.Set(CourierFace, style);
+    return canvas.TextHeight(text);
 }
 
 void TFormDis::AddHotSpot(const TBounds& bounds, std::uint32_t target) {

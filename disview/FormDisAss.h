@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "disview/DisLayout.h"
 #include "gui/Color.h"
@@ -23,6 +24,7 @@ class QPushButton;
 namespace kelpo {
 
 class TCanvas;
+class TGlyphCells;
 class TLineFont;
 class TPaintSurface;
 class TR3000;
@@ -96,7 +98,12 @@ protected:
 private:
     void DrawView();
     void DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y, TColor face);
-    void DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y);
+    void DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background);
+    // Text of the view's fixed-pitch font, from glyph cells where they cover it; both
+    // return what the canvas would measure.
+    int DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
+                 unsigned style, TColor color, TColor background);
+    int TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view text, unsigned style);
     void AddHotSpot(const disview::TBounds& bounds, std::uint32_t target);
     void UpdateLabels();
     void ClampAddress();
@@ -106,6 +113,7 @@ private:
     // Set while the window system's own paint request is answered: the labels are then
     // only marked for painting, as a paint cannot start another one.
     bool SystemPaint = false;
+    std::unique_ptr<TGlyphCells> Glyphs;
 };
 
 } // namespace kelpo
