@@ -109,6 +109,13 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, int widt
     return label;
 }
 
+// A caption sized for the designed font grows when the face standing in for it is wider,
+// as a label that sizes itself would, rather than losing its last letters.
+void FitCaption(QLabel* label) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    if (needed > label->width()) label->resize(needed, label->height());
+}
+
 std::optional<TNavigationKey> NavigationKeyOf(int key) {
     switch (key) {
     case VK_END:
@@ -182,6 +189,7 @@ TFormDis::TFormDis(QWidget* owner)
     Label1 = MakeLabel(GroupBox2, "Current Address:", 8, 16, 78, 13);
     Label1->setFont(captionFont);
     SetTextColor(Label1, CaptionColor);
+    FitCaption(Label1);
     LabelCurrent = MakeLabel(GroupBox2, "00000000", 8, 32, 72, 18);
     LabelCurrent->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelCurrent->setFont(valueFont);
@@ -192,6 +200,7 @@ TFormDis::TFormDis(QWidget* owner)
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setFont(captionFont);
     SetTextColor(Label2, CaptionColor);
+    FitCaption(Label2);
     LabelAlignmentOffset = MakeLabel(GroupBox3, "0", 16, 32, 9, 18);
     LabelAlignmentOffset->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelAlignmentOffset->setFont(valueFont);
