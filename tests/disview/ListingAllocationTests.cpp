@@ -1,0 +1,83 @@
+// The export allocates nothing per line: a listing of many words, with long symbol names
+// on many of them, allocates exactly as often as a listing of a few. Every allocation of
+// this test program passes through the counting operator new below.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+
+#include "disview/Listing.h"
+#include "image/AcFilePSE.h"
+#include "r3000/R3000.h"
+#include "runtime/FileIO.h"
+#include "support/TempFiles.h"
+
+namespace {
+std::atomic<long> AllocationCount{0};
+}
+
+void* operator new(std::size_t size) {
+    ++AllocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace kelpo {
+namespace {
+
+// Allocations made while the whole image is listed to /dev/null with a new decoder.
+long AllocationsOfListing(const TAccess& image) {
+    TR3000 decoder;
+    TTextFileWriter out;
+    out.Rewrite("/dev/null");
+    const long before = AllocationCount.load();
+    WriteListing(out, image, decoder, 0);
+    const long made = AllocationCount.load() - before;
+    out.Close();
+    return made;
+}
+
+TEST(ListingAllocation, ManyLinesAllocateAsOftenAsAFew) {
+    testing::TTempDir dir;
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> text(160'000);
+    for (std::uint8_t& byte : text)
+        byte = static_cast<std::uint8_t>(random());
+    // The longest decoded texts first, so that both listings start the same way.
+    const std::vector<std::uint8_t> longest{0xFF, 0xFF, 0x85, 0x14, 0x00, 0x00, 0x00, 0xFC};
+    std::copy(longest.begin(), longest.end(), text.begin());
+
+    testing::TMessageRecorder messages;
+    auto few = std::make_unique<TAcFilePSE>();
+    few->LoadFromFile(dir.Write("few.exe", testing::MakePsxExe(0x80010000, 32, text)));
+    auto many = std::make_unique<TAcFilePSE>();
+    many->LoadFromFile(dir.Write("many.exe", testing::MakePsxExe(0x80010000, 160'000, text)));
+    ASSERT_TRUE(messages.Messages.empty());
+    // Names too long to fit in a string without its own storage, on every 64th word.
+    for (std::uint32_t address = 0x80010000; address < 0x80010000 + 160'000; address += 256)
+        many->Symbols.Add(address, "a_symbol_name_longer_than_any_short_string", "");
+    few->Symbols.Add(0x80010000, "a_symbol_name_longer_than_any_short_string", "");
+
+    const long forFew = AllocationsOfListing(*few);
+    const long forMany = AllocationsOfListing(*many);
+    EXPECT_EQ(forMany, forFew) << "8 lines: " << forFew
+                               << " allocations; 40,000 lines: " << forMany;
+    EXPECT_LE(forFew, 2);
+
+    // The counter does see allocations.
+    const long probe = AllocationCount.load();
+    std::string copy = FitToWidth("a_symbol_name_longer_than_any_short_string", 40);
+    EXPECT_GE(AllocationCount.load() - probe, 1);
+}
+
+} // namespace
+} // namespace kelpo
