@@ -135,6 +135,11 @@ private slots:
                                             link->Bounds.Right, underline);
         QVERIFY(regularInk > 30);
 
+        const THotSpot* far = LinkOf(form, FarJalAddress);
+        QVERIFY(far);
+        const int farInk = window.Count(clNavy, far->Bounds.Left, far->Bounds.Top,
+                                        far->Bounds.Right, far->Bounds.Bottom - 2);
+
         // The target line's address and word are black until the pointer rests on the link.
         const int targetY = LineY(JalTarget, form.CurrentAddress);
         QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
@@ -152,12 +157,31 @@ private slots:
         // The other link stays regular.
         const THotSpot* farLink = LinkOf(form, FarJalAddress);
         QVERIFY(farLink);
+        QCOMPARE(window.Count(clNavy, farLink->Bounds.Left, farLink->Bounds.Top,
+                              farLink->Bounds.Right, farLink->Bounds.Bottom - 2),
+                 farInk);
 
         // Leaving the link draws everything plain again.
         QTest::mouseMove(form.Client, TDisWindow::InClient(100, 10));
         QCOMPARE(form.HoverAddress, 0u);
         QCOMPARE(form.HoverTarget, 0xFFFFFFFFu);
         QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
+    }
+
+    // 0 stands for "no line under the pointer", so the link of a line at address 0 is
+    // drawn bold with the pointer elsewhere; the same text a word later is regular.
+    void LinkAtAddressZeroIsBold() {
+        TDisWindow window({{0, JalTo(0x40)}, {4, JalTo(0x40)}}, 0, 0x100);
+        TFormDis& form = *window.Form;
+        QCOMPARE(form.HoverAddress, 0u);
+        const THotSpot* atZero = LinkOf(form, 0);
+        const THotSpot* atFour = LinkOf(form, 4);
+        QVERIFY(atZero && atFour);
+        auto ink = [&](const THotSpot& link) {
+            return window.Count(clNavy, link.Bounds.Left, link.Bounds.Top, link.Bounds.Right,
+                                link.Bounds.Bottom - 2);
+        };
+        QVERIFY(ink(*atZero) > ink(*atFour) + 10);
     }
 
     void KeysMoveWithTheirMultipliers() {
