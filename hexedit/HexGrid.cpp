@@ -37,8 +37,10 @@ std::uint32_t StepOn(std::uint32_t address, std::uint32_t distance) {
 }
 
 std::uint32_t ClampAddress(std::uint32_t address, std::uint32_t low, std::uint32_t high) {
-    if (address < low) return low;
-    if (address > high) return high;
+    // Both tests in turn: a header whose size wraps gives high below low, and the cursor
+    // must then settle on high rather than swing between the two ends at every drawing.
+    if (address < low) address = low;
+    if (address > high) address = high;
     return address;
 }
 

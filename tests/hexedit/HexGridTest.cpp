@@ -70,6 +70,10 @@ TEST(HexGrid, ClampIsUnsigned) {
     EXPECT_EQ(ClampAddress(0x7FFFFFFFu, 0x80000000u, 0x80022000u), 0x80000000u);
     EXPECT_EQ(ClampAddress(0xFFFFFFFFu, 0x80000000u, 0x80022000u), 0x80022000u);
     EXPECT_EQ(ClampAddress(0x80022000u, 0x80000000u, 0x80022000u), 0x80022000u);
+    // A wrapped range (high below low): every address ends on high, so a second clamp
+    // leaves it there.
+    for (const std::uint32_t address : {0u, 0x8000FFF0u, 0x80010000u, 0xFFFFFFFFu})
+        EXPECT_EQ(ClampAddress(address, 0x80010000u, 0x8000FFF0u), 0x8000FFF0u) << address;
 }
 
 struct TFollowCase {
