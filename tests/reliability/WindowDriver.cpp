@@ -1,0 +1,196 @@
+#include "WindowDriver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <sstream>
+
+#include "disview/FormDisAss.h"
+#include "disview/FormEntA.h"
+#include "gui/PaintSurface.h"
+#include "hexedit/FormHEd.h"
+#include "image/Access.h"
+
+namespace kelpo::testing {
+
+using namespace kelpo::disview;
+
+TReportRecorder::TReportRecorder()
+    : Previous(
+          SetErrorReportHandler([this](const std::string& text) { Reports.push_back(text); })) {}
+
+TReportRecorder::~TReportRecorder() {
+    SetErrorReportHandler(std::move(Previous));
+}
+
+TBeepCounter::TBeepCounter() : Previous(SetBeepHandler([this] { ++Beeps; })) {}
+
+TBeepCounter::~TBeepCounter() {
+    SetBeepHandler(std::move(Previous));
+}
+
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+TModalAnswerer::TModalAnswerer() {
+    Timer.setInterval(1);
+    connect(&Timer, &QTimer::timeout, this, [this] { Answer(); });
+    Timer.start();
+}
+
+TModalAnswerer::~TModalAnswerer() = default;
+
+void TModalAnswerer::Queue(TEnterAddressAnswer answer) {
+    EnterAddress = std::move(answer);
+}
+
+void TModalAnswerer::QueueDialog(TDialogAnswer answer) {
+    Dialog = std::move(answer);
+}
+
+void TModalAnswerer::Answer() {
+    // An answer may open a nested loop (a message box); the timer must not answer twice.
+    if (Answering) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    Answering = true;
+    ++Answered;
+    if (auto* enter = qobject_cast<TFormEnterAddress*>(modal)) {
+        TEnterAddressAnswer answer = std::exchange(EnterAddress, nullptr);
+        if (!answer) answer = Fallback;
+        if (answer)
+            answer(*enter);
+        else
+            PressCancel(*enter);
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        if (TDialogAnswer answer = std::exchange(Dialog, nullptr))
+            answer(*dialog);
+        else
+            dialog->reject();
+    } else {
+        modal->close();
+    }
+    Answering = false;
+}
+
+void TypeAndAccept(TFormEnterAddress& dialog, const std::string& text) {
+    dialog.EditAddress->selectAll();
+    QTest::keyClicks(dialog.EditAddress, QString::fromLatin1(text));
+    QTest::mouseClick(dialog.ButtonOK, Qt::LeftButton);
+}
+
+void PressCancel(TFormEnterAddress& dialog) {
+    QTest::mouseClick(dialog.ButtonCAncel, Qt::LeftButton);
+}
+
+void PressEscape(TFormEnterAddress& dialog) {
+    QTest::keyClick(dialog.EditAddress, Qt::Key_Escape);
+}
+
+std::int64_t Signed(std::uint32_t a, std::uint32_t b) {
+    return SignedDifference(a, b);
+}
+
+bool DisClamped(std::uint32_t address, std::uint32_t low, std::uint32_t high) {
+    const std::int64_t aboveHigh = Signed(address, high);
+    if (aboveHigh > 0) return false;
+    return Signed(address, low) >= 0 || aboveHigh > -4;
+}
+
+std::string Hex8(std::uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+namespace {
+
+// Collects the broken invariants of one window into one line.
+class TFindings {
+public:
+    void Expect(bool holds, const std::string& what) {
+        if (!holds) Text << (Text.tellp() > 0 ? "; " : "") << what;
+    }
+    std::string Str() const { return Text.str(); }
+
+private:
+    std::ostringstream Text;
+};
+
+} // namespace
+
+std::string CheckDisassemblyWindow(TFormDis& form, const TAccess* image) {
+    TFindings found;
+    found.Expect(form.Image.get() == image, "the window's image was replaced");
+    if (!form.Image) return found.Str();
+    const TAccess& shown = *form.Image;
+    const std::uint32_t low = shown.LowAddress;
+    const std::uint32_t high = shown.HighAddress;
+    const std::uint32_t current = form.CurrentAddress;
+    const bool inUnsignedRange = low <= current && current <= high;
+    found.Expect(DisClamped(current, low, high) || inUnsignedRange || current == low,
+                 "CurrentAddress " + Hex8(current) + " outside " + Hex8(low) + ".." + Hex8(high));
+    found.Expect(form.HotSpotCount >= 0 && form.HotSpotCount <= 501,
+                 "HotSpotCount " + std::to_string(form.HotSpotCount));
+
+    // The view area follows the client area: 56 pixels of buttons above it.
+    const int viewHeight = std::max(0, form.Client->height() - 56);
+    found.Expect(form.Shape1->height() == viewHeight,
+                 "view area height " + std::to_string(form.Shape1->height()) + " for client " +
+                     std::to_string(form.Client->height()));
+    if (viewHeight > 0)
+        found.Expect(form.LineCount == viewHeight / 15 + 1,
+                     "LineCount " + std::to_string(form.LineCount) + " for view height " +
+                         std::to_string(viewHeight));
+    for (std::int32_t i = 0; i < std::min(form.HotSpotCount, 501); ++i) {
+        const THotSpot& spot = form.HotSpots[static_cast<std::size_t>(i)];
+        found.Expect(!shown.OutOfRange(spot.LineAddress),
+                     "a link on line " + Hex8(spot.LineAddress) + " outside the image");
+        found.Expect(spot.Bounds.Top % 15 == 0 && spot.Bounds.Left <= spot.Bounds.Right,
+                     "a link box off its line");
+    }
+    found.Expect(form.LabelCurrent->text().toStdString() == Hex8(current),
+                 "LabelCurrent " + form.LabelCurrent->text().toStdString());
+    found.Expect(form.LabelAlignmentOffset->text() == QString::number(current % 4),
+                 "LabelAlignmentOffset " + form.LabelAlignmentOffset->text().toStdString());
+    return found.Str();
+}
+
+std::string CheckHexWindow(TFormHexEdit& form, const TAccess* image) {
+    TFindings found;
+    found.Expect(form.Image.get() == image, "the window's image was replaced");
+    if (!form.Image) return found.Str();
+    const TAccess& shown = *form.Image;
+    const std::uint32_t low = shown.LowAddress;
+    const std::uint32_t high = shown.HighAddress;
+    const std::uint32_t current = form.Cursor.CurrentAddress;
+    const std::uint32_t top = form.Cursor.TopAddress;
+    if (low <= high)
+        found.Expect(low <= current && current <= high, "CurrentAddress " + Hex8(current) +
+                                                            " outside " + Hex8(low) + ".." +
+                                                            Hex8(high));
+    else
+        // A range that wraps has no address above LowAddress and below HighAddress; the
+        // drawing's clamp ends on HighAddress.
+        found.Expect(current == high, "CurrentAddress " + Hex8(current) +
+                                          " of a wrapped range not on HighAddress " + Hex8(high));
+    const std::int64_t fromTop = Signed(current, top);
+    found.Expect(fromTop >= 0 && fromTop < 384,
+                 "CurrentAddress " + Hex8(current) + " not in the view from " + Hex8(top));
+    found.Expect((top - low) % 16 == 0,
+                 "TopAddress " + Hex8(top) + " off the rows of " + Hex8(low));
+    found.Expect(form.LabelCurrent->text().toStdString() == Hex8(current),
+                 "LabelCurrent " + form.LabelCurrent->text().toStdString());
+    found.Expect(!form.ReadFailed || shown.Failed, "ReadFailed without a failed image");
+    return found.Str();
+}
+
+} // namespace kelpo::testing
