@@ -1,0 +1,322 @@
+// Faults met through the windows: a chosen file that vanishes, things that are not files,
+// a file that grows or shrinks between the two opens of a load, and listings written to a
+// full device or into a folder that is not there. Each reports what the user is told,
+// leaves the current image and the open windows as promised, and leaves no descriptor
+// open.
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+
+#include "WindowDriver.h"
+#include "app/Frontend.h"
+#include "disview/FormDisAss.h"
+#include "gui/Application.h"
+#include "hexedit/FormHEd.h"
+#include "runtime/FileIO.h"
+#include "support/TempFiles.h"
+
+using namespace kelpo;
+using namespace kelpo::testing;
+
+namespace {
+
+constexpr std::uint32_t ExeLow = 0x80010000;
+constexpr std::uint32_t ExeSpan = 0x1000;
+
+// What the next open of a load does to the file first.
+std::vector<std::uint8_t> Replacement;
+void ReplaceFile(const std::string& name) {
+    TTempDir::Overwrite(name, Replacement);
+}
+
+// The main window over a temporary folder with a PS-X EXE loaded, a disassembly window
+// and a hex editor window open over it.
+struct TWorkbench {
+    TTempDir Folder;
+    TMessageRecorder Messages;
+    TReportRecorder Reports;
+    TFormFrontEnd Main;
+    std::shared_ptr<TAccess> Image;
+    TFormDis* Dis = nullptr;
+    TFormHexEdit* Hex = nullptr;
+
+    TWorkbench() {
+        std::vector<std::uint8_t> text(ExeSpan);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<std::uint8_t>(i * 7);
+        Folder.Write("keep.exe", MakePsxExe(ExeLow, ExeSpan, text, ExeLow));
+        Main.show();
+        Main.DirectoryListBox1->SetDirectory(QString::fromStdString(Folder.Path().string()));
+        Select("keep.exe");
+        QTest::mouseClick(Main.ButtonLoadFilePSE, Qt::LeftButton);
+        Image = Main.Image();
+        QTest::mouseClick(Main.ButtonDisAss, Qt::LeftButton);
+        QTest::mouseClick(Main.ButtonHexEdit, Qt::LeftButton);
+        Dis = Main.findChild<TFormDis*>();
+        Hex = Main.findChild<TFormHexEdit*>();
+        if (Dis) QVERIFY(QTest::qWaitForWindowExposed(Dis));
+        // Somewhere inside the image, so that a step either way stays in it.
+        if (Dis) QTest::keyClick(Dis->Client, Qt::Key_PageDown);
+        if (Hex) QTest::keyClick(Hex, Qt::Key_Down);
+    }
+
+    // Shows the folder again and selects the file in the file list.
+    void Select(const std::string& name) {
+        Main.DirectoryListBox1->SetDirectory(QString::fromStdString(Folder.Path().string()));
+        QVERIFY(Main.FileListBox1->SelectFile(QString::fromStdString(name)));
+    }
+
+    std::string Path(const std::string& name) const { return (Folder.Path() / name).string(); }
+
+    // The two windows still show the first image, where they were, and still move.
+    void CheckWindowsWork(std::uint32_t disAddress, std::uint32_t hexAddress) {
+        QVERIFY(Dis->isVisible());
+        QVERIFY(Hex->isVisible());
+        QCOMPARE(Dis->Image, Image);
+        QCOMPARE(Hex->Image, Image);
+        QCOMPARE(Dis->CurrentAddress, disAddress);
+        QCOMPARE(Hex->Cursor.CurrentAddress, hexAddress);
+        QTest::keyClick(Dis->Client, Qt::Key_Down);
+        QCOMPARE(Dis->CurrentAddress, disAddress + 4);
+        QTest::keyClick(Hex, Qt::Key_Right);
+        QCOMPARE(Hex->Cursor.CurrentAddress, hexAddress + 1);
+        QCOMPARE(CheckDisassemblyWindow(*Dis, Image.get()), std::string());
+        QCOMPARE(CheckHexWindow(*Hex, Image.get()), std::string());
+    }
+};
+
+// Replaces the file at the path by something that is not a file.
+using TSpoil = std::function<void(const std::string& path)>;
+
+} // namespace
+
+class TGuiFaultTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The chosen file is gone or is no file by the time a load button is pressed: the
+    // runtime's text in the default error report, the current image and the windows
+    // over it unchanged.
+    void LoadsOfWhatIsNoLongerAFileKeepEverything() {
+        const struct {
+            const char* Name;
+            TSpoil Spoil;
+            const char* Report;
+        } cases[] = {
+            {"vanished", [](const std::string& path) { std::filesystem::remove(path); },
+             "File not found"},
+            {"directory",
+             [](const std::string& path) {
+                 std::filesystem::remove(path);
+                 std::filesystem::create_directory(path);
+             },
+             "File access denied"},
+            {"FIFO",
+             [](const std::string& path) {
+                 std::filesystem::remove(path);
+                 QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+             },
+             "File access denied"},
+            {"device",
+             [](const std::string& path) {
+                 std::filesystem::remove(path);
+                 std::filesystem::create_symlink("/dev/zero", path);
+             },
+             "File access denied"},
+        };
+        for (const auto& c : cases) {
+            for (const bool psxExe : {false, true}) {
+                TWorkbench bench;
+                QVERIFY(bench.Dis && bench.Hex);
+                const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+                const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
+                const std::string name = std::string(c.Name) + (psxExe ? ".exe" : ".bin");
+                bench.Folder.Write(name, std::vector<std::uint8_t>(64, 0x11));
+                bench.Select(name);
+                c.Spoil(bench.Path(name));
+                const int descriptors = OpenDescriptors();
+
+                QTest::mouseClick(psxExe ? bench.Main.ButtonLoadFilePSE
+                                         : bench.Main.ButtonLoadFileBin,
+                                  Qt::LeftButton);
+                QCOMPARE(bench.Reports.Reports, std::vector<std::string>{c.Report});
+                QVERIFY(bench.Messages.Messages.empty());
+                QCOMPARE(bench.Main.Image(), bench.Image);
+                QVERIFY(!bench.Image->Failed);
+                QCOMPARE(OpenDescriptors(), descriptors);
+                bench.CheckWindowsWork(disAddress, hexAddress);
+            }
+        }
+    }
+
+    // The file changes size between the load's measuring and its reading, as another
+    // program writing it might make it: the load reads what the measure promised, tells
+    // nothing, and becomes the current image; the old windows keep the old one.
+    void FilesThatChangeBetweenTheTwoOpensLoadWhatWasMeasured() {
+        std::vector<std::uint8_t> huge(MaxFileSize + 100'000);
+        for (std::size_t i = 0; i < huge.size(); ++i)
+            huge[i] = static_cast<std::uint8_t>(i % 251);
+        const std::vector<std::uint8_t> exe =
+            MakePsxExe(0x80020000, 0x40, std::vector<std::uint8_t>(0x40, 0x77), 0x80020000);
+        const struct {
+            const char* Name;
+            bool PsxExe;
+            std::vector<std::uint8_t> Before;
+            std::vector<std::uint8_t> After;
+            std::uint32_t Low;
+            std::uint32_t High;
+            std::uint8_t FirstByte;
+        } cases[] = {
+            {"grows.bin", false, std::vector<std::uint8_t>(100, 0x22), huge, 0, 100, huge[0]},
+            // The header comes from the grown file; its text size stands.
+            {"grows.exe", true, exe, huge, 0x1B1A1918, 0x1B1A1918 + 0x1F1E1D1C, huge[2048]},
+            {"shrinks.bin", false, std::vector<std::uint8_t>(100, 0x22), {}, 0, 100, 0},
+            // Nothing of the header arrives: the zeros of a new image give 0 to 0.
+            {"shrinks.exe", true, exe, {}, 0, 0, 0},
+        };
+        for (const auto& c : cases) {
+            TWorkbench bench;
+            QVERIFY(bench.Dis && bench.Hex);
+            const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+            const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
+            bench.Folder.Write(c.Name, c.Before);
+            bench.Select(c.Name);
+            const int descriptors = OpenDescriptors();
+
+            Replacement = c.After;
+            SetOpenObserver(ReplaceFile);
+            QTest::mouseClick(c.PsxExe ? bench.Main.ButtonLoadFilePSE
+                                       : bench.Main.ButtonLoadFileBin,
+                              Qt::LeftButton);
+            SetOpenObserver(nullptr);
+
+            QVERIFY2(bench.Reports.Reports.empty(), c.Name);
+            QVERIFY2(bench.Messages.Messages.empty(), c.Name);
+            QCOMPARE(OpenDescriptors(), descriptors);
+            const std::shared_ptr<TAccess> loaded = bench.Main.Image();
+            QVERIFY(loaded && loaded != bench.Image);
+            QVERIFY(!loaded->Failed);
+            QCOMPARE(loaded->LowAddress, c.Low);
+            QCOMPARE(loaded->HighAddress, c.High);
+            QCOMPARE(loaded->ReadByte(c.Low), c.FirstByte);
+            bench.CheckWindowsWork(disAddress, hexAddress);
+
+            // Windows opened now show the new image and keep within it.
+            QTest::mouseClick(bench.Main.ButtonDisAss, Qt::LeftButton);
+            QTest::mouseClick(bench.Main.ButtonHexEdit, Qt::LeftButton);
+            for (TFormDis* form : bench.Main.findChildren<TFormDis*>())
+                if (form != bench.Dis) {
+                    QCOMPARE(form->Image, loaded);
+                    QTest::keyClick(form->Client, Qt::Key_End);
+                    QCOMPARE(CheckDisassemblyWindow(*form, loaded.get()), std::string());
+                }
+            for (TFormHexEdit* form : bench.Main.findChildren<TFormHexEdit*>())
+                if (form != bench.Hex) {
+                    QCOMPARE(form->Image, loaded);
+                    QTest::keyClick(form, Qt::Key_End);
+                    QCOMPARE(CheckHexWindow(*form, loaded.get()), std::string());
+                }
+        }
+    }
+
+    // Listings that cannot be written: the device is full, the folder is not there. The
+    // save dialog is answered as a user would; a name into a missing folder is refused
+    // by it, a link into one reaches the file layer. Nothing stays open, the window
+    // goes on working, and a later export succeeds.
+    void ListingsThatCannotBeWrittenLeaveTheWindowWorking() {
+        const struct {
+            const char* Name;
+            const char* Typed; // relative to the folder
+            std::function<void(const std::filesystem::path& folder)> Prepare;
+            const char* Report;  // empty: none
+            const char* Message; // a part of the one message shown; empty: none
+        } cases[] = {
+            {"full device", "full.txt",
+             [](const std::filesystem::path& folder) {
+                 std::filesystem::create_symlink("/dev/full", folder / "full.txt");
+             },
+             "Disk full", ""},
+            {"folder that does not exist", "missing/listing.txt",
+             [](const std::filesystem::path&) {}, "", "Directory not found."},
+            {"link into a folder that does not exist", "dangling.txt",
+             [](const std::filesystem::path& folder) {
+                 std::filesystem::create_symlink(folder / "missing" / "listing.txt",
+                                                 folder / "dangling.txt");
+             },
+             "Invalid filename", ""},
+        };
+        for (const auto& c : cases) {
+            TWorkbench bench;
+            QVERIFY(bench.Dis && bench.Hex);
+            c.Prepare(bench.Folder.Path());
+            const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+            const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
+            const int descriptors = OpenDescriptors();
+
+            int dialogs = 0;
+            TModalAnswerer answerer;
+            const QString folder = QString::fromStdString(bench.Folder.Path().string());
+            const auto answer = [&](const QString& typed) {
+                return [&dialogs, folder, typed](QDialog& dialog) {
+                    ++dialogs;
+                    auto* save = qobject_cast<QFileDialog*>(&dialog);
+                    if (!save || typed.isEmpty()) {
+                        dialog.reject();
+                        return;
+                    }
+                    save->setDirectory(folder);
+                    auto* edit = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(edit);
+                    edit->setText(typed);
+                    QTest::keyClick(edit, Qt::Key_Return);
+                };
+            };
+            // A refused name brings the dialog back; then the user gives up.
+            const int expectedDialogs = *c.Message ? 2 : 1;
+            answerer.QueueDialog(
+                [&, first = answer(QString::fromLatin1(c.Typed))](QDialog& dialog) {
+                    if (*c.Message) answerer.QueueDialog(answer(QString()));
+                    first(dialog);
+                });
+            bench.Dis->SaveAssembly1->trigger();
+            QCOMPARE(dialogs, expectedDialogs);
+
+            if (*c.Report)
+                QCOMPARE(bench.Reports.Reports, std::vector<std::string>{c.Report});
+            else
+                QVERIFY(bench.Reports.Reports.empty());
+            if (*c.Message) {
+                QCOMPARE(bench.Messages.Messages.size(), std::size_t{1});
+                QVERIFY(QString::fromStdString(bench.Messages.Messages[0])
+                            .contains(QString::fromLatin1(c.Message)));
+            } else {
+                QVERIFY(bench.Messages.Messages.empty());
+            }
+            QVERIFY(!std::filesystem::exists(bench.Folder.Path() / "missing"));
+            QCOMPARE(OpenDescriptors(), descriptors);
+            bench.CheckWindowsWork(disAddress, hexAddress);
+
+            answerer.QueueDialog(answer(QStringLiteral("after.txt")));
+            bench.Dis->SaveAssembly1->trigger();
+            QCOMPARE(bench.Reports.Reports.size(), std::size_t(*c.Report ? 1 : 0));
+            QFile after(QString::fromStdString((bench.Folder.Path() / "after.txt").string()));
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll().count("\r\n"), qsizetype{ExeSpan / 4});
+            after.close();
+            QCOMPARE(OpenDescriptors(), descriptors);
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    SetApplicationTitle(QStringLiteral("Kelpo"));
+    TGuiFaultTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "GuiFaultTest.moc"
