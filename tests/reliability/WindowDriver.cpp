@@ -35,8 +35,13 @@ TBeepCounter::~TBeepCounter() {
 
 int OpenDescriptors() {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;
+        const std::string target = std::filesystem::read_symlink(entry.path(), gone).string();
+        // Pipes, sockets and anonymous handles ("pipe:[...]", "anon_inode:inotify") are not
+        // files; the toolkit opens them from its own threads whenever it likes.
+        if (!gone && target.starts_with('/')) ++count;
+    }
     return count;
 }
 

@@ -52,7 +52,8 @@ private:
     TBeepHandler Previous;
 };
 
-// Entries of /proc/self/fd: a load or export that leaves a file open shows here.
+// Descriptors of the process open on files, folders, FIFOs and devices: a load or an
+// export that leaves one open shows here.
 int OpenDescriptors();
 
 // Answers every modal widget that comes up while it lives, from a timer that also runs
