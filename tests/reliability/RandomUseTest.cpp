@@ -40,7 +40,7 @@ using namespace kelpo::disview;
 namespace {
 
 constexpr std::uint64_t DefaultSeed = 20261213;
-constexpr int DefaultSteps = 2000;
+constexpr int DefaultSteps = 5000;
 
 std::uint64_t SeedFromEnvironment() {
     const char* text = std::getenv("KELPO_SEED");
