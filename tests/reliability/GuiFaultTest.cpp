@@ -224,6 +224,86 @@ private slots:
         }
     }
 
+    // Read Again, from either window, of a file that has changed on disk: an I/O error
+    // reaches the default error report and the image keeps its last load; a file grown
+    // too large fails the image, and the hex editor then closes; a file that shrinks
+    // between the two opens leaves what the short read did not reach. The windows keep
+    // the image and go on working.
+    void ReadAgainOfAChangedFileKeepsTheWindowsWorking() {
+        const struct {
+            const char* Name;
+            TSpoil Spoil;
+            bool BetweenTheOpens; // Spoil runs as the load opens the file to read it
+            const char* Report;   // empty: none
+            const char* Message;  // empty: none
+        } cases[] = {
+            {"vanished", [](const std::string& path) { std::filesystem::remove(path); }, false,
+             "File not found", ""},
+            {"directory",
+             [](const std::string& path) {
+                 std::filesystem::remove(path);
+                 std::filesystem::create_directory(path);
+             },
+             false, "File access denied", ""},
+            {"too large",
+             [](const std::string& path) {
+                 TTempDir::Overwrite(path, std::vector<std::uint8_t>(MaxFileSize + 1, 0x55));
+             },
+             false, "", "File Too Large."},
+            {"shrinks between the opens",
+             [](const std::string& path) { TTempDir::Overwrite(path, {}); }, true, "", ""},
+        };
+        for (const auto& c : cases) {
+            for (const bool fromHex : {false, true}) {
+                TWorkbench bench;
+                QVERIFY(bench.Dis && bench.Hex);
+                const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+                const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
+                const std::uint8_t byte = bench.Image->ReadByte(ExeLow + 5);
+                const int descriptors = OpenDescriptors();
+                if (c.BetweenTheOpens) {
+                    Replacement.clear();
+                    SetOpenObserver(ReplaceFile);
+                } else {
+                    c.Spoil(bench.Path("keep.exe"));
+                }
+                QTest::mouseClick(fromHex ? bench.Hex->ButtonReRead : bench.Dis->ButtonReRead,
+                                  Qt::LeftButton);
+                SetOpenObserver(nullptr);
+
+                const std::string where = std::string(c.Name) + (fromHex ? " (hex)" : " (dis)");
+                if (*c.Report)
+                    QCOMPARE(bench.Reports.Reports, std::vector<std::string>{c.Report});
+                else
+                    QVERIFY2(bench.Reports.Reports.empty(), where.c_str());
+                if (*c.Message)
+                    QCOMPARE(bench.Messages.Messages, std::vector<std::string>{c.Message});
+                else
+                    QVERIFY2(bench.Messages.Messages.empty(), where.c_str());
+                QCOMPARE(OpenDescriptors(), descriptors);
+                QCOMPARE(bench.Main.Image(), bench.Image);
+                QCOMPARE(bench.Image->LowAddress, ExeLow);
+                QCOMPARE(bench.Image->HighAddress, ExeLow + ExeSpan);
+                QCOMPARE(bench.Image->ReadByte(ExeLow + 5), byte);
+
+                if (*c.Message) {
+                    // The failed image closes the hex editor at its timer's next tick, once
+                    // a drawing has read from it; the disassembly window goes on.
+                    QVERIFY(bench.Image->Failed);
+                    QTest::keyClick(bench.Hex, Qt::Key_Right);
+                    QVERIFY(bench.Hex->ReadFailed);
+                    QTRY_VERIFY_WITH_TIMEOUT(!bench.Hex->isVisible(), 3000);
+                    QTest::keyClick(bench.Dis->Client, Qt::Key_Down);
+                    QCOMPARE(bench.Dis->CurrentAddress, disAddress + 4);
+                    QCOMPARE(CheckDisassemblyWindow(*bench.Dis, bench.Image.get()), std::string());
+                } else {
+                    QVERIFY(!bench.Image->Failed);
+                    bench.CheckWindowsWork(disAddress, hexAddress);
+                }
+            }
+        }
+    }
+
     // Listings that cannot be written: the device is full, the folder is not there. The
     // save dialog is answered as a user would; a name into a missing folder is refused
     // by it, a link into one reaches the file layer. Nothing stays open, the window
