@@ -140,6 +140,24 @@ std::vector<TImageFile> MakeImages(std::uint64_t seed) {
     return images;
 }
 
+// Whether the scroll bar still repeats a step, as it does while a button is held on it.
+struct TSliderPeek : QAbstractSlider {
+    using QAbstractSlider::repeatAction;
+};
+bool Repeating(const QAbstractSlider& bar) {
+    constexpr auto repeatAction = &TSliderPeek::repeatAction;
+    return (bar.*repeatAction)() != QAbstractSlider::SliderNoAction;
+}
+
+// A double click as the window system delivers it: press, release, double click, release.
+// QTest stops short of the last release, which would leave a scroll bar stepping as if
+// the button were still held.
+void DoubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                 QPoint at) {
+    QTest::mouseDClick(widget, button, modifiers, at);
+    QTest::mouseRelease(widget, button, modifiers, at);
+}
+
 struct TDisEntry {
     QPointer<TFormDis> Form;
     const TAccess* Image;
@@ -176,6 +194,8 @@ public:
     }
 
     int StepsRun() const { return Step; }
+    // A digest of every step taken: two runs with one seed take the same steps.
+    std::uint64_t TraceDigest() const { return Digest; }
     std::string History() const {
         std::ostringstream text;
         for (const std::string& line : Recent)
@@ -231,7 +251,9 @@ private:
         CheckedMessages = Messages.Messages.size();
 
         DisWindows.push_back({dis, image.get()});
-        HexWindows.push_back({hex, image.get()});
+        // A hex editor over a failed image closes at its timer's tick, whenever that comes;
+        // left out, so that a run replays step for step.
+        if (!file.TooLarge) HexWindows.push_back({hex, image.get()});
         if (file.DenseLinks) {
             // A view taller than the table of links, over words that are all links.
             dis->resize(600, 8000);
@@ -278,6 +300,12 @@ private:
     }
 
     std::string CheckAll() {
+        for (const TDisEntry& entry : DisWindows)
+            if (entry.Form && Repeating(*entry.Form->ScrollBar1))
+                return "the disassembly window's scroll bar goes on repeating";
+        for (const THexEntry& entry : HexWindows)
+            if (entry.Form && Repeating(*entry.Form->ScrollBar1))
+                return "the hex editor's scroll bar goes on repeating";
         for (const TDisEntry& entry : DisWindows) {
             if (!entry.Form) return "a disassembly window was destroyed";
             if (std::string found = CheckDisassemblyWindow(*entry.Form, entry.Image);
@@ -370,7 +398,7 @@ private:
             receiver = form.Client;
         const QPoint local = receiver->mapFrom(form.Client, at);
         if (doubleClick)
-            QTest::mouseDClick(receiver, button, modifiers, local);
+            DoubleClick(receiver, button, modifiers, local);
         else
             QTest::mouseClick(receiver, button, modifiers, local);
         if (doubleClick || receiver != form.Client) return {};
@@ -432,7 +460,7 @@ private:
             if (!receiver || !form.rect().contains(at)) receiver = &form;
             const QPoint local = receiver->mapFrom(&form, at);
             if (doubleClick)
-                QTest::mouseDClick(receiver, RandomButton(), RandomModifiers(), local);
+                DoubleClick(receiver, RandomButton(), RandomModifiers(), local);
             else
                 QTest::mouseClick(receiver, RandomButton(), RandomModifiers(), local);
             return {};
@@ -562,14 +590,18 @@ private:
                                                  static_cast<std::ptrdiff_t>(messages),
                                              Messages.Messages.end());
         if (!accept) {
-            if (!shown.empty() || current() != before) return "a cancelled dialog changed things";
+            if (!shown.empty()) return "a cancelled dialog showed: " + Join(shown);
+            if (current() != before)
+                return "a cancelled dialog moved " + Hex8(before) + " to " + Hex8(current());
             return {};
         }
         const std::uint32_t a = HexToLongword(typed);
         if (a < low || a > high) {
             if (shown != std::vector<std::string>{"Out Of Range."})
                 return "\"" + typed + "\" out of range showed: " + Join(shown);
-            if (current() != before) return "an address out of range moved the view";
+            if (current() != before)
+                return "an address out of range moved " + Hex8(before) + " to " + Hex8(current()) +
+                       " in " + Hex8(low) + ".." + Hex8(high);
         } else {
             if (!shown.empty()) return "\"" + typed + "\" in range showed: " + Join(shown);
             if (current() != a) return "\"" + typed + "\" went to " + Hex8(current());
@@ -661,6 +693,8 @@ private:
     }
 
     void Note(const std::string& action) {
+        for (const char c : action)
+            Digest = (Digest ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
         RunAction = action;
         Recent.push_back("step " + std::to_string(Step) + ": " + action);
         if (Recent.size() > 12) Recent.pop_front();
@@ -679,6 +713,7 @@ private:
     int Step = 0;
     std::int32_t MaxLineCount = 0;
     std::deque<std::string> Recent;
+    std::uint64_t Digest = 0xCBF29CE484222325u;
 
     TTempDir Folder;
     TMessageRecorder Messages;
@@ -709,6 +744,8 @@ private slots:
         TRandomUse use(seed, steps);
         const std::string failure = use.Run();
         qInstallMessageHandler(PreviousMessageHandler);
+        qInfo("random use: %d steps, trace digest %016llx", use.StepsRun(),
+              static_cast<unsigned long long>(use.TraceDigest()));
         if (!failure.empty()) {
             PrintReplay();
             QFAIL(("KELPO_SEED=" + std::to_string(seed) + " step " +

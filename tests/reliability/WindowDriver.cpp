@@ -107,7 +107,10 @@ std::int64_t Signed(std::uint32_t a, std::uint32_t b) {
 bool DisClamped(std::uint32_t address, std::uint32_t low, std::uint32_t high) {
     const std::int64_t aboveHigh = Signed(address, high);
     if (aboveHigh > 0) return false;
-    return Signed(address, low) >= 0 || aboveHigh > -4;
+    if (Signed(address, low) >= 0) return true;
+    // Below LowAddress only where one step of 4 back from above HighAddress overshoots it:
+    // an image narrower than 4 bytes, or one whose range wraps.
+    return Signed(high, low) < 4 && aboveHigh > -4;
 }
 
 std::string Hex8(std::uint32_t value) {

@@ -94,8 +94,8 @@ void PressEscape(TFormEnterAddress& dialog);
 std::int64_t Signed(std::uint32_t a, std::uint32_t b);
 
 // Where the disassembly window's clamp may leave CurrentAddress: within the image by the
-// signed differences, or, for an image too narrow (or wrapped) to hold a whole step of 4,
-// less than 4 below HighAddress.
+// signed differences, or, for an image narrower than 4 bytes (or wrapped), less than 4
+// below HighAddress.
 bool DisClamped(std::uint32_t address, std::uint32_t low, std::uint32_t high);
 
 // The invariants of a disassembly window after a step; empty when they hold. A window
