@@ -2,6 +2,7 @@
 
 #include "gui/Canvas.h"
 #include "gui/Color.h"
+#include "gui/Controls.h"
 
 namespace kelpo {
 
@@ -31,16 +32,15 @@ const char* const CreditLines[] = {
 
 QStringList AboutText() {
     const QString stars(BannerWidth, u'*');
-    const QString title =
-        u'*' + QString(14, u' ') + QString::fromLatin1(BannerTitle) + QString(12, u' ') + u'*';
+    const QString title = u'*' + QString(14, u' ') + Latin1(BannerTitle) + QString(12, u' ') + u'*';
     return {stars,
             title,
             stars,
             QString(),
-            QString::fromLatin1(CreditLines[0]),
+            Latin1(CreditLines[0]),
             QString(),
-            QString::fromLatin1(CreditLines[1]),
-            QString::fromLatin1(CreditLines[2])};
+            Latin1(CreditLines[1]),
+            Latin1(CreditLines[2])};
 }
 
 TFormAbout::TFormAbout(QWidget* parent)
@@ -49,22 +49,17 @@ TFormAbout::TFormAbout(QWidget* parent)
     setFont(MakeFontPixels(FormFontFace, FormFontPixels));
     setFixedSize(FormClientSize);
     move(FormPosition);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(WindowTextColor()));
-    setPalette(palette);
+    SetTextColor(this, WindowTextColor());
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(Memo1Bounds);
     Memo1->setReadOnly(true);
     Memo1->setFont(MakeFontPixels(Memo1FontFace, Memo1FontPixels));
-    QPalette memoPalette = Memo1->palette();
-    memoPalette.setColor(QPalette::Text, ToQColor(WindowTextColor()));
-    Memo1->setPalette(memoPalette);
+    SetEditTextColor(Memo1, WindowTextColor());
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setPlainText(AboutText().join(u'\n'));
 
-    ButtonClose = new QPushButton(QStringLiteral("OK"), this);
-    ButtonClose->setGeometry(ButtonCloseBounds);
+    ButtonClose = MakeButton(this, ButtonCloseBounds, "OK", TTabStop::Yes);
     ButtonClose->setFont(MakeFontPixels(FormFontFace, FormFontPixels, fsBold));
     connect(ButtonClose, &QPushButton::clicked, this, &TFormAbout::ButtonCloseClick);
 

@@ -6,6 +6,7 @@
 #include "app/FormAbt.h"
 #include "disview/FormDisAss.h"
 #include "gui/Canvas.h"
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "hexedit/FormHEd.h"
 #include "image/AcFile.h"
@@ -46,20 +47,12 @@ QFrame* MakePanel(QWidget* parent, const QRect& bounds) {
     return panel;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* caption, const QRect& bounds) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setGeometry(bounds);
-    return button;
-}
-
 } // namespace
 
 TFormFrontEnd::TFormFrontEnd(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QString::fromLatin1(FormCaption));
+    setWindowTitle(Latin1(FormCaption));
     setFont(MakeFontPixels(FormFontFace, FormFontPixels));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(WindowTextColor()));
-    setPalette(palette);
+    SetTextColor(this, WindowTextColor());
     CreateControls();
     FormCreate();
 }
@@ -82,12 +75,12 @@ void TFormFrontEnd::CreateControls() {
     FileListBox1->SetItemHeight(FileListBox1ItemHeight);
     DriveComboBox1 = new TDriveComboBox(Panel1);
     DriveComboBox1->setGeometry(DriveComboBox1Bounds);
-    ButtonLoadFileBin = MakeButton(Panel1, "Load Raw File", ButtonLoadFileBinBounds);
-    ButtonLoadFilePSE = MakeButton(Panel1, "Load PSX .EXE", ButtonLoadFilePSEBounds);
+    ButtonLoadFileBin = MakeButton(Panel1, ButtonLoadFileBinBounds, "Load Raw File", TTabStop::Yes);
+    ButtonLoadFilePSE = MakeButton(Panel1, ButtonLoadFilePSEBounds, "Load PSX .EXE", TTabStop::Yes);
 
     Panel2 = MakePanel(client, Panel2Bounds);
-    ButtonDisAss = MakeButton(Panel2, "Disassemble", ButtonDisAssBounds);
-    ButtonHexEdit = MakeButton(Panel2, "Hex Edit", ButtonHexEditBounds);
+    ButtonDisAss = MakeButton(Panel2, ButtonDisAssBounds, "Disassemble", TTabStop::Yes);
+    ButtonHexEdit = MakeButton(Panel2, ButtonHexEditBounds, "Hex Edit", TTabStop::Yes);
 
     // The chooser's chain: the drive shows its directories, the directory its files.
     DriveComboBox1->SetDirList(DirectoryListBox1);

@@ -18,6 +18,7 @@
 #include "gui/Beep.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/PaintSurface.h"
 #include "r3000/HexText.h"
@@ -82,40 +83,6 @@ private:
 
 namespace {
 
-void SetTextColor(QWidget* widget, TColor color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(color));
-    widget->setPalette(palette);
-}
-
-QGroupBox* MakeGroupBox(QWidget* parent, int left, int top, int width, int height) {
-    auto* box = new QGroupBox(parent);
-    box->setGeometry(left, top, width, height);
-    return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top, int width,
-                        int height) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setGeometry(left, top, width, height);
-    // No tab stop, and the keys stay with the window rather than the button.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* text, int left, int top, int width, int height) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setGeometry(left, top, width, height);
-    return label;
-}
-
-// A caption sized for the designed font grows when the face standing in for it is wider,
-// as a label that sizes itself would, rather than losing its last letters.
-void FitCaption(QLabel* label) {
-    const int needed = label->fontMetrics().horizontalAdvance(label->text());
-    if (needed > label->width()) label->resize(needed, label->height());
-}
-
 std::optional<TNavigationKey> NavigationKeyOf(int key) {
     switch (key) {
     case VK_END:
@@ -171,10 +138,10 @@ TFormDis::TFormDis(QWidget* owner)
     Client->installEventFilter(this);
     setCentralWidget(Client);
 
-    GroupBox1 = MakeGroupBox(Client, 0, -4, 353, 61);
-    ButtonGoto = MakeButton(GroupBox1, "Enter Address", 8, 16, 97, 33);
-    ButtonSymbolTable = MakeButton(GroupBox1, "Symbol Table...", 128, 16, 97, 33);
-    ButtonReRead = MakeButton(GroupBox1, "Read Again", 248, 16, 89, 33);
+    GroupBox1 = MakeGroupBox(Client, {0, -4, 353, 61});
+    ButtonGoto = MakeButton(GroupBox1, {8, 16, 97, 33}, "Enter Address");
+    ButtonSymbolTable = MakeButton(GroupBox1, {128, 16, 97, 33}, "Symbol Table...");
+    ButtonReRead = MakeButton(GroupBox1, {248, 16, 89, 33}, "Read Again");
     connect(ButtonGoto, &QPushButton::clicked, this,
             [this] { RunHandler([this] { ButtonGotoClick(); }); });
     connect(ButtonSymbolTable, &QPushButton::clicked, this,
@@ -184,25 +151,23 @@ TFormDis::TFormDis(QWidget* owner)
 
     const QFont captionFont = MakeFontPixels("MS Sans Serif", 11);
     const QFont valueFont = MakeFontPixels("courier new", 15, fsItalic);
+    constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
 
-    GroupBox2 = MakeGroupBox(Client, 350, -4, 99, 61);
-    Label1 = MakeLabel(GroupBox2, "Current Address:", 8, 16, 78, 13);
+    GroupBox2 = MakeGroupBox(Client, {350, -4, 99, 61});
+    Label1 = MakeLabel(GroupBox2, {8, 16, 78, 13}, "Current Address:");
     Label1->setFont(captionFont);
     SetTextColor(Label1, CaptionColor);
     FitCaption(Label1);
-    LabelCurrent = MakeLabel(GroupBox2, "00000000", 8, 32, 72, 18);
-    LabelCurrent->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelCurrent = MakeLabel(GroupBox2, {8, 32, 72, 18}, "00000000", centred);
     LabelCurrent->setFont(valueFont);
     SetTextColor(LabelCurrent, WindowTextColor());
 
-    GroupBox3 = MakeGroupBox(Client, 446, -4, 107, 61);
-    Label2 = MakeLabel(GroupBox3, "Alignment Offset", 8, 16, 77, 13);
-    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    GroupBox3 = MakeGroupBox(Client, {446, -4, 107, 61});
+    Label2 = MakeLabel(GroupBox3, {8, 16, 77, 13}, "Alignment Offset", centred);
     Label2->setFont(captionFont);
     SetTextColor(Label2, CaptionColor);
     FitCaption(Label2);
-    LabelAlignmentOffset = MakeLabel(GroupBox3, "0", 16, 32, 9, 18);
-    LabelAlignmentOffset->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelAlignmentOffset = MakeLabel(GroupBox3, {16, 32, 9, 18}, "0", centred);
     LabelAlignmentOffset->setFont(valueFont);
     SetTextColor(LabelAlignmentOffset, WindowTextColor());
 
@@ -361,7 +326,7 @@ void TFormDis::AddHotSpot(const TBounds& bounds, std::uint32_t target) {
 }
 
 void TFormDis::UpdateLabels() {
-    LabelCurrent->setText(QString::fromLatin1(HexText8(CurrentAddress)));
+    LabelCurrent->setText(Latin1(HexText8(CurrentAddress)));
     LabelAlignmentOffset->setText(QString::number(CurrentAddress % 4));
     if (SystemPaint) {
         LabelCurrent->update();
@@ -537,7 +502,7 @@ void TFormDis::ButtonGotoClick() {
     Client->setFocus();
     if (!Image) return;
     auto dialog = std::make_unique<TFormEnterAddress>(this);
-    dialog->EditAddress->setText(QString::fromLatin1(HexText8(CurrentAddress)));
+    dialog->EditAddress->setText(Latin1(HexText8(CurrentAddress)));
     dialog->exec();
     if (dialog->Accepted) {
         const std::uint32_t a = HexToLongword(dialog->EditAddress->text().toLatin1().toStdString());

@@ -7,6 +7,7 @@
 
 #include "gui/Canvas.h"
 #include "gui/Color.h"
+#include "gui/Controls.h"
 
 namespace kelpo {
 
@@ -27,25 +28,20 @@ TFormEnterAddress::TFormEnterAddress(QWidget* owner) : QDialog(owner) {
     setFont(MakeFontPixels("MS Sans Serif", 11));
     setGeometry(FormLeft, FormTop, ClientWidth, ClientHeight);
 
-    Label1 = new QLabel(QStringLiteral("Enter an address to view:"), this);
-    Label1->setGeometry(16, 16, 120, 13);
+    Label1 = MakeLabel(this, {16, 16, 120, 13}, "Enter an address to view:");
 
     EditAddress = new QLineEdit(QStringLiteral("00000000"), this);
     EditAddress->setGeometry(144, 8, 73, 24);
     EditAddress->setMaxLength(AddressDigits);
     EditAddress->setFont(MakeFontPixels("Courier New", 13, fsBold));
-    QPalette editPalette = EditAddress->palette();
-    editPalette.setColor(QPalette::Text, ToQColor(WindowTextColor()));
-    EditAddress->setPalette(editPalette);
+    SetEditTextColor(EditAddress, WindowTextColor());
     EditAddress->installEventFilter(this);
 
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonOK->setGeometry(88, 48, 57, 25);
+    ButtonOK = MakeButton(this, {88, 48, 57, 25}, "OK", TTabStop::Yes);
     ButtonOK->setDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
 
-    ButtonCAncel = new QPushButton(QStringLiteral("Cancel"), this);
-    ButtonCAncel->setGeometry(160, 48, 57, 25);
+    ButtonCAncel = MakeButton(this, {160, 48, 57, 25}, "Cancel", TTabStop::Yes);
     connect(ButtonCAncel, &QPushButton::clicked, this, [this] { ButtonCAncelClick(); });
 
     setTabOrder(EditAddress, ButtonOK);

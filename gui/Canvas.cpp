@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "gui/Controls.h"
+
 namespace kelpo {
 
 namespace {
@@ -18,10 +20,6 @@ void InstallFontSubstitutes() {
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
                                   QStringLiteral("Liberation Sans"));
     });
-}
-
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace

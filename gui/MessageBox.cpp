@@ -4,14 +4,14 @@
 #include <QMessageBox>
 
 #include "gui/Application.h"
+#include "gui/Controls.h"
 #include "runtime/Messages.h"
 
 namespace kelpo {
 
 void ShowMessageBox(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(),
-                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), Latin1(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 

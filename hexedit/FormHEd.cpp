@@ -12,6 +12,7 @@
 
 #include "disview/FormEntA.h"
 #include "gui/Color.h"
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/Keys.h"
 #include "gui/PaintSurface.h"
@@ -81,48 +82,19 @@ private:
     std::size_t Length;
 };
 
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void SetTextColor(QWidget* widget, TColor color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(color));
-    widget->setPalette(palette);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QRect& bounds, const char* text, bool centred) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setGeometry(bounds);
-    label->setAlignment(centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 QLabel* MakeValueLabel(QWidget* parent, const QRect& bounds, const char* text) {
-    QLabel* label = MakeLabel(parent, bounds, text, true);
+    QLabel* label = MakeLabel(parent, bounds, text, Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(MakeFontPixels(LabelFontFace, LabelFontPixels, fsItalic));
     SetTextColor(label, WindowTextColor());
     return label;
 }
 
-QLabel* MakeCaptionLabel(QWidget* parent, const QRect& bounds, const char* text, bool centred) {
-    QLabel* label = MakeLabel(parent, bounds, text, centred);
+QLabel* MakeCaptionLabel(QWidget* parent, const QRect& bounds, const char* text,
+                         Qt::Alignment alignment) {
+    QLabel* label = MakeLabel(parent, bounds, text, alignment);
     SetTextColor(label, CaptionColor);
+    FitCaption(label);
     return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QRect& bounds, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setGeometry(bounds);
-    // No tab stop: keys always reach the editor.
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-QGroupBox* MakeGroupBox(QWidget* parent, const QRect& bounds) {
-    auto* box = new QGroupBox(parent);
-    box->setGeometry(bounds);
-    return box;
 }
 
 } // namespace
@@ -154,11 +126,13 @@ void TFormHexEdit::CreateControls() {
     connect(ButtonReRead, &QPushButton::clicked, this, [this] { ButtonReReadClick(); });
 
     GroupBox2 = MakeGroupBox(this, {358, 4, 99, 61});
-    Label1 = MakeCaptionLabel(GroupBox2, {8, 16, 78, 13}, "Current Address:", false);
+    Label1 = MakeCaptionLabel(GroupBox2, {8, 16, 78, 13},
+                              "Current Address:", Qt::AlignLeft | Qt::AlignTop);
     LabelCurrent = MakeValueLabel(GroupBox2, {8, 32, 72, 18}, "00000000");
 
     GroupBox3 = MakeGroupBox(this, {454, 4, 112, 61});
-    Label2 = MakeCaptionLabel(GroupBox3, {8, 16, 97, 13}, "Current Value:", true);
+    Label2 = MakeCaptionLabel(GroupBox3, {8, 16, 97, 13},
+                              "Current Value:", Qt::AlignHCenter | Qt::AlignTop);
     LabelCurrentHex = MakeValueLabel(GroupBox3, {8, 32, 27, 18}, "$00");
     LabelCurrentDec = MakeValueLabel(GroupBox3, {48, 32, 27, 18}, "000");
     LabelCurrentAsc = MakeValueLabel(GroupBox3, {88, 32, 9, 18}, "A");

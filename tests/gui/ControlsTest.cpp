@@ -1,6 +1,10 @@
 // The small controls the windows are built from: key mapping, the scroll bar's notices,
-// the paint surface, the file chooser chain, message boxes and the error report.
+// the paint surface, the file chooser chain, message boxes, the error report and the
+// builders the windows place their controls with.
 
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +13,8 @@
 
 #include "gui/Application.h"
 #include "gui/Beep.h"
+#include "gui/Canvas.h"
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/FileChooser.h"
 #include "gui/Keys.h"
@@ -323,6 +329,50 @@ private slots:
         emit drives.activated(rootIndex);
         QCOMPARE(directories.Directory(), QStringLiteral("/"));
         QCOMPARE(files.Directory(), QStringLiteral("/"));
+    }
+
+    void BuildersPlaceControlsWithTheirSettings() {
+        QWidget parent;
+        QGroupBox* box = MakeGroupBox(&parent, {6, 4, 355, 61});
+        QCOMPARE(box->parentWidget(), &parent);
+        QCOMPARE(box->geometry(), QRect(6, 4, 355, 61));
+
+        // Latin-1 captions: the byte 0xE9 is one character, not half of one.
+        QPushButton* tool = MakeButton(box, {8, 16, 97, 33}, "Caf\xE9");
+        QCOMPARE(tool->parentWidget(), box);
+        QCOMPARE(tool->geometry(), QRect(8, 16, 97, 33));
+        QCOMPARE(tool->text(), QStringLiteral("Caf") + QChar(0xE9));
+        QCOMPARE(tool->focusPolicy(), Qt::NoFocus);
+        QPushButton* tabStop = MakeButton(&parent, {1, 2, 3, 4}, "OK", TTabStop::Yes);
+        QCOMPARE(tabStop->focusPolicy(), Qt::StrongFocus);
+
+        QLabel* plain = MakeLabel(box, {8, 32, 72, 18}, "00000000");
+        QCOMPARE(plain->geometry(), QRect(8, 32, 72, 18));
+        QCOMPARE(plain->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+        QLabel* centred = MakeLabel(box, {8, 32, 72, 18}, "0", Qt::AlignHCenter | Qt::AlignTop);
+        QCOMPARE(centred->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+
+        SetTextColor(plain, clRed);
+        QCOMPARE(FromQColor(plain->palette().color(QPalette::WindowText)), clRed);
+        QLineEdit edit;
+        SetEditTextColor(&edit, clNavy);
+        QCOMPARE(FromQColor(edit.palette().color(QPalette::Text)), clNavy);
+    }
+
+    // A caption too wide for its designed bounds grows to its text, keeping its place and
+    // height; one that fits keeps its designed width.
+    void FitCaptionGrowsOnlyToShowTheWholeText() {
+        QWidget parent;
+        parent.setFont(MakeFontPixels("MS Sans Serif", 11));
+        QLabel* narrow = MakeLabel(&parent, {8, 16, 20, 13}, "Current Address:");
+        const int needed = narrow->fontMetrics().horizontalAdvance(narrow->text());
+        QVERIFY(needed > 20);
+        FitCaption(narrow);
+        QCOMPARE(narrow->geometry(), QRect(8, 16, needed, 13));
+
+        QLabel* wide = MakeLabel(&parent, {8, 16, 300, 13}, "Current Address:");
+        FitCaption(wide);
+        QCOMPARE(wide->geometry(), QRect(8, 16, 300, 13));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -71,6 +72,14 @@ bool ShowsCell(const QImage& shot, int x, int y, std::string_view text, TColor t
     qWarning("cell at %d, %d is not \"%.*s\" in %06X on %06X", x, y, int(text.size()), text.data(),
              unsigned(textColor), unsigned(background));
     return false;
+}
+
+// A caption's designed bounds, wide enough for its whole text in the face standing in for
+// the designed one.
+QRect Fitted(const QLabel* caption, QRect bounds) {
+    bounds.setWidth(
+        std::max(bounds.width(), caption->fontMetrics().horizontalAdvance(caption->text())));
+    return bounds;
 }
 
 TColor PixelAt(const QImage& shot, int x, int y) {
@@ -180,10 +189,10 @@ private slots:
             {form.ButtonSave, form.GroupBox1, {128, 16, 97, 33}},
             {form.ButtonReRead, form.GroupBox1, {248, 16, 89, 33}},
             {form.GroupBox2, &form, {358, 4, 99, 61}},
-            {form.Label1, form.GroupBox2, {8, 16, 78, 13}},
+            {form.Label1, form.GroupBox2, Fitted(form.Label1, {8, 16, 78, 13})},
             {form.LabelCurrent, form.GroupBox2, {8, 32, 72, 18}},
             {form.GroupBox3, &form, {454, 4, 112, 61}},
-            {form.Label2, form.GroupBox3, {8, 16, 97, 13}},
+            {form.Label2, form.GroupBox3, Fitted(form.Label2, {8, 16, 97, 13})},
             {form.LabelCurrentHex, form.GroupBox3, {8, 32, 27, 18}},
             {form.LabelCurrentDec, form.GroupBox3, {48, 32, 27, 18}},
             {form.LabelCurrentAsc, form.GroupBox3, {88, 32, 9, 18}},

@@ -1,0 +1,52 @@
+#include "gui/Controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kelpo {
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void SetTextColor(QWidget* widget, TColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(color));
+    widget->setPalette(palette);
+}
+
+void SetEditTextColor(QWidget* widget, TColor color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, ToQColor(color));
+    widget->setPalette(palette);
+}
+
+QGroupBox* MakeGroupBox(QWidget* parent, const QRect& bounds) {
+    auto* box = new QGroupBox(parent);
+    box->setGeometry(bounds);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QRect& bounds, std::string_view caption,
+                        TTabStop tabStop) {
+    auto* button = new QPushButton(Latin1(caption), parent);
+    button->setGeometry(bounds);
+    if (tabStop == TTabStop::No) button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QRect& bounds, std::string_view text,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(Latin1(text), parent);
+    label->setGeometry(bounds);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void FitCaption(QLabel* label) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    if (needed > label->width()) label->resize(needed, label->height());
+}
+
+} // namespace kelpo

@@ -1,0 +1,41 @@
+#pragma once
+// The small builders every window makes its controls with: each control placed at its
+// designed bounds, with its caption in the program's own Latin-1 text.
+
+#include <QRect>
+#include <QString>
+#include <string_view>
+
+#include "gui/Color.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace kelpo {
+
+// The program's texts are Latin-1: one byte, one character.
+QString Latin1(std::string_view text);
+
+// The colour of a control's own text (a label's caption), or of what is typed into an
+// edit box.
+void SetTextColor(QWidget* widget, TColor color);
+void SetEditTextColor(QWidget* widget, TColor color);
+
+QGroupBox* MakeGroupBox(QWidget* parent, const QRect& bounds);
+
+// Tool windows' buttons take no focus, so the keys always reach the window; buttons of
+// the main window and of dialogs are tab stops.
+enum class TTabStop { No, Yes };
+QPushButton* MakeButton(QWidget* parent, const QRect& bounds, std::string_view caption,
+                        TTabStop tabStop = TTabStop::No);
+
+QLabel* MakeLabel(QWidget* parent, const QRect& bounds, std::string_view text,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// A caption sized for the designed font grows when the face standing in for it is wider,
+// as a label that sizes itself would, rather than losing its last letters.
+void FitCaption(QLabel* label);
+
+} // namespace kelpo
