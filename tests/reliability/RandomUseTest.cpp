@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +159,18 @@ void DoubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers 
                  QPoint at) {
     QTest::mouseDClick(widget, button, modifiers, at);
     QTest::mouseRelease(widget, button, modifiers, at);
+}
+
+// Where the scroll bar draws its thumb.
+struct TScrollBarPeek : QScrollBar {
+    using QScrollBar::initStyleOption;
+};
+QRect ThumbRect(const QScrollBar& bar) {
+    QStyleOptionSlider option;
+    constexpr auto initStyleOption = &TScrollBarPeek::initStyleOption;
+    (bar.*initStyleOption)(&option);
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                       &bar);
 }
 
 struct TDisEntry {
@@ -480,7 +495,7 @@ private:
     // Line and page steps, the ends, a dragged thumb, or a click on the bar.
     template <class TCheck>
     std::string ScrollStep(TScrollBar& bar, const char* window, TCheck clamped) {
-        const int choice = static_cast<int>(Below(4));
+        const int choice = static_cast<int>(Below(5));
         if (choice == 0) {
             static constexpr QAbstractSlider::SliderAction Actions[] = {
                 QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
@@ -499,6 +514,22 @@ private:
             const int position = static_cast<int>(Below(bar.maximum() + 1));
             Note(std::string(window) + " slider to " + std::to_string(position));
             bar.setSliderPosition(position);
+        } else if (choice == 3) {
+            // The thumb taken with the mouse and moved with the button held, within the bar
+            // and beyond its ends.
+            const QPoint from = ThumbRect(bar).center();
+            Note(std::string(window) + " thumb dragged by the mouse from " +
+                 std::to_string(from.y()));
+            QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+            QPoint at = from;
+            for (std::size_t moves = 1 + Below(5); moves > 0; --moves) {
+                at = QPoint(from.x(),
+                            static_cast<int>(Below(std::uint64_t(bar.height()) + 200)) - 100);
+                QMouseEvent move(QEvent::MouseMove, at, bar.mapToGlobal(at), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&bar, &move);
+            }
+            QTest::mouseRelease(&bar, Qt::LeftButton, {}, at);
         } else {
             const QPoint at(static_cast<int>(Below(std::max(1, bar.width()))),
                             static_cast<int>(Below(std::max(1, bar.height()))));
