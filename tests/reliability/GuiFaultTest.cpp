@@ -224,6 +224,48 @@ private slots:
         }
     }
 
+    // The file vanishes after the load measured it: "Cant open file", and the failed image
+    // becomes the current one all the same. A hex editor opened over it says "Failed To
+    // Read"; the windows over the previous image keep it and go on working.
+    void FileVanishingBetweenTheTwoOpensGivesAFailedImage() {
+        for (const bool psxExe : {false, true}) {
+            TWorkbench bench;
+            QVERIFY(bench.Dis && bench.Hex);
+            const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+            const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
+            bench.Folder.Write("vanishes.bin", std::vector<std::uint8_t>(64, 0x11));
+            bench.Select("vanishes.bin");
+            const int descriptors = OpenDescriptors();
+
+            SetOpenObserver([](const std::string& name) { std::filesystem::remove(name); });
+            QTest::mouseClick(psxExe ? bench.Main.ButtonLoadFilePSE : bench.Main.ButtonLoadFileBin,
+                              Qt::LeftButton);
+            SetOpenObserver(nullptr);
+            QCOMPARE(bench.Messages.Messages, std::vector<std::string>{"Cant open file"});
+            QVERIFY(bench.Reports.Reports.empty());
+            QCOMPARE(OpenDescriptors(), descriptors);
+            const std::shared_ptr<TAccess> failed = bench.Main.Image();
+            QVERIFY(failed && failed != bench.Image);
+            QVERIFY(failed->Failed);
+            QCOMPARE(failed->LowAddress, 0x80000000u);
+            QCOMPARE(failed->HighAddress, 0x80022000u);
+            bench.CheckWindowsWork(disAddress, hexAddress);
+
+            QTest::mouseClick(bench.Main.ButtonHexEdit, Qt::LeftButton);
+            QCOMPARE(bench.Messages.Messages,
+                     (std::vector<std::string>{"Cant open file", "Failed To Read"}));
+            QTest::mouseClick(bench.Main.ButtonDisAss, Qt::LeftButton);
+            for (TFormDis* form : bench.Main.findChildren<TFormDis*>())
+                if (form != bench.Dis) {
+                    QCOMPARE(form->Image, failed);
+                    QCOMPARE(form->CurrentAddress, 0x80000000u);
+                    QTest::keyClick(form->Client, Qt::Key_End);
+                    QCOMPARE(form->CurrentAddress, 0x80022000u);
+                    QCOMPARE(CheckDisassemblyWindow(*form, failed.get()), std::string());
+                }
+        }
+    }
+
     // Read Again, from either window, of a file that has changed on disk: an I/O error
     // reaches the default error report and the image keeps its last load; a file grown
     // too large fails the image, and the hex editor then closes; a file that shrinks
