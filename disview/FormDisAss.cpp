@@ -14,7 +14,7 @@
 #include "disview/DisNavigation.h"
 #include "disview/FormEntA.h"
 #include "disview/FormSymTab.h"
-#include "disview/GlyphCells.h"
+#include "gui/GlyphCells.h"
 #include "gui/Beep.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"

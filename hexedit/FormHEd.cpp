@@ -100,7 +100,8 @@ QLabel* MakeCaptionLabel(QWidget* parent, const QRect& bounds, const char* text,
 } // namespace
 
 TFormHexEdit::TFormHexEdit(QWidget* owner)
-    : QWidget(owner, Qt::Window), CellImages(ViewFontFace, ViewFontPoints) {
+    : QWidget(owner, Qt::Window),
+      Glyphs(std::string(ViewFontFace), ViewFontPoints, TGlyphBox::Pitch) {
     setWindowTitle(QStringLiteral("Hex Edit"));
     setFont(MakeFontPixels(WindowFontFace, WindowFontPixels));
     move(DesignLeft, DesignTop);
@@ -195,8 +196,8 @@ void TFormHexEdit::DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCe
         for (int column = 0; column < GridColumns; ++column) {
             const std::uint32_t address = rowAddress + static_cast<std::uint32_t>(column);
             if (address < Image->LowAddress || address > Image->HighAddress) {
-                canvas.Draw(HexCellX(column), y, CellImages.Cell("--", fsRegular, TextColor, face));
-                canvas.Draw(CharCellX(column), y, CellImages.Cell(" ", fsRegular, TextColor, face));
+                Glyphs.Draw(canvas, HexCellX(column), y, "--", fsRegular, TextColor, face);
+                Glyphs.Draw(canvas, CharCellX(column), y, " ", fsRegular, TextColor, face);
                 continue;
             }
             const bool cursor = address == Cursor.CurrentAddress;
@@ -216,27 +217,25 @@ void TFormHexEdit::DrawByte(TCanvas& canvas, TColor face, std::uint32_t address,
     const char pending[2] = {Cursor.PendingDigit, '?'};
     const char character = static_cast<char>(value);
 
-    const QImage* hexCell;
+    const int hexX = HexCellX(column);
     if (!cursor)
-        hexCell = &CellImages.Cell(hex, fsRegular, TextColor, plain);
+        Glyphs.Draw(canvas, hexX, y, hex, fsRegular, TextColor, plain);
     else if (!Cursor.HexColumn)
-        hexCell = &CellImages.Cell(hex, fsRegular, TextColor, HighlightColor);
+        Glyphs.Draw(canvas, hexX, y, hex, fsRegular, TextColor, HighlightColor);
     else if (Cursor.PendingDigit == NoPendingDigit)
-        hexCell = &CellImages.Cell(hex, fsRegular, CursorTextColor, CursorColor);
+        Glyphs.Draw(canvas, hexX, y, hex, fsRegular, CursorTextColor, CursorColor);
     else
-        hexCell = &CellImages.Cell({pending, 2}, fsRegular, CursorTextColor, PendingColor);
-    canvas.Draw(HexCellX(column), y, *hexCell);
+        Glyphs.Draw(canvas, hexX, y, {pending, 2}, fsRegular, CursorTextColor, PendingColor);
 
-    const QImage* characterCell;
+    const int characterX = CharCellX(column);
     if (!cursor) {
         const bool printable = value >= FirstPrintable && value <= LastPrintable;
-        characterCell = &CellImages.Cell({&character, 1}, fsRegular,
-                                         printable ? PrintableColor : TextColor, plain);
+        Glyphs.Draw(canvas, characterX, y, {&character, 1}, fsRegular,
+                    printable ? PrintableColor : TextColor, plain);
     } else {
-        characterCell = &CellImages.Cell({&character, 1}, fsRegular, CursorTextColor,
-                                         Cursor.HexColumn ? HighlightColor : CursorColor);
+        Glyphs.Draw(canvas, characterX, y, {&character, 1}, fsRegular, CursorTextColor,
+                    Cursor.HexColumn ? HighlightColor : CursorColor);
     }
-    canvas.Draw(CharCellX(column), y, *characterCell);
 }
 
 void TFormHexEdit::DrawRowAddresses(TCanvas& canvas, TColor face, int cursorRow) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "gui/Canvas.h"
-#include "hexedit/CellImages.h"
+#include "gui/GlyphCells.h"
 #include "hexedit/HexGrid.h"
 #include "image/Access.h"
 
@@ -91,7 +91,7 @@ private:
     std::uint32_t RowAddress(int row) const;
 
     TPaintSurface* Surface;
-    TCellImages CellImages;
+    TGlyphCells Glyphs;
 };
 
 } // namespace kelpo

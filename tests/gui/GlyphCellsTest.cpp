@@ -1,16 +1,49 @@
 // Text put together from glyph cells must have exactly the pixels and widths of the same
-// text drawn by the canvas at once.
+// text drawn by the canvas at once; text in pitch cells, those of each character drawn by
+// itself into a cell as wide as "0".
 
 #include <QApplication>
 #include <QTest>
 #include <string>
 
-#include "disview/GlyphCells.h"
 #include "gui/Canvas.h"
+#include "gui/GlyphCells.h"
 
 using namespace kelpo;
 
 namespace {
+
+// Text as a grid of character cells shows it: each character drawn by itself into an
+// image one cell wide (as wide as "0"), its background filling the cell and its ink cut
+// at the edges, the cells side by side.
+void DrawPitchCells(QImage& target, int x, int y, std::string_view text, TColor color,
+                    TColor background) {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    int width = 0;
+    int height = 0;
+    {
+        TCanvas measure(scratch);
+        measure.SetFontName("Courier New");
+        measure.SetFontSize(10);
+        width = measure.TextWidth("0");
+        height = measure.TextHeight("0");
+    }
+    TCanvas onTarget(target);
+    for (const char character : text) {
+        QImage cell(width, height, QImage::Format_RGB32);
+        {
+            TCanvas canvas(cell);
+            canvas.SetFontName("Courier New");
+            canvas.SetFontSize(10);
+            canvas.SetBrushColor(background);
+            canvas.FillRect(0, 0, width, height);
+            canvas.SetFontColor(color);
+            canvas.TextOut(0, 0, std::string_view(&character, 1));
+        }
+        onTarget.Draw(x, y, cell);
+        x += width;
+    }
+}
 
 std::string AllPrintable() {
     std::string text;
@@ -108,6 +141,39 @@ private slots:
                 }
                 QCOMPARE(drawn, width);
                 QVERIFY2(actual == expected, qPrintable(QString::number(code, 16)));
+            }
+        }
+    }
+
+    // Every byte value in pitch cells, alone and beside another: a tab as wide as any
+    // other character, a control character on its full cell of background, an accented
+    // capital cut at the top of its cell. Copied cells give what each cell drawn by
+    // itself gives.
+    void PitchCellsHoldEachCharacterInItsCell() {
+        QImage expected(60, 40, QImage::Format_RGB32);
+        QImage actual(60, 40, QImage::Format_RGB32);
+        TGlyphCells cells("Courier New", 10, TGlyphBox::Pitch);
+        const int pitch = cells.Width("0", fsRegular);
+        QVERIFY(pitch > 0);
+        for (int code = 0; code < 256; ++code) {
+            const char pair[2] = {static_cast<char>(code), 'F'};
+            for (const std::string_view text :
+                 {std::string_view(pair, 1), std::string_view(pair, 2)}) {
+                for (const auto& [color, background] :
+                     {std::pair{clRed, ButtonFaceColor()}, std::pair{clWhite, clBlue},
+                      std::pair{clBlack, clYellow}}) {
+                    expected.fill(Qt::magenta);
+                    actual.fill(Qt::magenta);
+                    DrawPitchCells(expected, 10, 12, text, color, background);
+                    int drawn = 0;
+                    {
+                        TCanvas canvas(actual);
+                        drawn = cells.Draw(canvas, 10, 12, text, fsRegular, color, background);
+                    }
+                    QCOMPARE(drawn, pitch * static_cast<int>(text.size()));
+                    QCOMPARE(cells.Width(text, fsRegular), drawn);
+                    QVERIFY2(actual == expected, qPrintable(QString::number(code, 16)));
+                }
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "disview/GlyphCells.h"
+#include "gui/GlyphCells.h"
 
 #include <algorithm>
 
@@ -18,7 +18,8 @@ int StyleSlot(unsigned style) {
 
 } // namespace
 
-TGlyphCells::TGlyphCells(std::string face, int points) : Face(std::move(face)), Points(points) {}
+TGlyphCells::TGlyphCells(std::string face, int points, TGlyphBox box)
+    : Face(std::move(face)), Points(points), Box(box) {}
 
 bool TGlyphCells::Covers(std::string_view text) {
     if (text.size() == 1) return true;
@@ -53,11 +54,15 @@ const TGlyphCells::TMetrics& TGlyphCells::MetricsOf(unsigned style) {
     return metrics;
 }
 
+int TGlyphCells::AdvanceOf(const TMetrics& metrics, char character) const {
+    return metrics.Advance[static_cast<unsigned char>(Box == TGlyphBox::Pitch ? '0' : character)];
+}
+
 int TGlyphCells::Width(std::string_view text, unsigned style) {
     const TMetrics& metrics = MetricsOf(style);
     int width = 0;
     for (const char character : text)
-        width += metrics.Advance[static_cast<unsigned char>(character)];
+        width += AdvanceOf(metrics, character);
     return width;
 }
 
@@ -77,7 +82,7 @@ int TGlyphCells::Draw(TCanvas& canvas, int x, int y, std::string_view text, unsi
             found = Cells.emplace(key, DrawCell(character, style, textColor, background)).first;
         const TCell& cell = found->second;
         if (!cell.Image.isNull()) canvas.Draw(x + cell.Left, y + cell.Top, cell.Image);
-        x += metrics.Advance[static_cast<unsigned char>(character)];
+        x += AdvanceOf(metrics, character);
     }
     return x - start;
 }
@@ -88,7 +93,8 @@ TGlyphCells::TCell TGlyphCells::DrawCell(char character, unsigned style, TColor 
     // Room around the box for ink that reaches out of it.
     const int margin = metrics.Height;
     const int advance = metrics.Advance[static_cast<unsigned char>(character)];
-    QImage drawn(std::max(advance, 0) + 2 * margin, metrics.Height + 2 * margin,
+    const int pitch = AdvanceOf(metrics, character);
+    QImage drawn(std::max({advance, pitch, 0}) + 2 * margin, metrics.Height + 2 * margin,
                  QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     {
@@ -97,8 +103,17 @@ TGlyphCells::TCell TGlyphCells::DrawCell(char character, unsigned style, TColor 
         canvas.SetFontSize(Points);
         canvas.SetFontStyle(StyleSlot(style) == 1 ? fsBold : fsRegular);
         canvas.SetBrushColor(background);
+        if (Box == TGlyphBox::Pitch)
+            canvas.FillRect(margin, margin, margin + pitch, margin + metrics.Height);
         canvas.SetFontColor(textColor);
         canvas.TextOut(margin, margin, std::string_view(&character, 1));
+    }
+    TCell cell;
+    if (Box == TGlyphBox::Pitch) {
+        if (pitch > 0 && metrics.Height > 0)
+            cell.Image = drawn.copy(margin, margin, pitch, metrics.Height)
+                             .convertToFormat(QImage::Format_RGB32);
+        return cell;
     }
     // Crop to what was drawn; a cell with no transparent pixel left is copied plainly.
     int left = drawn.width(), top = drawn.height(), right = -1, bottom = -1;
@@ -113,7 +128,6 @@ TGlyphCells::TCell TGlyphCells::DrawCell(char character, unsigned style, TColor 
             bottom = std::max(bottom, row);
         }
     }
-    TCell cell;
     if (right < 0) return cell;
     cell.Image = drawn.copy(left, top, right - left + 1, bottom - top + 1);
     for (int row = 0; row < cell.Image.height() && opaque; ++row) {

@@ -1,11 +1,8 @@
 #pragma once
-// Characters of the view's fixed-pitch font drawn once and copied after. Shaping text is
+// Characters of a view's fixed-pitch font drawn once and copied after. Shaping text is
 // by far the dearest part of a drawing, and a view shows few distinct characters: hex
 // digits, mnemonics and register names in a handful of colours. Each cell is drawn
-// through the canvas exactly as a text out would draw that character, so a text put
-// together from cells has the same pixels as the text drawn at once. A glyph that
-// reaches beyond its box (an accent above a capital) keeps those pixels: the cell holds
-// them, and is transparent around them.
+// through the canvas exactly as a text out would draw that character.
 
 #include <QImage>
 #include <cstdint>
@@ -19,14 +16,26 @@ namespace kelpo {
 
 class TCanvas;
 
+// How far a character's cell reaches.
+enum class TGlyphBox {
+    // The character's own width, and any ink beyond its box (an accent above a capital),
+    // the cell transparent around it: text put together from cells has the same pixels
+    // as the text drawn at once.
+    Ink,
+    // One character cell as wide as "0", whatever width the font gives the character
+    // (none for control characters, more for a tab): the background fills the whole cell
+    // and ink is cut at its edges, as each cell of a grid drawn by itself shows it.
+    Pitch,
+};
+
 class TGlyphCells {
 public:
     // The font's face and size in points.
-    TGlyphCells(std::string face, int points);
+    TGlyphCells(std::string face, int points, TGlyphBox box = TGlyphBox::Ink);
 
-    // Whether the text can be drawn from cells: printable ASCII, whose characters keep
-    // their places side by side, or any one character alone. The canvas draws anything
-    // else itself.
+    // Whether text of Ink cells can be drawn from them: printable ASCII, whose characters
+    // keep their places side by side, or any one character alone. The canvas draws
+    // anything else itself. Pitch cells draw any text.
     static bool Covers(std::string_view text);
 
     // Draws the text with the top-left corner of its first cell at (x, y), on an opaque
@@ -61,10 +70,12 @@ private:
     };
 
     const TMetrics& MetricsOf(unsigned style);
+    int AdvanceOf(const TMetrics& metrics, char character) const;
     TCell DrawCell(char character, unsigned style, TColor textColor, TColor background);
 
     std::string Face;
     int Points;
+    TGlyphBox Box;
     bool Measured[2] = {false, false};
     TMetrics Metrics[2];
     std::unordered_map<TKey, TCell, THash> Cells;
