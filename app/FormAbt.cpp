@@ -8,8 +8,6 @@ namespace kelpo {
 
 namespace {
 
-const char* const FormFontFace = "MS Sans Serif";
-constexpr int FormFontPixels = 11;
 const char* const Memo1FontFace = "courier new";
 constexpr int Memo1FontPixels = 16;
 
@@ -46,7 +44,7 @@ QStringList AboutText() {
 TFormAbout::TFormAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("About"));
-    setFont(MakeFontPixels(FormFontFace, FormFontPixels));
+    setFont(WindowFont());
     setFixedSize(FormClientSize);
     move(FormPosition);
     SetTextColor(this, WindowTextColor());
@@ -60,7 +58,7 @@ TFormAbout::TFormAbout(QWidget* parent)
     Memo1->setPlainText(AboutText().join(u'\n'));
 
     ButtonClose = MakeButton(this, ButtonCloseBounds, "OK", TTabStop::Yes);
-    ButtonClose->setFont(MakeFontPixels(FormFontFace, FormFontPixels, fsBold));
+    ButtonClose->setFont(WindowFont(fsBold));
     connect(ButtonClose, &QPushButton::clicked, this, &TFormAbout::ButtonCloseClick);
 
     setTabOrder(Memo1, ButtonClose);

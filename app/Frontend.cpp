@@ -18,8 +18,6 @@ namespace kelpo {
 namespace {
 
 const char* const FormCaption = "Kelpo V1.0 - written by the Kelpo team";
-const char* const FormFontFace = "MS Sans Serif";
-constexpr int FormFontPixels = 11;
 
 // The window's outer rectangle at design time; the frame and caption take 8 pixels of
 // its width and, with the menu bar, 45 of its height.
@@ -51,7 +49,7 @@ QFrame* MakePanel(QWidget* parent, const QRect& bounds) {
 
 TFormFrontEnd::TFormFrontEnd(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(Latin1(FormCaption));
-    setFont(MakeFontPixels(FormFontFace, FormFontPixels));
+    setFont(WindowFont());
     SetTextColor(this, WindowTextColor());
     CreateControls();
     FormCreate();

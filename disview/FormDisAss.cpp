@@ -14,12 +14,12 @@
 #include "disview/DisNavigation.h"
 #include "disview/FormEntA.h"
 #include "disview/FormSymTab.h"
-#include "gui/GlyphCells.h"
 #include "gui/Beep.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
 #include "gui/Controls.h"
 #include "gui/ErrorReport.h"
+#include "gui/GlyphCells.h"
 #include "gui/PaintSurface.h"
 #include "r3000/HexText.h"
 #include "r3000/R3000.h"
@@ -112,7 +112,7 @@ TFormDis::TFormDis(QWidget* owner)
     : QMainWindow(owner, Qt::Window),
       Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
     setWindowTitle(QStringLiteral("Disassembler"));
-    setFont(MakeFontPixels("MS Sans Serif", 11));
+    setFont(WindowFont());
 
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     SaveAssembly1 = File1->addAction(QStringLiteral("Save Assem&bly"));
@@ -149,7 +149,7 @@ TFormDis::TFormDis(QWidget* owner)
     connect(ButtonReRead, &QPushButton::clicked, this,
             [this] { RunHandler([this] { ButtonReReadClick(); }); });
 
-    const QFont captionFont = MakeFontPixels("MS Sans Serif", 11);
+    const QFont captionFont = WindowFont();
     const QFont valueFont = MakeFontPixels("courier new", 15, fsItalic);
     constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
 

@@ -13,11 +13,7 @@ namespace kelpo {
 
 namespace {
 
-// Outer bounds on the screen; the frame and caption take their share from the size.
-constexpr int FormLeft = 334;
-constexpr int FormTop = 200;
-constexpr int ClientWidth = 240 - 8;
-constexpr int ClientHeight = 110 - 27;
+constexpr QRect FormBounds(334, 200, 240, 110);
 
 constexpr int AddressDigits = 8;
 
@@ -25,8 +21,8 @@ constexpr int AddressDigits = 8;
 
 TFormEnterAddress::TFormEnterAddress(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Enter Address"));
-    setFont(MakeFontPixels("MS Sans Serif", 11));
-    setGeometry(FormLeft, FormTop, ClientWidth, ClientHeight);
+    setFont(WindowFont());
+    setGeometry(ClientBounds(FormBounds));
 
     Label1 = MakeLabel(this, {16, 16, 120, 13}, "Enter an address to view:");
 

@@ -4,17 +4,14 @@
 
 #include "disview/DisLayout.h"
 #include "gui/Canvas.h"
+#include "gui/Controls.h"
 #include "gui/PaintSurface.h"
 
 namespace kelpo {
 
 namespace {
 
-// Outer bounds on the screen; the frame and caption take their share from the size.
-constexpr int FormLeft = 298;
-constexpr int FormTop = 100;
-constexpr int ClientWidth = 379 - 8;
-constexpr int ClientHeight = 300 - 27;
+constexpr QRect FormBounds(298, 100, 379, 300);
 
 constexpr int RowHeight = 20;
 constexpr int NameRight = 80;
@@ -30,11 +27,11 @@ constexpr TColor DescriptionColor = clBlue;
 
 TFormSymbolTable::TFormSymbolTable(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(QStringLiteral("Symbol Table"));
-    setFont(MakeFontPixels("MS Sans Serif", 11));
-    setGeometry(FormLeft, FormTop, ClientWidth, ClientHeight);
+    setFont(WindowFont());
+    setGeometry(ClientBounds(FormBounds));
 
     Surface = new TPaintSurface(this);
-    Surface->setGeometry(0, 0, ClientWidth, ClientHeight);
+    Surface->setGeometry({{0, 0}, ClientBounds(FormBounds).size()});
     connect(Surface, &TPaintSurface::PaintRequested, this, [this] { FormPaint(); });
 }
 

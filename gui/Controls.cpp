@@ -10,6 +10,15 @@ QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QFont WindowFont(unsigned style) {
+    return MakeFontPixels("MS Sans Serif", 11, style);
+}
+
+QRect ClientBounds(const QRect& outer) {
+    constexpr QSize frameAllowance(8, 27);
+    return {outer.topLeft(), outer.size() - frameAllowance};
+}
+
 void SetTextColor(QWidget* widget, TColor color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, ToQColor(color));

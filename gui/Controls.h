@@ -2,10 +2,12 @@
 // The small builders every window makes its controls with: each control placed at its
 // designed bounds, with its caption in the program's own Latin-1 text.
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <string_view>
 
+#include "gui/Canvas.h"
 #include "gui/Color.h"
 
 class QGroupBox;
@@ -17,6 +19,13 @@ namespace kelpo {
 
 // The program's texts are Latin-1: one byte, one character.
 QString Latin1(std::string_view text);
+
+// The face every window and its controls are designed in.
+QFont WindowFont(unsigned style = fsRegular);
+
+// The client area of a dialog or tool window without a menu bar: its designed outer
+// bounds less the frame and caption the window system adds.
+QRect ClientBounds(const QRect& outer);
 
 // The colour of a control's own text (a label's caption), or of what is typed into an
 // edit box.

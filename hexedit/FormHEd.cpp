@@ -42,8 +42,6 @@ constexpr int ScrollBarHeight = 409;
 
 constexpr int TimerInterval = 1000;
 
-constexpr std::string_view WindowFontFace = "MS Sans Serif";
-constexpr int WindowFontPixels = 11;
 constexpr std::string_view LabelFontFace = "courier new";
 constexpr int LabelFontPixels = 15;
 constexpr std::string_view ViewFontFace = "Courier New";
@@ -103,7 +101,7 @@ TFormHexEdit::TFormHexEdit(QWidget* owner)
     : QWidget(owner, Qt::Window),
       Glyphs(std::string(ViewFontFace), ViewFontPoints, TGlyphBox::Pitch) {
     setWindowTitle(QStringLiteral("Hex Edit"));
-    setFont(MakeFontPixels(WindowFontFace, WindowFontPixels));
+    setFont(WindowFont());
     move(DesignLeft, DesignTop);
     resize(DesignOuterWidth - FrameWidthAllowance, DesignOuterHeight - FrameHeightAllowance);
     setFocusPolicy(Qt::StrongFocus);

@@ -2,6 +2,7 @@
 // window, on real widgets offscreen. Modal dialogs are answered from a timer.
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,17 @@ private slots:
         QVERIFY(dialog.ButtonOK->isDefault());
         QCOMPARE(dialog.ButtonCAncel->text(), QStringLiteral("Cancel"));
         QCOMPARE(dialog.Accepted, false);
+        // Designed outer bounds less the frame and caption; controls in the window's face.
+        QCOMPARE(dialog.geometry(), QRect(334, 200, 232, 83));
+        QCOMPARE(QFontInfo(dialog.font()).pixelSize(), 11);
+        QCOMPARE(dialog.Label1->geometry(), QRect(16, 16, 120, 13));
+        QCOMPARE(dialog.ButtonOK->geometry(), QRect(88, 48, 57, 25));
+        QCOMPARE(dialog.ButtonCAncel->geometry(), QRect(160, 48, 57, 25));
+
+        TFormSymbolTable table(nullptr);
+        QCOMPARE(table.geometry(), QRect(298, 100, 371, 273));
+        QCOMPARE(table.Surface->geometry(), QRect(0, 0, 371, 273));
+        QCOMPARE(QFontInfo(table.font()).pixelSize(), 11);
     }
 
     void EnterAddressMovesOrRefuses() {
