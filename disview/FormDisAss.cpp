@@ -21,9 +21,7 @@
 #include "gui/ErrorReport.h"
 #include "gui/GlyphCells.h"
 #include "gui/PaintSurface.h"
-#include "r3000/HexText.h"
 #include "r3000/R3000.h"
-#include "runtime/Messages.h"
 
 namespace kelpo {
 
@@ -501,19 +499,13 @@ void TFormDis::ScrollBar1Change() {
 void TFormDis::ButtonGotoClick() {
     Client->setFocus();
     if (!Image) return;
-    auto dialog = std::make_unique<TFormEnterAddress>(this);
-    dialog->EditAddress->setText(Latin1(HexText8(CurrentAddress)));
-    dialog->exec();
-    if (dialog->Accepted) {
-        const std::uint32_t a = HexToLongword(dialog->EditAddress->text().toLatin1().toStdString());
-        if (a < Image->LowAddress || a > Image->HighAddress) {
-            ShowMessage("Out Of Range.");
-            return;
-        }
-        CurrentAddress = a;
+    const TAddressEntry entry =
+        EnterAddress(this, CurrentAddress, Image->LowAddress, Image->HighAddress);
+    if (entry.Result == TAddressEntry::OutOfRange) return;
+    if (entry.Result == TAddressEntry::Entered) {
+        CurrentAddress = entry.Address;
         FormPaint();
     }
-    dialog.reset();
     SyncScrollBar();
 }
 

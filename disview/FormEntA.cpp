@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "disview/DisLayout.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
 #include "gui/Controls.h"
+#include "r3000/HexText.h"
+#include "runtime/Messages.h"
 
 namespace kelpo {
 
@@ -16,6 +19,8 @@ namespace {
 constexpr QRect FormBounds(334, 200, 240, 110);
 
 constexpr int AddressDigits = 8;
+
+const char* const OutOfRangeMessage = "Out Of Range.";
 
 } // namespace
 
@@ -65,6 +70,21 @@ bool TFormEnterAddress::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EditAddress && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(EditAddress, &QLineEdit::selectAll, Qt::QueuedConnection);
     return QDialog::eventFilter(watched, event);
+}
+
+TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, std::uint32_t low,
+                           std::uint32_t high) {
+    TFormEnterAddress dialog(owner);
+    dialog.EditAddress->setText(Latin1(disview::HexText8(current)));
+    dialog.exec();
+    if (!dialog.Accepted) return {};
+    const std::uint32_t address =
+        HexToLongword(dialog.EditAddress->text().toLatin1().toStdString());
+    if (address < low || address > high) {
+        ShowMessage(OutOfRangeMessage);
+        return {TAddressEntry::OutOfRange, address};
+    }
+    return {TAddressEntry::Entered, address};
 }
 
 } // namespace kelpo

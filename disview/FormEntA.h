@@ -1,8 +1,10 @@
 #pragma once
-// The enter-address dialog: asks for an address of eight hexadecimal digits. It only
-// collects the text and whether the user accepted it; the caller converts and checks it.
+// The enter-address dialog: asks for an address of eight hexadecimal digits. The dialog
+// only collects the text and whether the user accepted it; EnterAddress converts it and
+// checks it against the image's range.
 
 #include <QDialog>
+#include <cstdint>
 
 class QLabel;
 class QLineEdit;
@@ -31,5 +33,17 @@ protected:
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// What became of an address asked for.
+struct TAddressEntry {
+    enum TResult { Cancelled, OutOfRange, Entered };
+    TResult Result = Cancelled;
+    std::uint32_t Address = 0;
+};
+
+// Shows the dialog, modal over the owner, with the current address in it. An accepted
+// address outside low..high is refused with "Out Of Range." shown to the user.
+TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, std::uint32_t low,
+                           std::uint32_t high);
 
 } // namespace kelpo

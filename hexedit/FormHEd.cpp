@@ -17,8 +17,6 @@
 #include "gui/Keys.h"
 #include "gui/PaintSurface.h"
 #include "gui/ScrollBar.h"
-#include "r3000/HexText.h"
-#include "runtime/Messages.h"
 
 namespace kelpo {
 
@@ -60,8 +58,6 @@ constexpr TColor FrameColor = clWhite;
 // Characters 32 to 128 are drawn red; 128, not 127, is the last.
 constexpr int FirstPrintable = 32;
 constexpr int LastPrintable = 128;
-
-constexpr std::string_view OutOfRangeMessage = "Out Of Range.";
 
 // Upper-case hexadecimal digits of a value, zero-padded, without allocating.
 class THex {
@@ -307,17 +303,10 @@ void TFormHexEdit::FormDblClick() {
 void TFormHexEdit::ButtonGotoClick() {
     setFocus();
     if (!Image) return;
-    TFormEnterAddress dialog(this);
-    dialog.EditAddress->setText(Latin1(THex(Cursor.CurrentAddress, 8)));
-    dialog.exec();
-    if (!dialog.Accepted) return;
-    const std::uint32_t address =
-        HexToLongword(dialog.EditAddress->text().toLatin1().toStdString());
-    if (address < Image->LowAddress || address > Image->HighAddress) {
-        ShowMessage(std::string(OutOfRangeMessage));
-        return;
-    }
-    Cursor.CurrentAddress = address;
+    const TAddressEntry entry =
+        EnterAddress(this, Cursor.CurrentAddress, Image->LowAddress, Image->HighAddress);
+    if (entry.Result != TAddressEntry::Entered) return;
+    Cursor.CurrentAddress = entry.Address;
     FormPaint();
 }
 
