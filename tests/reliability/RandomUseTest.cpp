@@ -140,6 +140,14 @@ std::vector<TImageFile> MakeImages(std::uint64_t seed) {
     // A range of more than 2^31 addresses, where signed differences turn round.
     images.push_back(
         {"half.exe", true, MakePsxExe(0, 0x90000000, Words(rng, 0x200, 0, 0x200, 16))});
+    // Headers the seed makes up: any load address, odd ones included, and a size from a
+    // few bytes to one that wraps.
+    for (const char* name : {"any1.exe", "any2.exe"}) {
+        const std::uint32_t low = rng();
+        static constexpr std::uint32_t Spans[] = {2, 5, 0x333, 0x1FFFF, 0x7FFFFFFF, 0xFFFFFFFF};
+        const std::uint32_t span = Spans[rng() % std::size(Spans)] - rng() % 2;
+        images.push_back({name, true, MakePsxExe(low, span, Words(rng, 0x800, low, 0x800, 64))});
+    }
     return images;
 }
 
