@@ -13,23 +13,8 @@
 #include "image/AcFilePSE.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
+#include "support/CountingNew.h"
 #include "support/TempFiles.h"
-
-namespace {
-std::atomic<long> AllocationCount{0};
-}
-
-void* operator new(std::size_t size) {
-    ++AllocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace kelpo {
 namespace {
@@ -39,9 +24,9 @@ long AllocationsOfListing(const TAccess& image) {
     TR3000 decoder;
     TTextFileWriter out;
     out.Rewrite("/dev/null");
-    const long before = AllocationCount.load();
+    const long before = testing::AllocationCount();
     WriteListing(out, image, decoder, 0);
-    const long made = AllocationCount.load() - before;
+    const long made = testing::AllocationCount() - before;
     out.Close();
     return made;
 }
@@ -74,9 +59,9 @@ TEST(ListingAllocation, ManyLinesAllocateAsOftenAsAFew) {
     EXPECT_LE(forFew, 2);
 
     // The counter does see allocations.
-    const long probe = AllocationCount.load();
+    const long probe = testing::AllocationCount();
     std::string copy = FitToWidth("a_symbol_name_longer_than_any_short_string", 40);
-    EXPECT_GE(AllocationCount.load() - probe, 1);
+    EXPECT_GE(testing::AllocationCount() - probe, 1);
 }
 
 } // namespace

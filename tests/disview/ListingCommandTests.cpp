@@ -24,13 +24,6 @@ namespace {
 using testing::MakePsxExe;
 using testing::TTempDir;
 
-std::string ReadWhole(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct TRun {
     int Status = -1;
     std::string Out;
@@ -66,8 +59,8 @@ TRun RunLister(const TTempDir& dir, const std::vector<std::string>& arguments,
     int status = 0;
     waitpid(child, &status, 0);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (stdoutName.empty()) run.Out = ReadWhole(outName);
-    run.Err = ReadWhole(errName);
+    if (stdoutName.empty()) run.Out = testing::ReadFile(outName);
+    run.Err = testing::ReadFile(errName);
     return run;
 }
 
@@ -79,7 +72,7 @@ std::string CoreListing(const std::string& fileName, std::uint32_t alignment, co
     TR3000 decoder;
     const std::string name = (dir.Path() / "core.txt").string();
     SaveListing(name, *image, decoder, alignment);
-    return ReadWhole(name);
+    return testing::ReadFile(name);
 }
 
 std::vector<std::uint8_t> SomeCode() {
@@ -143,7 +136,7 @@ TEST(ListCommand, AlignmentAndOutputFile) {
         EXPECT_EQ(toFile.Status, 0);
         EXPECT_EQ(toFile.Out, "");
         EXPECT_EQ(toFile.Err, "");
-        EXPECT_EQ(ReadWhole(out), expected);
+        EXPECT_EQ(testing::ReadFile(out), expected);
     }
 }
 

@@ -22,13 +22,6 @@ namespace {
 using testing::MakePsxExe;
 using testing::TTempDir;
 
-std::string ReadWhole(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::unique_ptr<TAcFile> LoadRaw(const TTempDir& dir, const std::vector<std::uint8_t>& bytes) {
     auto image = std::make_unique<TAcFile>();
     image->LoadFromFile(dir.Write("raw.bin", bytes));
@@ -47,7 +40,7 @@ std::string Listing(const TAccess& image, std::uint32_t alignment, const TTempDi
     TR3000 decoder;
     const std::string name = (dir.Path() / "listing.txt").string();
     SaveListing(name, image, decoder, alignment);
-    return ReadWhole(name);
+    return testing::ReadFile(name);
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -204,9 +197,9 @@ TEST(Listing, OverwritesAnExistingFile) {
     TR3000 decoder;
     SaveListing(name, *image, decoder, 0);
     const std::string expected = "        :  00000000  ABCD " + DecodedAt(0, 0x44434241) + "\r\n";
-    EXPECT_EQ(ReadWhole(name), expected);
+    EXPECT_EQ(testing::ReadFile(name), expected);
     SaveListing(name, *image, decoder, 0);
-    EXPECT_EQ(ReadWhole(name), expected);
+    EXPECT_EQ(testing::ReadFile(name), expected);
 }
 
 // Every failure comes out as the runtime's error with its text; a small listing fails
@@ -267,7 +260,7 @@ TEST(Listing, WhatWasWrittenBeforeAFailureStays) {
     std::signal(SIGXFSZ, previousAction);
 
     EXPECT_EQ(errorText, "Disk full");
-    const std::string written = ReadWhole(name);
+    const std::string written = testing::ReadFile(name);
     EXPECT_EQ(written.size(), limit);
     EXPECT_EQ(written, complete.substr(0, written.size()));
 }

@@ -28,13 +28,6 @@ using testing::MakePsxExe;
 using testing::TMessageRecorder;
 using testing::TTempDir;
 
-std::string ReadWhole(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Answers the modal widgets that come up while it lives: one answer per save dialog in
 // the order given, OK to every message box (whose text it records). Anything else that
 // turns up modal is recorded and closed, so that a question the export must not ask fails
@@ -210,7 +203,7 @@ private slots:
 
             // The typed name had no extension: the dialog added ".txt".
             const std::string written =
-                ReadWhole((dir.Path() / (typed + ".txt").toStdString()).string());
+                testing::ReadFile((dir.Path() / (typed + ".txt").toStdString()).string());
             const QByteArray expected = ListerOutput(c.Arguments);
             QVERIFY(!expected.isEmpty());
             QCOMPARE(QByteArray::fromStdString(written), expected);
@@ -231,13 +224,13 @@ private slots:
         TDialogAnswerer answerer(
             {{folder, QStringLiteral("out.txt")}, {folder, QStringLiteral("out.txt")}});
         ChooseSaveAssembly(*window);
-        const std::string first = ReadWhole(name);
+        const std::string first = testing::ReadFile(name);
         ChooseSaveAssembly(*window);
         QCOMPARE(answerer.DialogsAnswered, std::size_t{2});
         QVERIFY(answerer.Unexpected.empty());
         QVERIFY(answerer.MessageBoxes.empty());
         QVERIFY(!answerer.ConfirmsOverwrite);
-        QCOMPARE(ReadWhole(name), first);
+        QCOMPARE(testing::ReadFile(name), first);
         QCOMPARE(QByteArray::fromStdString(first),
                  ListerOutput({QString::fromStdString(dir.Path().string() + "/data.bin")}));
     }
@@ -314,7 +307,7 @@ private slots:
         TDialogAnswerer answerer({{folder, QStringLiteral("after.txt")}});
         ChooseSaveAssembly(*window);
         QVERIFY(answerer.MessageBoxes.empty());
-        QCOMPARE(QByteArray::fromStdString(ReadWhole((dir.Path() / "after.txt").string())),
+        QCOMPARE(QByteArray::fromStdString(testing::ReadFile((dir.Path() / "after.txt").string())),
                  ListerOutput({QString::fromStdString((dir.Path() / "data.bin").string())}));
     }
 };

@@ -13,22 +13,7 @@
 
 #include "WordSample.h"
 #include "r3000/R3000.h"
-
-namespace {
-std::atomic<long> AllocationCount{0};
-}
-
-void* operator new(std::size_t size) {
-    ++AllocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "support/CountingNew.h"
 
 namespace kelpo {
 namespace {
@@ -45,7 +30,7 @@ TEST(AllocationTest, DecodingAllocatesNothingOnceTheTextHasItsCapacity) {
         decoder.InstrWord = word;
         decoder.Decode();
     }
-    const long before = AllocationCount.load();
+    const long before = testing::AllocationCount();
     std::uint32_t address = 0x80010000;
     for (std::uint32_t word : words) {
         decoder.InstrAddress = address;
@@ -53,13 +38,13 @@ TEST(AllocationTest, DecodingAllocatesNothingOnceTheTextHasItsCapacity) {
         decoder.Decode();
         address += 4;
     }
-    EXPECT_EQ(AllocationCount.load() - before, 0)
+    EXPECT_EQ(testing::AllocationCount() - before, 0)
         << "allocations while decoding " << words.size() << " words";
     // The counter does see allocations.
-    const long probe = AllocationCount.load();
+    const long probe = testing::AllocationCount();
     std::vector<int>* vector = new std::vector<int>(100);
     delete vector;
-    EXPECT_GE(AllocationCount.load() - probe, 2);
+    EXPECT_GE(testing::AllocationCount() - probe, 2);
 }
 
 } // namespace

@@ -15,13 +15,6 @@ namespace {
 
 using testing::TTempDir;
 
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 template <typename F>
 std::string ErrorText(F&& action) {
     try {
@@ -73,7 +66,7 @@ TEST(FileIO, WriterCreatesOverwritesAndEndsLinesWithCrLf) {
     writer.Write("wo");
     writer.WriteLine("");
     writer.Close();
-    EXPECT_EQ(Contents(path), "one\r\ntwo\r\n");
+    EXPECT_EQ(testing::ReadFile(path), "one\r\ntwo\r\n");
 
     // More than one buffer's worth arrives whole and in order.
     std::string big;
@@ -81,7 +74,7 @@ TEST(FileIO, WriterCreatesOverwritesAndEndsLinesWithCrLf) {
     writer.Rewrite(path);
     writer.Write(big);
     writer.Close();
-    EXPECT_EQ(Contents(path), big);
+    EXPECT_EQ(testing::ReadFile(path), big);
 }
 
 TEST(FileIO, WriterRaisesWhatTheSystemRefuses) {

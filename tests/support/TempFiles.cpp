@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace kelpo::testing {
@@ -36,6 +37,13 @@ void TTempDir::Overwrite(const std::string& path, const std::vector<std::uint8_t
 
 std::string TTempDir::Write(const std::string& name, const std::string& text) const {
     return Write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void PutLong(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {

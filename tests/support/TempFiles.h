@@ -29,6 +29,9 @@ private:
     std::filesystem::path Root;
 };
 
+// The whole contents of a file, or "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // A PS-X EXE file: the header values at their offsets, then the text segment.
 std::vector<std::uint8_t> MakePsxExe(std::uint32_t loadAddress, std::uint32_t textSize,
                                      const std::vector<std::uint8_t>& text,
