@@ -13,33 +13,17 @@
 #include "app/FormAbt.h"
 #include "app/Frontend.h"
 #include "gui/Application.h"
-#include "gui/ErrorReport.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "support/GuiRecorders.h"
 #include "support/TempFiles.h"
 
 using namespace kelpo;
 using kelpo::testing::TMessageRecorder;
+using kelpo::testing::TReportRecorder;
 using kelpo::testing::TTempDir;
 
 namespace {
-
-// Records the default error report while it lives.
-class TReportRecorder {
-public:
-    TReportRecorder()
-        : Previous(
-              SetErrorReportHandler([this](const std::string& text) { Reports.push_back(text); })) {
-    }
-    ~TReportRecorder() { SetErrorReportHandler(std::move(Previous)); }
-    TReportRecorder(const TReportRecorder&) = delete;
-    TReportRecorder& operator=(const TReportRecorder&) = delete;
-
-    std::vector<std::string> Reports;
-
-private:
-    TErrorReportHandler Previous;
-};
 
 // A shown main window whose chooser looks at a temporary folder.
 struct TFrontEndFixture {

@@ -15,8 +15,8 @@
 #include "disview/FormEntA.h"
 #include "disview/FormSymTab.h"
 #include "gui/Application.h"
-#include "gui/ErrorReport.h"
 #include "gui/PaintSurface.h"
+#include "support/GuiRecorders.h"
 
 using namespace kelpo;
 using namespace kelpo::testing;
@@ -253,9 +253,8 @@ private slots:
     void ReadAgainShowsTheFileAndReportsItsErrors() {
         TDisWindow window;
         TFormDis& form = *window.Form;
-        std::vector<std::string> reports;
-        const TErrorReportHandler previous =
-            SetErrorReportHandler([&](const std::string& text) { reports.push_back(text); });
+        kelpo::testing::TReportRecorder recorder;
+        const std::vector<std::string>& reports = recorder.Reports;
 
         // The file's new bytes show after Read Again: a JAL link appears on the current line.
         std::vector<std::uint8_t> text(ImageSpan, 0);
@@ -271,7 +270,6 @@ private slots:
         QCOMPARE(reports, std::vector<std::string>{"File not found"});
         QTest::keyClick(form.Client, Qt::Key_Down);
         QCOMPARE(form.CurrentAddress, ImageLow + 4);
-        SetErrorReportHandler(previous);
     }
 
     void WindowKeepsItsImageWhenTheOwnerDropsIt() {

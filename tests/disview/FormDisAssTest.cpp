@@ -10,7 +10,7 @@
 #include "DisFixture.h"
 #include "disview/DisNavigation.h"
 #include "gui/Application.h"
-#include "gui/Beep.h"
+#include "support/GuiRecorders.h"
 #include "gui/PaintSurface.h"
 
 using namespace kelpo;
@@ -49,13 +49,6 @@ QPoint LinkPoint(const THotSpot& link) {
     return TDisWindow::InClient((link.Bounds.Left + link.Bounds.Right) / 2,
                                 (link.Bounds.Top + link.Bounds.Bottom) / 2);
 }
-
-// Counts the beeps while it lives.
-struct TBeepCounter {
-    int Beeps = 0;
-    TBeepHandler Previous = SetBeepHandler([this] { ++Beeps; });
-    ~TBeepCounter() { SetBeepHandler(Previous); }
-};
 
 } // namespace
 

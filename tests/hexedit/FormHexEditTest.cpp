@@ -18,10 +18,10 @@
 #include "disview/FormEntA.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
-#include "gui/ErrorReport.h"
 #include "gui/ScrollBar.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "support/GuiRecorders.h"
 #include "support/TempFiles.h"
 
 using namespace kelpo;
@@ -575,11 +575,12 @@ private slots:
     void readAgainOfAVanishedFileReportsTheError() {
         Open(1000);
         std::vector<std::string> reports;
-        const TErrorReportHandler previous =
-            SetErrorReportHandler([&](const std::string& text) { reports.push_back(text); });
-        std::filesystem::remove(ImagePath);
-        QTest::mouseClick(Form->ButtonReRead, Qt::LeftButton);
-        SetErrorReportHandler(previous);
+        {
+            kelpo::testing::TReportRecorder recorder;
+            std::filesystem::remove(ImagePath);
+            QTest::mouseClick(Form->ButtonReRead, Qt::LeftButton);
+            reports = recorder.Reports;
+        }
         QCOMPARE(reports.size(), std::size_t(1));
         QVERIFY(!Form->ReadFailed);
         QVERIFY(Form->isVisible());

@@ -19,20 +19,6 @@ namespace kelpo::testing {
 
 using namespace kelpo::disview;
 
-TReportRecorder::TReportRecorder()
-    : Previous(
-          SetErrorReportHandler([this](const std::string& text) { Reports.push_back(text); })) {}
-
-TReportRecorder::~TReportRecorder() {
-    SetErrorReportHandler(std::move(Previous));
-}
-
-TBeepCounter::TBeepCounter() : Previous(SetBeepHandler([this] { ++Beeps; })) {}
-
-TBeepCounter::~TBeepCounter() {
-    SetBeepHandler(std::move(Previous));
-}
-
 int OpenDescriptors() {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {

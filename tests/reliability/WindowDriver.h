@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/Beep.h"
-#include "gui/ErrorReport.h"
 
 class QDialog;
 
@@ -22,35 +20,9 @@ class TFormHexEdit;
 class TAccess;
 } // namespace kelpo
 
+#include "support/GuiRecorders.h"
+
 namespace kelpo::testing {
-
-// Records the default error report while it lives.
-class TReportRecorder {
-public:
-    TReportRecorder();
-    ~TReportRecorder();
-    TReportRecorder(const TReportRecorder&) = delete;
-    TReportRecorder& operator=(const TReportRecorder&) = delete;
-
-    std::vector<std::string> Reports;
-
-private:
-    TErrorReportHandler Previous;
-};
-
-// Counts the beeps while it lives.
-class TBeepCounter {
-public:
-    TBeepCounter();
-    ~TBeepCounter();
-    TBeepCounter(const TBeepCounter&) = delete;
-    TBeepCounter& operator=(const TBeepCounter&) = delete;
-
-    int Beeps = 0;
-
-private:
-    TBeepHandler Previous;
-};
 
 // Descriptors of the process open on files, folders, FIFOs and devices: a load or an
 // export that leaves one open shows here.
