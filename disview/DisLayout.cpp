@@ -1,5 +1,7 @@
 #include "disview/DisLayout.h"
 
+#include "r3000/HexText.h"
+
 #include <algorithm>
 
 namespace kelpo::disview {
@@ -30,13 +32,7 @@ std::uint32_t LineAddress(std::uint32_t topAddress, std::int32_t line) {
 }
 
 std::string HexText8(std::uint32_t value) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string text(8, '0');
-    for (int i = 7; i >= 0; --i) {
-        text[static_cast<std::size_t>(i)] = Digits[value & 0xF];
-        value >>= 4;
-    }
-    return text;
+    return std::string(THexDigits(value, 8).View());
 }
 
 namespace {

@@ -1,10 +1,10 @@
 #include "disview/Listing.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "image/Access.h"
+#include "r3000/HexText.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 
@@ -15,17 +15,6 @@ namespace {
 constexpr std::size_t NameWidth = 8;
 // Name, ":  ", address, "  ", four characters, " ": the columns before the decoded text.
 constexpr std::size_t FixedColumns = NameWidth + 3 + 8 + 2 + 4 + 1;
-// "00" to "FF" for every byte value: an address is written two digits at a time.
-constexpr std::array<char, 512> HexPairs = [] {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::array<char, 512> pairs{};
-    for (std::size_t value = 0; value < 256; ++value) {
-        pairs[2 * value] = digits[value >> 4];
-        pairs[2 * value + 1] = digits[value & 0xF];
-    }
-    return pairs;
-}();
-
 char ListingCharacter(std::uint8_t byte) {
     return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '.';
 }
@@ -62,8 +51,8 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
     *column++ = ':';
     *column++ = ' ';
     *column++ = ' ';
-    for (int shift = 24; shift >= 0; shift -= 8, column += 2)
-        std::memcpy(column, &HexPairs[2 * ((address >> shift) & 0xFF)], 2);
+    std::memcpy(column, THexDigits(address, 8).View().data(), 8);
+    column += 8;
     *column++ = ' ';
     *column++ = ' ';
     for (const std::uint8_t byte : bytes)

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <array>
 #include <string>
 
 #include "disview/FormEntA.h"
@@ -17,6 +16,7 @@
 #include "gui/Keys.h"
 #include "gui/PaintSurface.h"
 #include "gui/ScrollBar.h"
+#include "r3000/HexText.h"
 
 namespace kelpo {
 
@@ -58,23 +58,6 @@ constexpr TColor FrameColor = clWhite;
 // Characters 32 to 128 are drawn red; 128, not 127, is the last.
 constexpr int FirstPrintable = 32;
 constexpr int LastPrintable = 128;
-
-// Upper-case hexadecimal digits of a value, zero-padded, without allocating.
-class THex {
-public:
-    THex(std::uint32_t value, int digits) : Length(static_cast<std::size_t>(digits)) {
-        static constexpr char Digits[] = "0123456789ABCDEF";
-        for (int position = digits - 1; position >= 0; --position) {
-            Text[static_cast<std::size_t>(position)] = Digits[value & 0xF];
-            value >>= 4;
-        }
-    }
-    operator std::string_view() const { return {Text.data(), Length}; }
-
-private:
-    std::array<char, 8> Text{};
-    std::size_t Length;
-};
 
 QLabel* MakeValueLabel(QWidget* parent, const QRect& bounds, const char* text) {
     QLabel* label = MakeLabel(parent, bounds, text, Qt::AlignHCenter | Qt::AlignTop);
@@ -177,8 +160,8 @@ void TFormHexEdit::UpdateScrollBar() {
 
 void TFormHexEdit::DrawLabels() {
     const std::uint8_t value = Image->ReadByte(Cursor.CurrentAddress);
-    LabelCurrent->setText(Latin1(THex(Cursor.CurrentAddress, 8)));
-    LabelCurrentHex->setText(QStringLiteral("$") + Latin1(THex(value, 2)));
+    LabelCurrent->setText(Latin1(THexDigits(Cursor.CurrentAddress, 8)));
+    LabelCurrentHex->setText(QStringLiteral("$") + Latin1(THexDigits(value, 2)));
     LabelCurrentDec->setText(QString::number(value));
     LabelCurrentAsc->setText(QString(QChar(value)));
 }
@@ -207,7 +190,7 @@ void TFormHexEdit::DrawByte(TCanvas& canvas, TColor face, std::uint32_t address,
     if (Image->Failed) ReadFailed = true;
     // Yellow marks a modified byte only where the background would be button face.
     const TColor plain = Image->IsModified(address) ? ModifiedColor : face;
-    const THex hex(value, 2);
+    const THexDigits hex(value, 2);
     const char pending[2] = {Cursor.PendingDigit, '?'};
     const char character = static_cast<char>(value);
 
@@ -236,7 +219,7 @@ void TFormHexEdit::DrawRowAddresses(TCanvas& canvas, TColor face, int cursorRow)
     canvas.SetFontColor(TextColor);
     for (int row = 0; row < GridRows; ++row) {
         canvas.SetBrushColor(row == cursorRow ? HighlightColor : face);
-        canvas.TextOut(AddressLeft, RowY(row), THex(RowAddress(row), 8));
+        canvas.TextOut(AddressLeft, RowY(row), THexDigits(RowAddress(row), 8));
     }
 }
 
@@ -244,7 +227,7 @@ void TFormHexEdit::DrawHeaders(TCanvas& canvas, TColor face, int cursorColumn) {
     canvas.SetFontColor(TextColor);
     for (int column = 0; column < GridColumns; ++column) {
         canvas.SetBrushColor(column == cursorColumn ? HighlightColor : face);
-        const THex digit(static_cast<std::uint32_t>(column), 1);
+        const THexDigits digit(static_cast<std::uint32_t>(column), 1);
         canvas.TextOut(HexCellX(column), HeaderTop, digit);
         canvas.TextOut(CharCellX(column), HeaderTop, digit);
     }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "r3000/HexText.h"
+
 namespace kelpo {
 
 // A mnemonic of up to eight characters held in eight bytes, so that it is copied in one
@@ -41,12 +43,7 @@ public:
             Add(character);
     }
     // value in exactly digits upper-case hexadecimal digits (1 to 8), zero-padded.
-    void AddHex(std::uint32_t value, int digits) {
-        static constexpr char Digits[] = "0123456789ABCDEF";
-        for (int shift = 4 * (Clamped(digits) - 1); shift >= 0; shift -= 4) {
-            Add(Digits[(value >> shift) & 0xF]);
-        }
-    }
+    void AddHex(std::uint32_t value, int digits) { Add(THexDigits(value, digits).View()); }
     // "zr", "at", "v0" ... "ra"; outside 0..31 "R" and the decimal number.
     void AddRegister(int number) {
         // Every name is two characters long.
@@ -76,8 +73,6 @@ public:
     }
 
 private:
-    static constexpr int Clamped(int digits) { return digits < 1 ? 1 : (digits > 8 ? 8 : digits); }
-
     void AddDecimal(int number) {
         // Through unsigned arithmetic, so that the most negative int has a magnitude too.
         std::uint32_t magnitude = static_cast<std::uint32_t>(number);

@@ -68,5 +68,27 @@ TEST(HexTextTest, IntToBinWritesTheLowBitsHighestFirst) {
     EXPECT_EQ(IntToBin(-1, 34), "00" + std::string(32, '1'));
 }
 
+TEST(HexTextTest, HexDigitsAreUpperCaseZeroPaddedAndKeepTheLowDigits) {
+    struct Case {
+        std::uint32_t Value;
+        int Digits;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {0, 8, "00000000"},
+        {0x8000001C, 8, "8000001C"},
+        {0xABCDEF12, 8, "ABCDEF12"},
+        {0xFFFFFFFF, 8, "FFFFFFFF"},
+        {7, 2, "07"},
+        {0x1A5, 2, "A5"},
+        {0xC, 1, "C"},
+        {0x12345, 5, "12345"},
+        {0xF, 0, "F"},               // brought to 1
+        {0x12345678, 9, "12345678"}, // brought to 8
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(THexDigits(c.Value, c.Digits).View(), c.Text) << c.Value << " " << c.Digits;
+}
+
 } // namespace
 } // namespace kelpo
