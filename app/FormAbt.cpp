@@ -3,6 +3,7 @@
 #include "gui/Canvas.h"
 #include "gui/Color.h"
 #include "gui/Controls.h"
+#include "gui/Wiring.h"
 
 namespace kelpo {
 
@@ -59,7 +60,7 @@ TFormAbout::TFormAbout(QWidget* parent)
 
     ButtonClose = MakeButton(this, ButtonCloseBounds, "OK", TTabStop::Yes);
     ButtonClose->setFont(WindowFont(fsBold));
-    connect(ButtonClose, &QPushButton::clicked, this, &TFormAbout::ButtonCloseClick);
+    WireSignal(ButtonClose, &QPushButton::clicked, this, &TFormAbout::ButtonCloseClick);
 
     setTabOrder(Memo1, ButtonClose);
     Memo1->setFocus();

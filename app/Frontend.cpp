@@ -7,7 +7,7 @@
 #include "disview/FormDisAss.h"
 #include "gui/Canvas.h"
 #include "gui/Controls.h"
-#include "gui/ErrorReport.h"
+#include "gui/Wiring.h"
 #include "hexedit/FormHEd.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
@@ -94,16 +94,13 @@ void TFormFrontEnd::CreateControls() {
     setTabOrder(ButtonHexEdit, ButtonDisAss);
     ButtonLoadFileBin->setFocus();
 
-    auto handle = [this](void (TFormFrontEnd::*handler)()) {
-        return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
-    };
-    connect(ButtonLoadFileBin, &QPushButton::clicked, this,
-            handle(&TFormFrontEnd::ButtonLoadFileBinClick));
-    connect(ButtonLoadFilePSE, &QPushButton::clicked, this,
-            handle(&TFormFrontEnd::ButtonLoadFilePSEClick));
-    connect(ButtonDisAss, &QPushButton::clicked, this, handle(&TFormFrontEnd::ButtonDisAssClick));
-    connect(ButtonHexEdit, &QPushButton::clicked, this, handle(&TFormFrontEnd::ButtonHexEditClick));
-    connect(About1, &QAction::triggered, this, handle(&TFormFrontEnd::About1Click));
+    WireSignal(ButtonLoadFileBin, &QPushButton::clicked, this,
+               &TFormFrontEnd::ButtonLoadFileBinClick);
+    WireSignal(ButtonLoadFilePSE, &QPushButton::clicked, this,
+               &TFormFrontEnd::ButtonLoadFilePSEClick);
+    WireSignal(ButtonDisAss, &QPushButton::clicked, this, &TFormFrontEnd::ButtonDisAssClick);
+    WireSignal(ButtonHexEdit, &QPushButton::clicked, this, &TFormFrontEnd::ButtonHexEditClick);
+    WireSignal(About1, &QAction::triggered, this, &TFormFrontEnd::About1Click);
 
     move(FormBounds.topLeft());
     resize(client->width(), client->height() + menuBar()->sizeHint().height());

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "disview/Listing.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "listing/Listing.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 #include "runtime/Messages.h"

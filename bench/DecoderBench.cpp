@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "r3000/HexText.h"
+#include "hextext/HexText.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {

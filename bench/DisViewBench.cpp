@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "disview/DisLayout.h"
 #include "disview/FormDisAss.h"
+#include "disview/model/DisLayout.h"
 #include "image/AcFilePSE.h"
 
 namespace kelpo {

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "disview/Listing.h"
 #include "image/AcFile.h"
+#include "listing/Listing.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "disview/DisNavigation.h"
-#include "disview/FormEntA.h"
+#include "dialogs/FormEntA.h"
 #include "disview/FormSymTab.h"
+#include "disview/model/DisNavigation.h"
 #include "gui/Beep.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
@@ -21,6 +21,8 @@
 #include "gui/ErrorReport.h"
 #include "gui/GlyphCells.h"
 #include "gui/PaintSurface.h"
+#include "gui/Wiring.h"
+#include "hextext/HexText.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -111,11 +113,20 @@ TFormDis::TFormDis(QWidget* owner)
       Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
     setWindowTitle(QStringLiteral("Disassembler"));
     setFont(WindowFont());
+    CreateControls();
 
+    // The client area of the design: the outer size less frame, caption and menu bar.
+    move(FormLeft, FormTop);
+    resize(DesignOuterWidth - FrameWidthAllowance,
+           DesignOuterHeight - FrameHeightAllowance + menuBar()->sizeHint().height());
+}
+
+TFormDis::~TFormDis() = default;
+
+void TFormDis::CreateControls() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     SaveAssembly1 = File1->addAction(QStringLiteral("Save Assem&bly"));
-    connect(SaveAssembly1, &QAction::triggered, this,
-            [this] { RunHandler([this] { SaveAssembly1Click(); }); });
+    WireSignal(SaveAssembly1, &QAction::triggered, this, &TFormDis::SaveAssembly1Click);
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -133,19 +144,20 @@ TFormDis::TFormDis(QWidget* owner)
     Client = new QWidget(this);
     Client->setFocusPolicy(Qt::StrongFocus);
     Client->setMouseTracking(true);
-    Client->installEventFilter(this);
     setCentralWidget(Client);
+    WireEvent(Client, QEvent::Resize, this, &TFormDis::ClientResize);
+    WireEvent(Client, QEvent::KeyPress, this, &TFormDis::ClientKeyPress);
+    WireEvent(Client, QEvent::MouseMove, this, &TFormDis::ClientMouseMove);
+    WireEvent(Client, QEvent::MouseButtonPress, this, &TFormDis::ClientMousePress);
+    WireEvent(this, QEvent::Show, this, &TFormDis::WindowShow);
 
     GroupBox1 = MakeGroupBox(Client, {0, -4, 353, 61});
     ButtonGoto = MakeButton(GroupBox1, {8, 16, 97, 33}, "Enter Address");
     ButtonSymbolTable = MakeButton(GroupBox1, {128, 16, 97, 33}, "Symbol Table...");
     ButtonReRead = MakeButton(GroupBox1, {248, 16, 89, 33}, "Read Again");
-    connect(ButtonGoto, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { ButtonGotoClick(); }); });
-    connect(ButtonSymbolTable, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { ButtonSymbolTableClick(); }); });
-    connect(ButtonReRead, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { ButtonReReadClick(); }); });
+    WireSignal(ButtonGoto, &QPushButton::clicked, this, &TFormDis::ButtonGotoClick);
+    WireSignal(ButtonSymbolTable, &QPushButton::clicked, this, &TFormDis::ButtonSymbolTableClick);
+    WireSignal(ButtonReRead, &QPushButton::clicked, this, &TFormDis::ButtonReReadClick);
 
     const QFont captionFont = WindowFont();
     const QFont valueFont = MakeFontPixels("courier new", 15, fsItalic);
@@ -176,28 +188,15 @@ TFormDis::TFormDis(QWidget* owner)
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(1);
     ScrollBar1->setFocusPolicy(Qt::NoFocus);
-    ScrollBar1->OnScroll = [this](TScrollCode code, int& position) {
-        RunHandler([&] { ScrollBar1Scroll(code, position); });
-    };
-    ScrollBar1->OnChange = [this] { RunHandler([this] { ScrollBar1Change(); }); };
+    WireNotice(ScrollBar1->OnScroll, this, &TFormDis::ScrollBar1Scroll);
+    WireNotice(ScrollBar1->OnChange, this, &TFormDis::ScrollBar1Change);
 
     Shape1 = new TPaintSurface(Client);
     Shape1->setGeometry(ViewLeft, ViewTop, 113, 113);
     // The pointer over the view belongs to the window, in client coordinates.
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(Shape1, &TPaintSurface::PaintRequested, this, [this] {
-        SystemPaint = true;
-        RunHandler([this] { FormPaint(); });
-        SystemPaint = false;
-    });
-
-    // The client area of the design: the outer size less frame, caption and menu bar.
-    move(FormLeft, FormTop);
-    resize(DesignOuterWidth - FrameWidthAllowance,
-           DesignOuterHeight - FrameHeightAllowance + menuBar()->sizeHint().height());
+    WireSignal(Shape1, &TPaintSurface::PaintRequested, this, &TFormDis::Shape1Paint);
 }
-
-TFormDis::~TFormDis() = default;
 
 QImage& TFormDis::ViewBitmap() {
     return Shape1->Image();
@@ -344,6 +343,9 @@ void TFormDis::ClampAddress() {
 }
 
 void TFormDis::SyncScrollBar() {
+    // Deliberately left set after the move: after a line or page click the bar takes the
+    // position it proposed itself, and that change notice must not move the view again
+    // (the thumb then ends one step from the view's place, as the program has always done).
     IgnoreScrollChange = true;
     if (Image)
         ScrollBar1->SetPosition(
@@ -359,45 +361,38 @@ void TFormDis::ScrollFromBar() {
     FormPaint();
 }
 
-// Events
+// Events of the toolkit, passed on to the handlers
 
-void TFormDis::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!event->spontaneous()) RunHandler([this] { FormShow(); });
+void TFormDis::WindowShow(QShowEvent& event) {
+    if (!event.spontaneous()) FormShow();
 }
 
-bool TFormDis::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != Client) return QMainWindow::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Resize:
-        RunHandler([this] { FormResize(); });
-        break;
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        bool handled = false;
-        RunHandler(
-            [&] { handled = FormKeyDown(VirtualKeyCode(*key), ShiftStateOf(key->modifiers())); });
-        if (handled) return true;
-        break;
-    }
-    case QEvent::MouseMove: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        RunHandler([&] { FormMouseMove(ShiftStateOf(mouse->modifiers()), at.x(), at.y()); });
-        break;
-    }
-    case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        RunHandler([&] {
-            FormMouseDown(mouse->button(), ShiftStateOf(mouse->modifiers()), at.x(), at.y());
-        });
-        break;
-    }
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
+void TFormDis::ClientResize(QResizeEvent& /*event*/) {
+    FormResize();
+}
+
+bool TFormDis::ClientKeyPress(QKeyEvent& event) {
+    return FormKeyDown(VirtualKeyCode(event), ShiftStateOf(event.modifiers()));
+}
+
+void TFormDis::ClientMouseMove(QMouseEvent& event) {
+    const QPoint at = event.position().toPoint();
+    FormMouseMove(ShiftStateOf(event.modifiers()), at.x(), at.y());
+}
+
+void TFormDis::ClientMousePress(QMouseEvent& event) {
+    const QPoint at = event.position().toPoint();
+    FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
+}
+
+void TFormDis::Shape1Paint() {
+    // A paint cannot start another one: the labels are only marked for painting meanwhile.
+    SystemPaint = true;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } reset{SystemPaint};
+    FormPaint();
 }
 
 void TFormDis::FormShow() {

@@ -8,13 +8,17 @@
 #include <memory>
 #include <string_view>
 
-#include "disview/DisLayout.h"
+#include "disview/model/DisLayout.h"
 #include "gui/Color.h"
 #include "gui/Keys.h"
 #include "gui/ScrollBar.h"
 #include "image/Access.h"
 
 class QAction;
+class QKeyEvent;
+class QMouseEvent;
+class QResizeEvent;
+class QShowEvent;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -91,11 +95,16 @@ public:
     void ButtonReReadClick();
     void SaveAssembly1Click();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void CreateControls();
+    // The toolkit's events, turned into the handlers' arguments.
+    void WindowShow(QShowEvent& event);
+    void ClientResize(QResizeEvent& event);
+    bool ClientKeyPress(QKeyEvent& event);
+    void ClientMouseMove(QMouseEvent& event);
+    void ClientMousePress(QMouseEvent& event);
+    void Shape1Paint();
+
     void DrawView();
     void DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y, TColor face);
     void DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background);

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "disview/Listing.h"
+#include "listing/Listing.h"
 #include "r3000/R3000.h"
 #include "runtime/Messages.h"
 

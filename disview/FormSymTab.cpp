@@ -2,10 +2,11 @@
 
 #include <QResizeEvent>
 
-#include "disview/DisLayout.h"
 #include "gui/Canvas.h"
 #include "gui/Controls.h"
 #include "gui/PaintSurface.h"
+#include "gui/Wiring.h"
+#include "hextext/HexText.h"
 
 namespace kelpo {
 
@@ -32,7 +33,8 @@ TFormSymbolTable::TFormSymbolTable(QWidget* owner) : QWidget(owner, Qt::Window) 
 
     Surface = new TPaintSurface(this);
     Surface->setGeometry({{0, 0}, ClientBounds(FormBounds).size()});
-    connect(Surface, &TPaintSurface::PaintRequested, this, [this] { FormPaint(); });
+    WireSignal(Surface, &TPaintSurface::PaintRequested, this, &TFormSymbolTable::FormPaint);
+    WireEvent(this, QEvent::Resize, this, &TFormSymbolTable::FormResize);
 }
 
 void TFormSymbolTable::FormPaint() {
@@ -59,7 +61,7 @@ void TFormSymbolTable::FormPaint() {
                 canvas.SetFontName("Courier New");
                 canvas.SetFontStyle(fsBold);
                 canvas.SetFontColor(AddressColor);
-                canvas.TextOut(AddressLeft, y, disview::HexText8(symbol.Address));
+                canvas.TextOut(AddressLeft, y, HexText8(symbol.Address));
 
                 canvas.SetFontStyle(fsRegular);
                 canvas.SetFontColor(DescriptionColor);
@@ -70,8 +72,7 @@ void TFormSymbolTable::FormPaint() {
     Surface->Flush();
 }
 
-void TFormSymbolTable::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+void TFormSymbolTable::FormResize(QResizeEvent& /*event*/) {
     Surface->setGeometry(0, 0, width(), height());
 }
 

@@ -2,6 +2,7 @@
 // The symbol table window: one row per symbol of the image, its name, address and
 // description. It only shows the table, read again on every paint.
 
+#include <QResizeEvent>
 #include <QWidget>
 #include <memory>
 
@@ -25,8 +26,7 @@ public:
     // Draws all rows that fit, and copies them to the screen.
     void FormPaint();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void FormResize(QResizeEvent& event);
 };
 
 } // namespace kelpo

@@ -1,14 +1,14 @@
 // Arbitrary words at arbitrary addresses through one reused decoder, checking the promises
 // the windows and the listing rely on.
 
-#include <cstdint>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "fuzz/FuzzFiles.h"
-#include "disview/Listing.h"
 #include "image/Access.h"
+#include "listing/Listing.h"
 #include "r3000/R3000.h"
 
 using namespace kelpo;
@@ -33,8 +33,10 @@ void Check(const TR3000& decoder, std::uint32_t previousTarget) {
         fuzz::Violated("unknown word not white or with a target");
     const std::size_t prefix = text.find("0x");
     if (prefix != std::string::npos)
-        for (std::size_t i = prefix + 2; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i)
-            if (std::islower(static_cast<unsigned char>(text[i]))) fuzz::Violated("lower-case digit");
+        for (std::size_t i = prefix + 2;
+             i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i)
+            if (std::islower(static_cast<unsigned char>(text[i])))
+                fuzz::Violated("lower-case digit");
 }
 
 // Four bytes of one word at one address, nothing else.
@@ -42,7 +44,9 @@ class TWordImage : public TAccess {
 public:
     std::uint32_t Word = 0;
     std::uint8_t ReadByte(std::uint32_t address) const override {
-        return OutOfRange(address) ? 0 : static_cast<std::uint8_t>(Word >> (8 * ((address - LowAddress) & 3)));
+        return OutOfRange(address)
+                   ? 0
+                   : static_cast<std::uint8_t>(Word >> (8 * ((address - LowAddress) & 3)));
     }
     void WriteByte(std::uint32_t, std::uint8_t) override {}
     bool IsModified(std::uint32_t) const override { return false; }
@@ -56,19 +60,21 @@ void CheckLine(const std::string& line, const TR3000& decoder, std::uint32_t add
     if (line.compare(8, 3, ":  ") != 0 || line.compare(19, 2, "  ") != 0 || line[25] != ' ')
         fuzz::Violated("listing separators");
     for (int i = 0; i < 8; ++i)
-        if (line[11 + i] != digits[(address >> (28 - 4 * i)) & 15]) fuzz::Violated("listing address");
+        if (line[11 + i] != digits[(address >> (28 - 4 * i)) & 15])
+            fuzz::Violated("listing address");
     for (int i = 0; i < 4; ++i) {
         const auto b = static_cast<unsigned char>(decoder.InstrWord >> (8 * i));
         if (line[21 + i] != (b >= 32 && b <= 126 ? static_cast<char>(b) : '.'))
             fuzz::Violated("listing characters");
     }
-    if (line.compare(26, std::string::npos, decoder.DecodedText) != 0) fuzz::Violated("listing text");
+    if (line.compare(26, std::string::npos, decoder.DecodedText) != 0)
+        fuzz::Violated("listing text");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static TR3000 decoder;  // reused like the windows reuse theirs
+    static TR3000 decoder; // reused like the windows reuse theirs
     for (std::size_t at = 0; at + 8 <= size; at += 8) {
         std::uint32_t address, word;
         std::memcpy(&address, data + at, 4);

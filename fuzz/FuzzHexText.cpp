@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "disview/model/DisNavigation.h"
 #include "fuzz/FuzzFiles.h"
-#include "disview/DisNavigation.h"
+#include "hextext/HexText.h"
 #include "image/Access.h"
-#include "r3000/HexText.h"
 
 using namespace kelpo;
 using namespace kelpo::disview;
@@ -25,9 +25,11 @@ unsigned Digit(char c) {
 // The text padded on the left with zeros to width, then its first width digits.
 std::uint32_t Expected(const std::string& text, std::size_t width) {
     std::string padded = text;
-    while (padded.size() < width) padded.insert(padded.begin(), '0');
+    while (padded.size() < width)
+        padded.insert(padded.begin(), '0');
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) value = value * 16 + Digit(padded[i]);
+    for (std::size_t i = 0; i < width; ++i)
+        value = value * 16 + Digit(padded[i]);
     return value;
 }
 
@@ -38,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string copy = text;
     if (HexToLongword(text) != Expected(text, 8)) fuzz::Violated("HexToLongword");
     if (HexWordValue(text) != Expected(text, 4)) fuzz::Violated("HexWordValue");
-    if (HexByteValue(text) != (text.size() == 2 ? Expected(text, 2) : 0)) fuzz::Violated("HexByteValue");
+    if (HexByteValue(text) != (text.size() == 2 ? Expected(text, 2) : 0))
+        fuzz::Violated("HexByteValue");
     for (char c : text)
         if (HexDigitValue(c) != Digit(c)) fuzz::Violated("HexDigitValue");
     if (text != copy) fuzz::Violated("a conversion changed the caller's text");
@@ -48,10 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t value;
         std::memcpy(&value, data + 1, 4);
         const std::string bits = IntToBin(value, count);
-        if (bits.size() != static_cast<std::size_t>(count > 0 ? count : 0)) fuzz::Violated("IntToBin length");
+        if (bits.size() != static_cast<std::size_t>(count > 0 ? count : 0))
+            fuzz::Violated("IntToBin length");
         for (int i = 0; i < count; ++i) {
             const int bit = count - 1 - i;
-            const char want = (bit < 32 && (static_cast<std::uint32_t>(value) >> bit) & 1) ? '1' : '0';
+            const char want =
+                (bit < 32 && (static_cast<std::uint32_t>(value) >> bit) & 1) ? '1' : '0';
             if (bits[static_cast<std::size_t>(i)] != want) fuzz::Violated("IntToBin digit");
         }
     }
@@ -67,19 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint32_t current = inside ? entered : low;
         const int position = ScrollPositionFor(current, low, high);
         if (position < 0 || position > ScrollMax) fuzz::Violated("thumb outside its range");
-        const std::uint32_t scrolled = ClampAddress(
-            ScrollAddressFor(position, current, low, high), low, high);
+        const std::uint32_t scrolled =
+            ClampAddress(ScrollAddressFor(position, current, low, high), low, high);
         const std::uint32_t clamped = ClampAddress(entered, low, high);
         if ((clamped & 3) != (entered & 3) || (scrolled & 3) != (current & 3))
             fuzz::Violated("the clamp changed the alignment offset");
         const std::int32_t span = SignedDifference(high, low);
-        if (span >= 4 && (SignedDifference(clamped, low) < 0 || SignedDifference(clamped, high) > 0))
+        if (span >= 4 &&
+            (SignedDifference(clamped, low) < 0 || SignedDifference(clamped, high) > 0))
             fuzz::Violated("the clamp left the range");
         // The closed form equals stepping by 4 wherever stepping is short enough to try.
         std::uint32_t stepped = entered;
         int rounds = 0;
-        while (SignedDifference(stepped, low) < 0 && rounds++ < 4096) stepped += 4;
-        while (SignedDifference(stepped, high) > 0 && rounds++ < 4096) stepped -= 4;
+        while (SignedDifference(stepped, low) < 0 && rounds++ < 4096)
+            stepped += 4;
+        while (SignedDifference(stepped, high) > 0 && rounds++ < 4096)
+            stepped -= 4;
         if (rounds < 4096 && stepped != clamped) fuzz::Violated("the clamp differs from stepping");
     }
     return 0;

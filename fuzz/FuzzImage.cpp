@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "fuzz/FuzzFiles.h"
-#include "disview/Listing.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
-#include "runtime/FileIO.h"
+#include "listing/Listing.h"
 #include "r3000/R3000.h"
+#include "runtime/FileIO.h"
 #include "runtime/Messages.h"
 
 using namespace kelpo;
@@ -70,7 +70,7 @@ void LoadAndWalk(TAccess& image, std::uint32_t (*base)(const TAccess&), const st
         fuzz::Violated("a regular file raised an I/O error");
     }
     Walk(image, base(image));
-    image.Load();  // a second load over edited bytes
+    image.Load(); // a second load over edited bytes
     Walk(image, base(image));
     // The whole listing, where the range is short enough to list in a fuzzing round.
     if (static_cast<std::uint32_t>(image.HighAddress - image.LowAddress) <= 0x10000) {
@@ -86,8 +86,7 @@ void LoadAndWalk(TAccess& image, std::uint32_t (*base)(const TAccess&), const st
 
 // Images are built in fixed storage: a fresh 4 MB object per input from the heap
 // would spend the run in the allocator.
-template <typename TImage>
-class TFreshImage {
+template <typename TImage> class TFreshImage {
 public:
     TFreshImage() { new (Storage) TImage(); }
     ~TFreshImage() { Get().~TImage(); }
@@ -109,13 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TFreshImage<TAcFile> raw;
     LoadAndWalk(
         *raw, [](const TAccess&) { return 0u; }, path,
-        [](TAccess& image, const std::string& name) { static_cast<TAcFile&>(image).LoadFromFile(name); });
-    if (file.size() <= MaxFileSize && raw->HighAddress != file.size()) fuzz::Violated("raw range is not the file's length");
+        [](TAccess& image, const std::string& name) {
+            static_cast<TAcFile&>(image).LoadFromFile(name);
+        });
+    if (file.size() <= MaxFileSize && raw->HighAddress != file.size())
+        fuzz::Violated("raw range is not the file's length");
 
     TFreshImage<TAcFilePSE> psx;
     LoadAndWalk(
-        *psx, [](const TAccess& image) { return static_cast<const TAcFilePSE&>(image).BaseAddress; },
-        path, [](TAccess& image, const std::string& name) {
+        *psx,
+        [](const TAccess& image) { return static_cast<const TAcFilePSE&>(image).BaseAddress; },
+        path,
+        [](TAccess& image, const std::string& name) {
             static_cast<TAcFilePSE&>(image).LoadFromFile(name);
         });
     if (psx->HighAddress != psx->LowAddress + psx->TextSize) fuzz::Violated("PS-X EXE range");

@@ -1,38 +1,12 @@
 #pragma once
-// Keys as the windows' handlers take them: virtual-key codes and a shift state.
+// The toolkit's key events turned into the virtual-key codes and shift state of
+// keys/KeyCodes.h.
 
 #include <QKeyEvent>
 
+#include "keys/KeyCodes.h"
+
 namespace kelpo {
-
-enum TVirtualKey : int {
-    VK_BACK = 0x08,
-    VK_TAB = 0x09,
-    VK_RETURN = 0x0D,
-    VK_SHIFT = 0x10,
-    VK_CONTROL = 0x11,
-    VK_MENU = 0x12,
-    VK_ESCAPE = 0x1B,
-    VK_SPACE = 0x20,
-    VK_PRIOR = 0x21,
-    VK_NEXT = 0x22,
-    VK_END = 0x23,
-    VK_HOME = 0x24,
-    VK_LEFT = 0x25,
-    VK_UP = 0x26,
-    VK_RIGHT = 0x27,
-    VK_DOWN = 0x28,
-    VK_INSERT = 0x2D,
-    VK_DELETE = 0x2E,
-    VK_F1 = 0x70,
-};
-
-enum TShiftFlag : unsigned {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-};
-using TShiftState = unsigned;
 
 // The virtual-key code of the event's key (letters and digits as their upper-case
 // character codes), or 0 for a key without one.

@@ -9,14 +9,15 @@
 #include <QTimer>
 #include <string>
 
-#include "disview/FormEntA.h"
+#include "dialogs/FormEntA.h"
 #include "gui/Color.h"
 #include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/Keys.h"
 #include "gui/PaintSurface.h"
 #include "gui/ScrollBar.h"
-#include "r3000/HexText.h"
+#include "gui/Wiring.h"
+#include "hextext/HexText.h"
 
 namespace kelpo {
 
@@ -92,16 +93,16 @@ void TFormHexEdit::CreateControls() {
     Surface = new TPaintSurface(this);
     Surface->setGeometry(0, 0, width(), height());
     Surface->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(Surface, &TPaintSurface::PaintRequested, this, [this] { FormPaint(); });
+    WireSignal(Surface, &TPaintSurface::PaintRequested, this, &TFormHexEdit::FormPaint);
 
     GroupBox1 = MakeGroupBox(this, {6, 4, 355, 61});
     ButtonGoto = MakeButton(GroupBox1, {8, 16, 97, 33}, "Enter Address");
     ButtonSave = MakeButton(GroupBox1, {128, 16, 97, 33}, "Save Changes");
     ButtonSave->setVisible(false);
     ButtonReRead = MakeButton(GroupBox1, {248, 16, 89, 33}, "Read Again");
-    connect(ButtonGoto, &QPushButton::clicked, this, [this] { ButtonGotoClick(); });
-    connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
-    connect(ButtonReRead, &QPushButton::clicked, this, [this] { ButtonReReadClick(); });
+    WireSignal(ButtonGoto, &QPushButton::clicked, this, &TFormHexEdit::ButtonGotoClick);
+    WireSignal(ButtonSave, &QPushButton::clicked, this, &TFormHexEdit::ButtonSaveClick);
+    WireSignal(ButtonReRead, &QPushButton::clicked, this, &TFormHexEdit::ButtonReReadClick);
 
     GroupBox2 = MakeGroupBox(this, {358, 4, 99, 61});
     Label1 = MakeCaptionLabel(GroupBox2, {8, 16, 78, 13},
@@ -121,11 +122,18 @@ void TFormHexEdit::CreateControls() {
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(1);
     ScrollBar1->setFocusPolicy(Qt::NoFocus);
-    ScrollBar1->OnScroll = [this](TScrollCode, int& position) { ScrollBar1Scroll(position); };
+    WireNotice(ScrollBar1->OnScroll, this, &TFormHexEdit::ScrollBar1Scroll);
+    // No change notice: the view follows the bar only through its scroll notices, and the
+    // drawing's own moves of the thumb (UpdateScrollBar) must not move the cursor again.
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(TimerInterval);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    WireSignal(Timer1, &QTimer::timeout, this, &TFormHexEdit::Timer1Timer);
+
+    WireEvent(this, QEvent::Show, this, &TFormHexEdit::WindowShow);
+    WireEvent(this, QEvent::KeyPress, this, &TFormHexEdit::WindowKeyPress);
+    WireEvent(this, QEvent::MouseButtonRelease, this, &TFormHexEdit::WindowMouseRelease);
+    WireEvent(this, QEvent::MouseButtonDblClick, this, &TFormHexEdit::WindowMouseDoubleClick);
     Timer1->start();
 }
 
@@ -301,14 +309,12 @@ void TFormHexEdit::ButtonSaveClick() {
 }
 
 void TFormHexEdit::ButtonReReadClick() {
-    RunHandler([this] {
-        if (!Image) return;
-        Image->Load();
-        FormPaint();
-    });
+    if (!Image) return;
+    Image->Load();
+    FormPaint();
 }
 
-void TFormHexEdit::ScrollBar1Scroll(int position) {
+void TFormHexEdit::ScrollBar1Scroll(TScrollCode /*code*/, int& position) {
     if (!Image) return;
     Cursor.Scroll(position, Image->LowAddress, Image->HighAddress);
     // The drawing moves the thumb to the cursor; the bar then keeps the position given.
@@ -321,8 +327,7 @@ void TFormHexEdit::Timer1Timer() {
 
 // Events of the window system, passed to the handlers
 
-void TFormHexEdit::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+void TFormHexEdit::WindowShow(QShowEvent& /*event*/) {
     // The window's background is erased once; from then on the view paints over it.
     Surface->Image().fill(ToQColor(ButtonFaceColor()));
     FormShow();
@@ -330,21 +335,24 @@ void TFormHexEdit::showEvent(QShowEvent* event) {
     FormPaint();
 }
 
-void TFormHexEdit::keyPressEvent(QKeyEvent* event) {
-    FormKeyDown(VirtualKeyCode(*event));
+bool TFormHexEdit::WindowKeyPress(QKeyEvent& event) {
+    FormKeyDown(VirtualKeyCode(event));
     // With Alt held a key is a menu shortcut, not a character typed.
-    if (event->modifiers() & Qt::AltModifier) return;
-    char key = KeyPressCharacter(*event);
+    if (event.modifiers() & Qt::AltModifier) return true;
+    char key = KeyPressCharacter(event);
     if (key != 0) FormKeyPress(key);
+    return true;
 }
 
-void TFormHexEdit::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
+bool TFormHexEdit::WindowMouseRelease(QMouseEvent& event) {
+    const QPoint point = event.position().toPoint();
     FormMouseUp(point.x(), point.y());
+    return true;
 }
 
-void TFormHexEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) FormDblClick();
+bool TFormHexEdit::WindowMouseDoubleClick(QMouseEvent& event) {
+    if (event.button() == Qt::LeftButton) FormDblClick();
+    return true;
 }
 
 bool TFormHexEdit::focusNextPrevChild(bool /*next*/) {

@@ -8,10 +8,14 @@
 
 #include "gui/Canvas.h"
 #include "gui/GlyphCells.h"
-#include "hexedit/HexGrid.h"
+#include "gui/ScrollBar.h"
+#include "hexedit/model/HexGrid.h"
 #include "image/Access.h"
 
 class QGroupBox;
+class QKeyEvent;
+class QMouseEvent;
+class QShowEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -19,7 +23,6 @@ class QTimer;
 namespace kelpo {
 
 class TPaintSurface;
-class TScrollBar;
 
 class TFormHexEdit : public QWidget {
     Q_OBJECT
@@ -61,18 +64,19 @@ public:
     void ButtonGotoClick();
     void ButtonSaveClick();
     void ButtonReReadClick();
-    void ScrollBar1Scroll(int position);
+    void ScrollBar1Scroll(TScrollCode code, int& position);
     void Timer1Timer();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     void CreateControls();
+    // The toolkit's events, turned into the handlers' arguments.
+    void WindowShow(QShowEvent& event);
+    bool WindowKeyPress(QKeyEvent& event);
+    bool WindowMouseRelease(QMouseEvent& event);
+    bool WindowMouseDoubleClick(QMouseEvent& event);
     // Where the cursor was drawn; -1 until found.
     struct TCursorCell {
         int Row = -1;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "r3000/HexText.h"
+#include "hextext/HexText.h"
 
 namespace kelpo {
 

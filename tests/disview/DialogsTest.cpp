@@ -11,9 +11,9 @@
 #include <functional>
 
 #include "DisFixture.h"
-#include "disview/DisNavigation.h"
-#include "disview/FormEntA.h"
+#include "dialogs/FormEntA.h"
 #include "disview/FormSymTab.h"
+#include "disview/model/DisNavigation.h"
 #include "gui/Application.h"
 #include "gui/PaintSurface.h"
 #include "support/GuiRecorders.h"

@@ -1,4 +1,4 @@
-#include "disview/DisLayout.h"
+#include "disview/model/DisLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -58,13 +58,6 @@ TEST(DisLayout, CurrentLineIsTheMiddleOneAndAddressesWrap) {
 TEST(DisLayout, WordIsLittleEndian) {
     EXPECT_EQ(WordOf(0x44, 0x43, 0x42, 0x41), 0x41424344u);
     EXPECT_EQ(WordOf(0xD0, 0x48, 0x00, 0x0C), 0x0C0048D0u);
-}
-
-TEST(DisLayout, HexTextIsEightUpperCaseDigits) {
-    EXPECT_EQ(HexText8(0), "00000000");
-    EXPECT_EQ(HexText8(0x8000001C), "8000001C");
-    EXPECT_EQ(HexText8(0xABCDEF12), "ABCDEF12");
-    EXPECT_EQ(HexText8(0xFFFFFFFF), "FFFFFFFF");
 }
 
 TEST(DisLayout, HotSpotBoundsAreInclusiveAndOrderDecidesTheWinner) {

@@ -1,4 +1,4 @@
-#include "disview/DisNavigation.h"
+#include "disview/model/DisNavigation.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,11 @@
 #include <QTest>
 
 #include "DisFixture.h"
-#include "disview/DisNavigation.h"
+#include "disview/model/DisNavigation.h"
 #include "gui/Application.h"
-#include "support/GuiRecorders.h"
 #include "gui/PaintSurface.h"
+#include "hextext/HexText.h"
+#include "support/GuiRecorders.h"
 
 using namespace kelpo;
 using namespace kelpo::testing;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/Frontend.h"
+#include "dialogs/FormEntA.h"
 #include "disview/FormDisAss.h"
-#include "disview/FormEntA.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
 #include "gui/ScrollBar.h"

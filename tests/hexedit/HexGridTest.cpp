@@ -1,4 +1,4 @@
-#include "hexedit/HexGrid.h"
+#include "hexedit/model/HexGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +234,7 @@ TEST_F(HexCursorTest, BackspaceDropsThePendingDigitAndStopsAtZero) {
 TEST_F(HexCursorTest, APendingDigitCompletesTheByteWhereTheCursorMoved) {
     Cursor.CurrentAddress = 20;
     Type("c");
-    EXPECT_TRUE(Cursor.KeyDown(static_cast<int>(TCursorKey::Right), 0, 1000));
+    EXPECT_TRUE(Cursor.KeyDown(VK_RIGHT, 0, 1000));
     EXPECT_EQ(Cursor.PendingDigit, 'C');
     Type("3");
     EXPECT_EQ(Image->ReadByte(20), 20);
@@ -258,17 +258,14 @@ TEST_F(HexCursorTest, TypingOverTheLastByteStaysOnIt) {
 TEST_F(HexCursorTest, CursorKeysEndInsideTheImageOncePlaced) {
     struct TKeyCase {
         std::uint32_t From;
-        TCursorKey Key;
+        TVirtualKey Key;
         std::uint32_t To;
     };
     constexpr TKeyCase cases[] = {
-        {0, TCursorKey::Left, 0},          {0, TCursorKey::Up, 0},
-        {0, TCursorKey::PageUp, 0},        {10, TCursorKey::Up, 0},
-        {500, TCursorKey::PageUp, 116},    {500, TCursorKey::PageDown, 884},
-        {990, TCursorKey::PageDown, 1000}, {995, TCursorKey::Down, 1000},
-        {1000, TCursorKey::Right, 1000},   {500, TCursorKey::End, 1000},
-        {500, TCursorKey::Home, 0},        {500, TCursorKey::Left, 499},
-        {500, TCursorKey::Right, 501},     {500, TCursorKey::Down, 516},
+        {0, VK_LEFT, 0},        {0, VK_UP, 0},       {0, VK_PRIOR, 0},     {10, VK_UP, 0},
+        {500, VK_PRIOR, 116},   {500, VK_NEXT, 884}, {990, VK_NEXT, 1000}, {995, VK_DOWN, 1000},
+        {1000, VK_RIGHT, 1000}, {500, VK_END, 1000}, {500, VK_HOME, 0},    {500, VK_LEFT, 499},
+        {500, VK_RIGHT, 501},   {500, VK_DOWN, 516},
     };
     for (const auto& c : cases) {
         Cursor.CurrentAddress = c.From;

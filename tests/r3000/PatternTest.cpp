@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "r3000/HexText.h"
+#include "hextext/HexText.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {

@@ -23,12 +23,12 @@
 
 #include "WindowDriver.h"
 #include "app/Frontend.h"
+#include "dialogs/FormEntA.h"
 #include "disview/FormDisAss.h"
-#include "disview/FormEntA.h"
 #include "disview/FormSymTab.h"
 #include "gui/Application.h"
 #include "hexedit/FormHEd.h"
-#include "r3000/HexText.h"
+#include "hextext/HexText.h"
 #include "support/TempFiles.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "dialogs/FormEntA.h"
 #include "disview/FormDisAss.h"
-#include "disview/FormEntA.h"
 #include "gui/PaintSurface.h"
 #include "hexedit/FormHEd.h"
 #include "image/Access.h"

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include "disview/Listing.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "listing/Listing.h"
 #include "r3000/R3000.h"
 #include "support/TempFiles.h"
 

@@ -1,4 +1,4 @@
-#include "r3000/HexText.h"
+#include "hextext/HexText.h"
 
 namespace kelpo {
 
@@ -37,6 +37,10 @@ std::string IntToBin(std::int32_t value, int digitCount) {
         if ((bits >> bit) & 1U) digits[static_cast<std::size_t>(digitCount - 1 - bit)] = '1';
     }
     return digits;
+}
+
+std::string HexText8(std::uint32_t value) {
+    return std::string(THexDigits(value, 8).View());
 }
 
 } // namespace kelpo

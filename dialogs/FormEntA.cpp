@@ -1,15 +1,16 @@
-#include "disview/FormEntA.h"
+#include "dialogs/FormEntA.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "disview/DisLayout.h"
 #include "gui/Canvas.h"
 #include "gui/Color.h"
 #include "gui/Controls.h"
-#include "r3000/HexText.h"
+#include "gui/Wiring.h"
+#include "hextext/HexText.h"
 #include "runtime/Messages.h"
 
 namespace kelpo {
@@ -36,14 +37,14 @@ TFormEnterAddress::TFormEnterAddress(QWidget* owner) : QDialog(owner) {
     EditAddress->setMaxLength(AddressDigits);
     EditAddress->setFont(MakeFontPixels("Courier New", 13, fsBold));
     SetEditTextColor(EditAddress, WindowTextColor());
-    EditAddress->installEventFilter(this);
+    WireEvent(EditAddress, QEvent::FocusIn, this, &TFormEnterAddress::EditAddressEnter);
 
     ButtonOK = MakeButton(this, {88, 48, 57, 25}, "OK", TTabStop::Yes);
     ButtonOK->setDefault(true);
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+    WireSignal(ButtonOK, &QPushButton::clicked, this, &TFormEnterAddress::ButtonOKClick);
 
     ButtonCAncel = MakeButton(this, {160, 48, 57, 25}, "Cancel", TTabStop::Yes);
-    connect(ButtonCAncel, &QPushButton::clicked, this, [this] { ButtonCAncelClick(); });
+    WireSignal(ButtonCAncel, &QPushButton::clicked, this, &TFormEnterAddress::ButtonCAncelClick);
 
     setTabOrder(EditAddress, ButtonOK);
     setTabOrder(ButtonOK, ButtonCAncel);
@@ -64,18 +65,16 @@ void TFormEnterAddress::reject() {
     ButtonCAncelClick();
 }
 
-bool TFormEnterAddress::eventFilter(QObject* watched, QEvent* event) {
+void TFormEnterAddress::EditAddressEnter(QFocusEvent& /*event*/) {
     // The whole text is selected whenever the edit box takes the focus, so typing
     // replaces it; queued, so the focus change's own cursor placement comes first.
-    if (watched == EditAddress && event->type() == QEvent::FocusIn)
-        QMetaObject::invokeMethod(EditAddress, &QLineEdit::selectAll, Qt::QueuedConnection);
-    return QDialog::eventFilter(watched, event);
+    QMetaObject::invokeMethod(EditAddress, &QLineEdit::selectAll, Qt::QueuedConnection);
 }
 
 TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, std::uint32_t low,
                            std::uint32_t high) {
     TFormEnterAddress dialog(owner);
-    dialog.EditAddress->setText(Latin1(disview::HexText8(current)));
+    dialog.EditAddress->setText(Latin1(HexText8(current)));
     dialog.exec();
     if (!dialog.Accepted) return {};
     const std::uint32_t address =

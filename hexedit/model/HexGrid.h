@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "image/Access.h"
+#include "keys/KeyCodes.h"
 
 // Its own namespace: the disassembly window has arithmetic of the same names.
 namespace kelpo::hexgrid {
@@ -72,18 +73,6 @@ std::uint32_t ScrollAddress(int position, std::uint32_t low, std::uint32_t high)
 
 // Upper-cases a to z in place and tells whether the key is a hexadecimal digit.
 bool IsHexKey(char& key);
-
-// The cursor keys by their virtual-key codes.
-enum class TCursorKey : int {
-    PageUp = 33,
-    PageDown = 34,
-    End = 35,
-    Home = 36,
-    Left = 37,
-    Up = 38,
-    Right = 39,
-    Down = 40,
-};
 
 inline constexpr char BackspaceKey = 8;
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <sys/resource.h>
 
-#include "disview/Listing.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "listing/Listing.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 #include "support/TempFiles.h"

@@ -1,10 +1,10 @@
-#include "disview/Listing.h"
+#include "listing/Listing.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "hextext/HexText.h"
 #include "image/Access.h"
-#include "r3000/HexText.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 

@@ -1,9 +1,9 @@
-#include "hexedit/HexGrid.h"
+#include "hexedit/model/HexGrid.h"
 
 #include <cstdint>
 #include <string>
 
-#include "r3000/HexText.h"
+#include "hextext/HexText.h"
 
 namespace kelpo::hexgrid {
 
@@ -112,29 +112,29 @@ TTyping THexCursor::KeyPress(char& key, TAccess& image) {
 }
 
 bool THexCursor::KeyDown(int virtualKey, std::uint32_t low, std::uint32_t high) {
-    switch (static_cast<TCursorKey>(virtualKey)) {
-    case TCursorKey::PageUp:
+    switch (virtualKey) {
+    case VK_PRIOR:
         CurrentAddress = StepBack(CurrentAddress, ViewBytes);
         break;
-    case TCursorKey::PageDown:
+    case VK_NEXT:
         CurrentAddress = StepOn(CurrentAddress, ViewBytes);
         break;
-    case TCursorKey::End:
+    case VK_END:
         CurrentAddress = high;
         break;
-    case TCursorKey::Home:
+    case VK_HOME:
         CurrentAddress = low;
         break;
-    case TCursorKey::Left:
+    case VK_LEFT:
         CurrentAddress = StepBack(CurrentAddress, 1);
         break;
-    case TCursorKey::Up:
+    case VK_UP:
         CurrentAddress = StepBack(CurrentAddress, RowBytes);
         break;
-    case TCursorKey::Right:
+    case VK_RIGHT:
         CurrentAddress = StepOn(CurrentAddress, 1);
         break;
-    case TCursorKey::Down:
+    case VK_DOWN:
         CurrentAddress = StepOn(CurrentAddress, RowBytes);
         break;
     default:

@@ -1,6 +1,4 @@
-#include "disview/DisLayout.h"
-
-#include "r3000/HexText.h"
+#include "disview/model/DisLayout.h"
 
 #include <algorithm>
 
@@ -29,10 +27,6 @@ std::uint32_t TopAddress(std::uint32_t currentAddress, std::int32_t lineCount) {
 
 std::uint32_t LineAddress(std::uint32_t topAddress, std::int32_t line) {
     return topAddress + 4u * static_cast<std::uint32_t>(line);
-}
-
-std::string HexText8(std::uint32_t value) {
-    return std::string(THexDigits(value, 8).View());
 }
 
 namespace {

@@ -60,4 +60,7 @@ private:
     std::size_t Length;
 };
 
+// Eight upper-case hexadecimal digits, as a string for the places that keep one.
+std::string HexText8(std::uint32_t value);
+
 } // namespace kelpo

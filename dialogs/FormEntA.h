@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <cstdint>
 
+class QFocusEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,11 +28,11 @@ public:
 
     void ButtonOKClick();
     void ButtonCAncelClick();
+    void EditAddressEnter(QFocusEvent& event);
 
 protected:
     // Esc and the frame's close box end the dialog as Cancel does.
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // What became of an address asked for.

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace kelpo::disview {
 
@@ -54,9 +53,6 @@ inline std::uint32_t WordOf(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, s
     return static_cast<std::uint32_t>(b0) | (static_cast<std::uint32_t>(b1) << 8) |
            (static_cast<std::uint32_t>(b2) << 16) | (static_cast<std::uint32_t>(b3) << 24);
 }
-
-// Eight upper-case hexadecimal digits.
-std::string HexText8(std::uint32_t value);
 
 // A box in view-area pixels whose four edges all belong to it.
 struct TBounds {

@@ -9,8 +9,8 @@
 #include <new>
 #include <random>
 
-#include "disview/Listing.h"
 #include "image/AcFilePSE.h"
+#include "listing/Listing.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 #include "support/CountingNew.h"

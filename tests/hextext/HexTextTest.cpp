@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "r3000/HexText.h"
+#include "hextext/HexText.h"
 
 namespace kelpo {
 namespace {
@@ -88,6 +88,13 @@ TEST(HexTextTest, HexDigitsAreUpperCaseZeroPaddedAndKeepTheLowDigits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(THexDigits(c.Value, c.Digits).View(), c.Text) << c.Value << " " << c.Digits;
+}
+
+TEST(DisLayout, HexTextIsEightUpperCaseDigits) {
+    EXPECT_EQ(HexText8(0), "00000000");
+    EXPECT_EQ(HexText8(0x8000001C), "8000001C");
+    EXPECT_EQ(HexText8(0xABCDEF12), "ABCDEF12");
+    EXPECT_EQ(HexText8(0xFFFFFFFF), "FFFFFFFF");
 }
 
 } // namespace
