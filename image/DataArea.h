@@ -1,21 +1,21 @@
 #pragma once
 // The data area of an image kind: bytes and their modified flags by position, sized once
 // per kind. A position outside the area reads 0, takes no write and is never modified.
-// The memory comes zeroed from the system, so positions never touched cost nothing.
+// The memory is the system's zeroed pages, so positions never touched cost nothing.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 
 namespace kelpo {
 
 class TDataArea {
 public:
-    explicit TDataArea(std::uint32_t size)
-        : Data(Allocate(size)), Modified(Allocate(size)), Size(size) {}
+    // Throws std::bad_alloc when the system has no pages to give.
+    explicit TDataArea(std::uint32_t size);
+    ~TDataArea();
+    TDataArea(const TDataArea&) = delete;
+    TDataArea& operator=(const TDataArea&) = delete;
 
     bool Holds(std::uint32_t position) const { return position < Size; }
     std::uint8_t Read(std::uint32_t position) const { return Holds(position) ? Data[position] : 0; }
@@ -32,24 +32,14 @@ public:
     void Fill(std::uint32_t position, const std::uint8_t* bytes, std::size_t count) {
         if (!Holds(position) || count == 0) return;
         const std::size_t room = Size - position;
-        std::memcpy(Data.get() + position, bytes, count < room ? count : room);
+        std::memcpy(Data + position, bytes, count < room ? count : room);
     }
 
 private:
-    struct TFree {
-        void operator()(std::uint8_t* memory) const { std::free(memory); }
-    };
-    using TBuffer = std::unique_ptr<std::uint8_t[], TFree>;
-
-    static TBuffer Allocate(std::uint32_t size) {
-        auto* memory = static_cast<std::uint8_t*>(std::calloc(size ? size : 1, 1));
-        if (!memory) throw std::bad_alloc();
-        return TBuffer(memory);
-    }
-
-    TBuffer Data;
-    TBuffer Modified;
     std::uint32_t Size;
+    std::size_t Mapped = 0; // bytes of the one mapping holding both arrays
+    std::uint8_t* Data = nullptr;
+    std::uint8_t* Modified = nullptr;
 };
 
 } // namespace kelpo
