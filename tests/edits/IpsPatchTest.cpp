@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "IpsApplier.h"
 #include "edits/IpsPatch.h"
 #include "edits/SaveAs.h"
 #include "support/FakeImage.h"
+#include "support/IpsApplier.h"
 #include "support/TempFiles.h"
 
 namespace kelpo {

@@ -8,13 +8,13 @@
 
 #include <filesystem>
 
-#include "IpsApplier.h"
 #include "edits/IpsPatch.h"
 #include "edits/SaveAs.h"
 #include "image/EditAction.h"
 #include "runtime/FileReplace.h"
 #include "support/ChildProcess.h"
 #include "support/ImageKinds.h"
+#include "support/IpsApplier.h"
 
 namespace kelpo {
 namespace {

@@ -1,4 +1,4 @@
-#include "IpsApplier.h"
+#include "support/IpsApplier.h"
 
 #include <algorithm>
 
