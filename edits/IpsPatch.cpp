@@ -73,9 +73,10 @@ TFileContents BuildIpsPatch(const TAccess& image) {
     for (const auto& [first, last] : runs) {
         const std::optional<std::uint64_t> unreachable = AppendRecords(patch, saved, first, last);
         if (unreachable)
-            return {{}, "An IPS patch cannot reach file offset " +
-                            HexText8(static_cast<std::uint32_t>(*unreachable)) +
-                            ": its offsets end at 16 MiB."};
+            return {{},
+                    "An IPS patch cannot reach file offset " +
+                        HexText8(static_cast<std::uint32_t>(*unreachable)) +
+                        ": its offsets end at 16 MiB."};
     }
     Append(patch, "EOF");
     return {std::move(patch), {}};
