@@ -2,6 +2,7 @@
 // and for more files than anyone wants to open by hand. The loads and the listing are the
 // ones the windows use, so the output matches "Save Assembly" byte for byte.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -12,6 +13,8 @@
 
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "image/AcRamDump.h"
+#include "image/FileKind.h"
 #include "listing/Listing.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
@@ -25,9 +28,8 @@ constexpr int ExitListed = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-constexpr std::string_view PsxSignature = "PS-X EXE";
-
-constexpr const char* UsageLine = "Usage: kelpo-list [--raw | --psx] [--align N] [-o OUT] FILE\n";
+constexpr const char* UsageLine =
+    "Usage: kelpo-list [--raw | --psx | --ram] [--align N] [-o OUT] FILE\n";
 
 constexpr const char* HelpText =
     "Writes the assembly listing of FILE, the same listing that \"Save Assembly\" in a\n"
@@ -41,8 +43,11 @@ constexpr const char* HelpText =
     "  --raw       load FILE as raw bytes at address 0\n"
     "  --psx       load FILE as a PS-X EXE at the load address in its header, with the\n"
     "              header values as symbols\n"
-    "              Without either, a file that begins with the bytes \"PS-X EXE\" loads\n"
-    "              as a PS-X EXE and any other file as raw bytes.\n"
+    "  --ram       load FILE as a RAM dump at 0x80000000: exactly 2,097,152 bytes (a\n"
+    "              console's main memory) or 8,388,608 (a development console's)\n"
+    "              Without any of them, a file that begins with the bytes \"PS-X EXE\"\n"
+    "              loads as a PS-X EXE, any other file of exactly 2,097,152 or 8,388,608\n"
+    "              bytes as a RAM dump, and the rest as raw bytes.\n"
     "  --align N   start N bytes (0, 1, 2 or 3) past the lowest address, as a window\n"
     "              whose current address has that offset modulo 4 does; default 0\n"
     "  -o OUT      write the listing to the file OUT, replacing it if it exists;\n"
@@ -50,14 +55,16 @@ constexpr const char* HelpText =
     "  -h, --help  show this text and exit\n"
     "  --          end of options; the next argument is FILE\n"
     "\n"
-    "Files of up to 2,000,000 bytes can be loaded. Problems go to standard error in the\n"
-    "program's own words, for example \"File Too Large.\", \"Cant open file\",\n"
-    "\"File not found\", \"File access denied\" or \"Disk full\".\n"
+    "Raw files and PS-X EXEs of up to 2,000,000 bytes can be loaded. Problems go to\n"
+    "standard error in the program's own words, for example \"File Too Large.\",\n"
+    "\"Cant open file\", \"File not found\", \"File access denied\" or \"Disk full\".\n"
     "\n"
     "Exit status: 0 when the listing was written, 1 when the file could not be loaded or\n"
     "the listing could not be written (what was written stays), 2 for bad arguments.\n";
 
-enum class TImageKind { Detect, Raw, Psx };
+enum class TImageKind { Detect, Raw, Psx, Ram };
+
+constexpr const char* KindOptions[] = {"", "--raw", "--psx", "--ram"};
 
 struct TListOptions {
     TImageKind Kind = TImageKind::Detect;
@@ -91,8 +98,11 @@ TListOptions ParseArguments(int argc, char** argv) {
         return argv[++index];
     };
     auto setKind = [&](TImageKind kind) {
-        if (options.Kind != TImageKind::Detect && options.Kind != kind)
-            throw TUsageError{"--raw and --psx cannot be given together"};
+        if (options.Kind != TImageKind::Detect && options.Kind != kind) {
+            const auto [first, second] = std::minmax(options.Kind, kind);
+            throw TUsageError{std::string(KindOptions[static_cast<int>(first)]) + " and " +
+                              KindOptions[static_cast<int>(second)] + " cannot be given together"};
+        }
         options.Kind = kind;
     };
     for (int index = 1; index < argc; ++index) {
@@ -106,6 +116,8 @@ TListOptions ParseArguments(int argc, char** argv) {
                 setKind(TImageKind::Raw);
             else if (argument == "--psx")
                 setKind(TImageKind::Psx);
+            else if (argument == "--ram")
+                setKind(TImageKind::Ram);
             else if (argument == "--align")
                 options.Alignment = ParseAlignment(value(index, argument));
             else if (argument == "-o") {
@@ -123,13 +135,24 @@ TListOptions ParseArguments(int argc, char** argv) {
     return options;
 }
 
-// A file that cannot be read here is taken as raw: its load then reports why.
+// Until an ELF kind exists, an ELF file is listed as raw bytes.
 TImageKind DetectKind(const std::string& name) {
-    TReadOnlyFile file;
-    if (!file.Open(name)) return TImageKind::Raw;
-    char start[PsxSignature.size()] = {};
-    const std::size_t got = file.Read(start, sizeof start);
-    return std::string_view(start, got) == PsxSignature ? TImageKind::Psx : TImageKind::Raw;
+    switch (DetectFileKind(name)) {
+    case TFileKind::PsxExe:
+        return TImageKind::Psx;
+    case TFileKind::RamDump:
+        return TImageKind::Ram;
+    case TFileKind::Elf:
+    case TFileKind::Raw:
+        break;
+    }
+    return TImageKind::Raw;
+}
+
+template <typename TKind> std::unique_ptr<TAccess> LoadKind(const std::string& name) {
+    auto image = std::make_unique<TKind>();
+    image->LoadFromFile(name);
+    return image;
 }
 
 // The image as the main window's load buttons make it; nullptr when the load failed (its
@@ -142,16 +165,10 @@ std::unique_ptr<TAccess> LoadImage(const TListOptions& options) {
         Report(options.InputName, text);
         messageShown = true;
     });
-    std::unique_ptr<TAccess> image;
-    if (kind == TImageKind::Psx) {
-        auto psx = std::make_unique<TAcFilePSE>();
-        psx->LoadFromFile(options.InputName);
-        image = std::move(psx);
-    } else {
-        auto raw = std::make_unique<TAcFile>();
-        raw->LoadFromFile(options.InputName);
-        image = std::move(raw);
-    }
+    std::unique_ptr<TAccess> image =
+        kind == TImageKind::Psx   ? LoadKind<TAcFilePSE>(options.InputName)
+        : kind == TImageKind::Ram ? LoadKind<TAcRamDump>(options.InputName)
+                                  : LoadKind<TAcFile>(options.InputName);
     if (messageShown || image->Failed) return nullptr;
     return image;
 }

@@ -14,6 +14,10 @@ void TAcFile::WriteByte(std::uint32_t address, std::uint8_t value) {
 
 bool TAcFile::IsModified(std::uint32_t address) const { return Area.IsModified(address); }
 
+void TAcFile::PutByte(std::uint32_t address, std::uint8_t value, bool modified) {
+    if (!OutOfRange(address)) Area.Put(address, value, modified);
+}
+
 void TAcFile::LoadFromFile(const std::string& name) {
     FileName = name;
     Load();
@@ -27,10 +31,12 @@ void TAcFile::Load() {
         return;
     }
     // A file that shrank since it was measured leaves the rest of the area as it was.
-    file.Read(Area.Data.data(), length);
+    std::vector<std::uint8_t> bytes = ReadForLoad(file, length);
     file.Close();
+    Area.Fill(0, bytes.data(), bytes.size());
     LowAddress = 0;
     HighAddress = length;
+    KeepLoadedFile(std::move(bytes));
 }
 
 } // namespace kelpo

@@ -15,13 +15,18 @@ public:
     bool IsModified(std::uint32_t address) const override;
     void Load() override;
     void Save() override {}
+    void PutByte(std::uint32_t address, std::uint8_t value, bool modified) override;
+    std::optional<std::uint64_t> FileOffset(std::uint32_t address) const override {
+        return address;
+    }
+    TAddressSpan HeldAddresses() const override { return {0, DataAreaSize}; }
 
     void LoadFromFile(const std::string& name);
 
     std::string FileName;
 
 private:
-    TDataArea Area;
+    TDataArea Area{DataAreaSize};
 };
 
 } // namespace kelpo

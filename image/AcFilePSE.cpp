@@ -1,5 +1,7 @@
 #include "image/AcFilePSE.h"
 
+#include <algorithm>
+
 #include "image/FileLoad.h"
 
 namespace kelpo {
@@ -39,6 +41,10 @@ bool TAcFilePSE::IsModified(std::uint32_t address) const {
     return Area.IsModified(Position(address));
 }
 
+void TAcFilePSE::PutByte(std::uint32_t address, std::uint8_t value, bool modified) {
+    if (!OutOfRange(address)) Area.Put(Position(address), value, modified);
+}
+
 void TAcFilePSE::LoadFromFile(const std::string& name) {
     FileName = name;
     Load();
@@ -66,9 +72,12 @@ void TAcFilePSE::Load() {
         return;
     }
     // Short reads leave the unread positions as they were.
-    file.Read(Header.data(), PsxHeaderSize);
-    if (length > PsxHeaderSize) file.Read(Area.Data.data(), length - PsxHeaderSize);
+    std::vector<std::uint8_t> bytes = ReadForLoad(file, length);
     file.Close();
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), PsxHeaderSize), Header.begin());
+    if (bytes.size() > PsxHeaderSize)
+        Area.Fill(0, bytes.data() + PsxHeaderSize, bytes.size() - PsxHeaderSize);
+    KeepLoadedFile(std::move(bytes));
 
     TextAddress = HeaderLong(0x18);
     TextSize = HeaderLong(0x1C);

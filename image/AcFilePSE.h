@@ -19,6 +19,12 @@ public:
     bool IsModified(std::uint32_t address) const override;
     void Load() override;
     void Save() override {}
+    void PutByte(std::uint32_t address, std::uint8_t value, bool modified) override;
+    // The header comes first in the file, the text segment after it.
+    std::optional<std::uint64_t> FileOffset(std::uint32_t address) const override {
+        return std::uint64_t{PsxHeaderSize} + Position(address);
+    }
+    TAddressSpan HeldAddresses() const override { return {BaseAddress, DataAreaSize}; }
 
     void LoadFromFile(const std::string& name);
     // The little-endian 32-bit value of the header bytes at offset..offset+3.
@@ -35,7 +41,7 @@ private:
     // Wraps modulo 2^32; a header may name any load address and size.
     std::uint32_t Position(std::uint32_t address) const { return address - BaseAddress; }
 
-    TDataArea Area;
+    TDataArea Area{DataAreaSize};
 };
 
 } // namespace kelpo

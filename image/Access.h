@@ -1,18 +1,31 @@
 #pragma once
 // The program image: a loaded file seen as bytes at 32-bit addresses LowAddress to
-// HighAddress, both included, with a modified flag per byte and a symbol table.
+// HighAddress, both included, with a modified flag per byte and a symbol table. It keeps
+// the file's bytes as loaded, so that an edited byte (one that differs from them) can be
+// found, saved, exported and restored, and a history of the user's edits to undo.
 // Windows share images through std::shared_ptr<TAccess>.
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "image/EditHistory.h"
 #include "image/SymbolTable.h"
 
 namespace kelpo {
 
-// Every kind keeps its bytes in a fixed data area of this many positions.
+// The raw file and PS-X EXE kinds keep their bytes in a data area of this many positions.
 inline constexpr std::uint32_t DataAreaSize = 2'000'001;
-// The largest file that can be loaded.
+// The largest file that those two kinds can load.
 inline constexpr std::uint32_t MaxFileSize = 2'000'000;
+// The data area of the kinds whose range may reach 8 MiB (RAM dumps).
+inline constexpr std::uint32_t LargeDataAreaSize = 8'388'608;
+
+// Addresses from First on, Count of them, wrapping past 0xFFFFFFFF.
+struct TAddressSpan {
+    std::uint32_t First = 0;
+    std::uint32_t Count = 0;
+};
 
 class TAccess {
 public:
@@ -28,9 +41,34 @@ public:
     // The modified flag of the address's position, without the range test.
     virtual bool IsModified(std::uint32_t address) const = 0;
     // Reads the image from its file again; an orderly failure is reported and sets Failed.
+    // A successful one keeps the file's bytes and clears the edit history.
     virtual void Load() = 0;
-    // Writes nothing: edits stay in memory.
+    // Writes nothing: edits stay in memory (Save As is a separate operation).
     virtual void Save() = 0;
+    // Stores the byte with exactly this modified flag, ignored outside the range: how undo,
+    // redo and Restore Original put bytes back (they may clear a flag).
+    virtual void PutByte(std::uint32_t address, std::uint8_t value, bool modified) = 0;
+    // Where the address's byte lies in the file as loaded, or would lie once the file is
+    // extended with zeros up to it; none where no file byte can lie. Saving and exporting
+    // edits place bytes by it.
+    virtual std::optional<std::uint64_t> FileOffset(std::uint32_t address) const = 0;
+    // The addresses the image holds bytes for (some may lie outside the range). Scans for
+    // edits walk these, never a range that may span 2^31 addresses.
+    virtual TAddressSpan HeldAddresses() const = 0;
+
+    // The address's byte in the file as last loaded or read again; 0 where it has none.
+    std::uint8_t OriginalByte(std::uint32_t address) const;
+    // In the range and different from the file as last loaded or read again.
+    bool IsEdited(std::uint32_t address) const;
+
+    // Take back or replay one user action; false when there is none.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return History.UndoCount() > 0; }
+    bool CanRedo() const { return History.RedoCount() > 0; }
+    // Changes whenever an action is made, taken back or replayed, and when a load clears
+    // the history; a window compares it with the value it saw at its last Save As.
+    std::uint64_t EditRevision() const { return History.Revision(); }
 
     // Range tests on wrapping 32-bit differences read as signed numbers.
     bool BelowLow(std::uint32_t address) const;
@@ -42,6 +80,17 @@ public:
     std::uint32_t LowAddress = 0x80000000;
     std::uint32_t HighAddress = 0x80022000;
     TSymbolTable Symbols;
+    // The file as last loaded or read again, byte for byte.
+    std::vector<std::uint8_t> FileBytes;
+
+protected:
+    // Where every successful load ends: the file's bytes are kept, and the history, which
+    // spoke of the bytes before, is dropped.
+    void KeepLoadedFile(std::vector<std::uint8_t> bytes);
+
+private:
+    friend class TEditAction;
+    TEditHistory History;
 };
 
 // The signed reading of a wrapping 32-bit difference a - b.

@@ -5,10 +5,14 @@
 
 namespace kelpo {
 
-bool OpenForLoad(const std::string& name, TReadOnlyFile& file, std::uint32_t& length) {
+const TSizeRule UpToMaxFileSize{[](std::uint64_t length) { return length <= MaxFileSize; },
+                                "File Too Large."};
+
+bool OpenForLoad(const std::string& name, TReadOnlyFile& file, std::uint32_t& length,
+                 const TSizeRule& rule) {
     const std::uint64_t measured = MeasureFile(name);
-    if (measured > MaxFileSize) {
-        ShowMessage("File Too Large.");
+    if (!rule.Accepts(measured)) {
+        ShowMessage(rule.Refusal);
         return false;
     }
     if (!file.Open(name)) {
@@ -17,6 +21,12 @@ bool OpenForLoad(const std::string& name, TReadOnlyFile& file, std::uint32_t& le
     }
     length = static_cast<std::uint32_t>(measured);
     return true;
+}
+
+std::vector<std::uint8_t> ReadForLoad(TReadOnlyFile& file, std::uint32_t length) {
+    std::vector<std::uint8_t> bytes(length);
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    return bytes;
 }
 
 } // namespace kelpo

@@ -1,5 +1,6 @@
 // The contract every image kind keeps: the range test, reads outside the range give 0,
-// writes outside are ignored, modified flags are only ever set.
+// writes outside are ignored, writes, loads and saves only ever set modified flags (undo
+// and Restore Original, which may clear them, are tested with the edit history).
 
 #include <gtest/gtest.h>
 

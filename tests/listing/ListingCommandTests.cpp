@@ -12,6 +12,7 @@
 
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "image/AcRamDump.h"
 #include "listing/Listing.h"
 #include "r3000/R3000.h"
 #include "support/TempFiles.h"
@@ -119,6 +120,42 @@ TEST(ListCommand, ListsRawAndPsxFilesAsTheCoreDoes) {
     }
 }
 
+// RAM dumps by their exact size, unless their first bytes say otherwise or an option does;
+// the 2,000,000-byte limit of the other kinds stays.
+TEST(ListCommand, ListsRamDumpsAsTheCoreDoes) {
+    TTempDir dir;
+    std::vector<std::uint8_t> bytes = SomeCode();
+    bytes.resize(RamDumpSizes[0]);
+    const std::string dump = dir.Write("ram.bin", bytes);
+    std::vector<std::uint8_t> exeBytes = MakePsxExe(0x80010000, 24, SomeCode(), 0x80010004);
+    exeBytes.resize(RamDumpSizes[0]);
+    const std::string exe = dir.Write("dump-sized.exe", exeBytes);
+
+    const std::string dumpAsRam = CoreListing<TAcRamDump>(dump, 0, dir);
+    const std::string exeAsRam = CoreListing<TAcRamDump>(exe, 0, dir);
+    ASSERT_EQ(dumpAsRam.rfind("        :  80000000  ", 0), 0u);
+    ASSERT_NE(dumpAsRam.find("        :  801FFFFC  "), std::string::npos);
+
+    const struct {
+        std::vector<std::string> Arguments;
+        const std::string* Expected; // nullptr: refused
+        std::string Err;
+    } cases[] = {
+        {{dump}, &dumpAsRam, ""},
+        {{"--ram", dump}, &dumpAsRam, ""},
+        {{"--ram", exe}, &exeAsRam, ""},
+        {{"--raw", dump}, nullptr, "kelpo-list: " + dump + ": File Too Large.\n"},
+        {{exe}, nullptr, "kelpo-list: " + exe + ": File Too Large.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const TRun run = RunLister(dir, c.Arguments);
+        EXPECT_EQ(run.Status, c.Expected ? 0 : 1);
+        EXPECT_EQ(run.Err, c.Err);
+        EXPECT_TRUE(run.Out == (c.Expected ? *c.Expected : "")) << "listings differ";
+    }
+}
+
 TEST(ListCommand, AlignmentAndOutputFile) {
     TTempDir dir;
     const std::string psx =
@@ -146,8 +183,9 @@ TEST(ListCommand, HelpExplainsEveryOption) {
         const TRun run = RunLister(dir, {option});
         EXPECT_EQ(run.Status, 0);
         EXPECT_EQ(run.Err, "");
-        for (const char* word : {"Usage: kelpo-list", "--raw", "--psx", "--align N", "-o OUT",
-                                 "PS-X EXE", "standard output", "Exit status"})
+        for (const char* word :
+             {"Usage: kelpo-list", "--raw", "--psx", "--ram", "--align N", "-o OUT", "PS-X EXE",
+              "RAM dump", "2,097,152", "8,388,608", "standard output", "Exit status"})
             EXPECT_NE(run.Out.find(word), std::string::npos) << word;
     }
 }
@@ -162,6 +200,8 @@ TEST(ListCommand, BadArgumentsGiveAUsageError) {
         {{}, "no FILE given"},
         {{"--raw"}, "no FILE given"},
         {{"--raw", "--psx", file}, "--raw and --psx cannot be given together"},
+        {{"--ram", "--raw", file}, "--raw and --ram cannot be given together"},
+        {{"--ram", file, "--psx"}, "--psx and --ram cannot be given together"},
         {{"--align", "4", file}, "--align takes 0, 1, 2 or 3, not '4'"},
         {{"--align", "-1", file}, "--align takes 0, 1, 2 or 3, not '-1'"},
         {{"--align", "12", file}, "--align takes 0, 1, 2 or 3, not '12'"},
@@ -176,9 +216,10 @@ TEST(ListCommand, BadArgumentsGiveAUsageError) {
         const TRun run = RunLister(dir, c.Arguments);
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, std::string("kelpo-list: ") + c.Complaint +
-                               "\nUsage: kelpo-list [--raw | --psx] [--align N] [-o OUT] FILE\n"
-                               "Try 'kelpo-list --help' for more information.\n");
+        EXPECT_EQ(run.Err,
+                  std::string("kelpo-list: ") + c.Complaint +
+                      "\nUsage: kelpo-list [--raw | --psx | --ram] [--align N] [-o OUT] FILE\n"
+                      "Try 'kelpo-list --help' for more information.\n");
     }
 }
 
@@ -202,6 +243,9 @@ TEST(ListCommand, LoadFailuresGoToStandardError) {
         {{missing, "-o", out}, missing + ": File not found"},
         {{"--psx", missing}, missing + ": File not found"},
         {{folder}, folder + ": File access denied"},
+        {{"--ram", tooLarge},
+         tooLarge + ": A RAM dump must be exactly 2,097,152 or 8,388,608 bytes."},
+        {{"--ram", missing}, missing + ": File not found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Arguments));
