@@ -48,7 +48,14 @@ int InOutErrorCode(int errnoValue, TFileAction action) {
     case EDQUOT:
     case EFBIG:
         return IoDiskFull;
+    case EIO:
+        // The system's own read and write fault codes: errno 5 must not read as code 5,
+        // "File access denied".
+        return action == TFileAction::Writing ? IoWriteFault : IoReadFault;
     default:
+        // Any other value that happens to equal one of the codes with a text of their own
+        // would be misreported as that text; it becomes a general failure instead.
+        if (InOutErrorText(errnoValue).rfind("I/O error ", 0) != 0) return IoGeneralFailure;
         return errnoValue;
     }
 }

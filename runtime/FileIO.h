@@ -18,6 +18,10 @@ enum : int {
     IoInvalidFilename = 3,
     IoTooManyOpenFiles = 4,
     IoAccessDenied = 5,
+    // The system's codes for failures of the device itself; they read "I/O error <code>".
+    IoWriteFault = 29,
+    IoReadFault = 30,
+    IoGeneralFailure = 31,
     IoDiskFull = 101,
 };
 

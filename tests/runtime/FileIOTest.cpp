@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +16,7 @@ namespace {
 
 using testing::TTempDir;
 
-template <typename F>
-std::string ErrorText(F&& action) {
+template <typename F> std::string ErrorText(F&& action) {
     try {
         action();
     } catch (const EInOutError& error) {
@@ -32,6 +32,27 @@ TEST(FileIO, RuntimeTexts) {
     EXPECT_EQ(InOutErrorText(IoInvalidFilename), "Invalid filename");
     EXPECT_EQ(InOutErrorText(IoTooManyOpenFiles), "Too many open files");
     EXPECT_EQ(InOutErrorText(123), "I/O error 123");
+}
+
+TEST(FileIO, SystemErrorsNeverPassForAnotherTextsCode) {
+    struct TRow {
+        int Errno;
+        TFileAction Action;
+        const char* Text;
+    };
+    // errno 5 (EIO) used to come out as code 5, "File access denied"; ESRCH (3) and EINTR (4)
+    // as "Invalid filename" and "Too many open files".
+    static constexpr TRow Rows[] = {
+        {EIO, TFileAction::ReadingOpen, "I/O error 30"},
+        {EIO, TFileAction::Writing, "I/O error 29"},
+        {ESRCH, TFileAction::Writing, "I/O error 31"},
+        {EINTR, TFileAction::ReadingOpen, "I/O error 31"},
+        {EXDEV, TFileAction::Writing, "I/O error 18"},
+        {EACCES, TFileAction::CreatingOpen, "File access denied"},
+    };
+    for (const TRow& row : Rows)
+        EXPECT_EQ(ErrorText([&] { RaiseInOutError(row.Errno, row.Action); }), row.Text)
+            << row.Errno;
 }
 
 TEST(FileIO, MeasureFileTakesRegularFilesOnly) {
@@ -70,7 +91,8 @@ TEST(FileIO, WriterCreatesOverwritesAndEndsLinesWithCrLf) {
 
     // More than one buffer's worth arrives whole and in order.
     std::string big;
-    for (int i = 0; i < 20000; ++i) big += std::to_string(i) + ",";
+    for (int i = 0; i < 20000; ++i)
+        big += std::to_string(i) + ",";
     writer.Rewrite(path);
     writer.Write(big);
     writer.Close();
