@@ -22,10 +22,12 @@
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "support/GuiRecorders.h"
+#include "support/ScrollBarPeek.h"
 #include "support/TempFiles.h"
 
 using namespace kelpo;
 using namespace kelpo::hexgrid;
+using kelpo::testing::ThumbRect;
 
 namespace {
 
@@ -103,6 +105,7 @@ private:
     testing::TTempDir Files;
     std::string ImagePath;
     std::shared_ptr<TAcFile> Image;
+    std::shared_ptr<TAcFilePSE> PsxImage;
     std::unique_ptr<TFormHexEdit> Form;
     TColor Face = 0;
 
@@ -116,6 +119,20 @@ private:
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         Face = ButtonFaceColor();
+    }
+
+    // A PS-X EXE with the text segment of the given size at the load address, shown in a
+    // new window.
+    void OpenPsx(std::uint32_t load, std::uint32_t size) {
+        ImagePath = Files.Write("game.exe", testing::MakePsxExe(load, size, CountingBytes(size)));
+        auto image = std::make_shared<TAcFilePSE>();
+        image->LoadFromFile(ImagePath);
+        QVERIFY(!image->Failed);
+        PsxImage = image;
+        Form = std::make_unique<TFormHexEdit>();
+        Form->Image = image;
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
 
     QImage Shot() { return Form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -148,6 +165,7 @@ private slots:
     void cleanup() {
         Form.reset();
         Image.reset();
+        PsxImage.reset();
     }
 
     void showingPutsTheCursorOnTheFirstByte() {
@@ -484,6 +502,73 @@ private slots:
         // Keys move the thumb with the cursor.
         Key(Qt::Key_End);
         QCOMPARE(Form->ScrollBar1->Position(), 100);
+    }
+
+    // A PS-X EXE of 1.5 MB: one step of the bar is 15,000 bytes, which the cursor rounds
+    // down to a row, so the drawing's own thumb position is a step below the one proposed.
+    // However the bar is let go, the cursor stays where the last scroll notice put it, and
+    // the bar keeps that notice's position.
+    void releasingTheScrollBarKeepsTheLastScrollPosition() {
+        OpenPsx(0x80010000u, 1'500'000);
+        TScrollBar* bar = Form->ScrollBar1;
+        const std::uint32_t low = PsxImage->LowAddress;
+        const std::uint32_t high = PsxImage->HighAddress;
+        // The address before a release, once the paints that the window system asks for
+        // (a label changed) have come, as they come before a user's hand lets go.
+        const auto settled = [&] {
+            QTest::qWait(80);
+            return Current();
+        };
+        const auto expectKept = [&](std::uint32_t before, const char* where) {
+            QVERIFY2(Current() == before, where);
+            QVERIFY2(ScrollAddress(bar->Position(), low, high) == before, where);
+        };
+
+        // The lower arrow pressed once, then held until it repeats.
+        const QPoint lowerArrow(8, bar->height() - 8);
+        QTest::mousePress(bar, Qt::LeftButton, {}, lowerArrow);
+        std::uint32_t before = settled();
+        QCOMPARE(before, ScrollAddress(1, low, high));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, lowerArrow);
+        expectKept(before, "arrow released");
+        QCOMPARE(bar->Position(), 1);
+
+        QTest::mousePress(bar, Qt::LeftButton, {}, lowerArrow);
+        QTest::qWait(700);
+        before = settled();
+        QVERIFY(before > ScrollAddress(2, low, high));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, lowerArrow);
+        expectKept(before, "arrow held and released");
+
+        // The trough below the thumb.
+        Key(Qt::Key_Home);
+        const QPoint trough(8, bar->height() / 2);
+        QTest::mousePress(bar, Qt::LeftButton, {}, trough);
+        before = settled();
+        QCOMPARE(before, ScrollAddress(1, low, high));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, trough);
+        expectKept(before, "trough released");
+
+        // The thumb dragged down and let go where it stopped.
+        Key(Qt::Key_Home);
+        const QPoint thumb = ThumbRect(*bar).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(bar, thumb + QPoint(0, 60));
+        // Let go at an odd position: an even one stands for a whole row, which the drawing
+        // does not round.
+        QPoint to = thumb + QPoint(0, 120);
+        QTest::mouseMove(bar, to);
+        while (bar->sliderPosition() % 2 == 0 && to.y() < bar->height())
+            QTest::mouseMove(bar, to += QPoint(0, 1));
+        const int dragged = bar->sliderPosition();
+        QCOMPARE(dragged % 2, 1);
+        QVERIFY(ScrollPosition(ScrollAddress(dragged, low, high), low, high) < dragged);
+        before = settled();
+        QCOMPARE(before, ScrollAddress(dragged, low, high));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+        expectKept(before, "thumb released");
+        QCOMPARE(bar->Position(), dragged);
+        QCOMPARE(Current(), ScrollAddress(dragged, low, high));
     }
 
     void theAddressDialogAcceptsTheImageRangeOnly() {

@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +27,7 @@
 #include "gui/Application.h"
 #include "hexedit/FormHEd.h"
 #include "hextext/HexText.h"
+#include "support/ScrollBarPeek.h"
 #include "support/TempFiles.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
@@ -151,15 +150,6 @@ std::vector<TImageFile> MakeImages(std::uint64_t seed) {
     return images;
 }
 
-// Whether the scroll bar still repeats a step, as it does while a button is held on it.
-struct TSliderPeek : QAbstractSlider {
-    using QAbstractSlider::repeatAction;
-};
-bool Repeating(const QAbstractSlider& bar) {
-    constexpr auto repeatAction = &TSliderPeek::repeatAction;
-    return (bar.*repeatAction)() != QAbstractSlider::SliderNoAction;
-}
-
 // A double click as the window system delivers it: press, release, double click, release.
 // QTest stops short of the last release, which would leave a scroll bar stepping as if
 // the button were still held.
@@ -167,18 +157,6 @@ void DoubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers 
                  QPoint at) {
     QTest::mouseDClick(widget, button, modifiers, at);
     QTest::mouseRelease(widget, button, modifiers, at);
-}
-
-// Where the scroll bar draws its thumb.
-struct TScrollBarPeek : QScrollBar {
-    using QScrollBar::initStyleOption;
-};
-QRect ThumbRect(const QScrollBar& bar) {
-    QStyleOptionSlider option;
-    constexpr auto initStyleOption = &TScrollBarPeek::initStyleOption;
-    (bar.*initStyleOption)(&option);
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                       &bar);
 }
 
 struct TDisEntry {
