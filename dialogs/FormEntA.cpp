@@ -46,6 +46,9 @@ TFormEnterAddress::TFormEnterAddress(QWidget* owner) : QDialog(owner) {
     ButtonCAncel = MakeButton(this, {160, 48, 57, 25}, "Cancel", TTabStop::Yes);
     WireSignal(ButtonCAncel, &QPushButton::clicked, this, &TFormEnterAddress::ButtonCAncelClick);
 
+    // Once every control stands at its designed place, so the edit box moves with it.
+    FitCaptionInRow(Label1);
+
     setTabOrder(EditAddress, ButtonOK);
     setTabOrder(ButtonOK, ButtonCAncel);
     EditAddress->setFocus();

@@ -53,9 +53,27 @@ QLabel* MakeLabel(QWidget* parent, const QRect& bounds, std::string_view text,
     return label;
 }
 
-void FitCaption(QLabel* label) {
+int FitCaption(QLabel* label) {
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
-    if (needed > label->width()) label->resize(needed, label->height());
+    const int growth = needed - label->width();
+    if (growth <= 0) return 0;
+    label->resize(needed, label->height());
+    return growth;
+}
+
+void FitCaptionInRow(QLabel* label) {
+    const QRect designed = label->geometry();
+    const int growth = FitCaption(label);
+    QWidget* parent = label->parentWidget();
+    if (growth == 0 || !parent) return;
+    for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect bounds = control->geometry();
+        const bool toTheRight = bounds.left() > designed.right();
+        const bool inTheRow =
+            bounds.top() <= designed.bottom() && designed.top() <= bounds.bottom();
+        if (toTheRight && inTheRow) control->move(bounds.left() + growth, bounds.top());
+    }
+    parent->resize(parent->width() + growth, parent->height());
 }
 
 } // namespace kelpo

@@ -44,7 +44,13 @@ QLabel* MakeLabel(QWidget* parent, const QRect& bounds, std::string_view text,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // A caption sized for the designed font grows when the face standing in for it is wider,
-// as a label that sizes itself would, rather than losing its last letters.
-void FitCaption(QLabel* label);
+// as a label that sizes itself would, rather than losing its last letters. Gives how many
+// pixels it grew.
+int FitCaption(QLabel* label);
+
+// FitCaption for a caption with controls beside it: the controls to its right in its row
+// move right by what it grew, and its parent widens by as much, so that the caption
+// neither runs under them nor pushes them off the edge.
+void FitCaptionInRow(QLabel* label);
 
 } // namespace kelpo

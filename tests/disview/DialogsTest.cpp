@@ -94,7 +94,6 @@ private slots:
         TFormEnterAddress dialog(nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Address"));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Enter an address to view:"));
-        QCOMPARE(dialog.EditAddress->geometry(), QRect(144, 8, 73, 24));
         QCOMPARE(dialog.EditAddress->text(), QStringLiteral("00000000"));
         QCOMPARE(dialog.EditAddress->maxLength(), 8);
         QCOMPARE(dialog.ButtonOK->text(), QStringLiteral("OK"));
@@ -102,9 +101,16 @@ private slots:
         QCOMPARE(dialog.ButtonCAncel->text(), QStringLiteral("Cancel"));
         QCOMPARE(dialog.Accepted, false);
         // Designed outer bounds less the frame and caption; controls in the window's face.
-        QCOMPARE(dialog.geometry(), QRect(334, 200, 232, 83));
+        // The caption shows its whole text, colon included: where the face standing in for
+        // the designed one is wider, the edit box moves right by the overflow and the
+        // dialog widens by as much.
         QCOMPARE(QFontInfo(dialog.font()).pixelSize(), 11);
-        QCOMPARE(dialog.Label1->geometry(), QRect(16, 16, 120, 13));
+        const int caption = dialog.Label1->fontMetrics().horizontalAdvance(dialog.Label1->text());
+        const int overflow = std::max(0, caption - 120);
+        QCOMPARE(dialog.Label1->geometry(), QRect(16, 16, std::max(120, caption), 13));
+        QCOMPARE(dialog.EditAddress->geometry(), QRect(144 + overflow, 8, 73, 24));
+        QVERIFY(dialog.Label1->geometry().right() < dialog.EditAddress->x());
+        QCOMPARE(dialog.geometry(), QRect(334, 200, 232 + overflow, 83));
         QCOMPARE(dialog.ButtonOK->geometry(), QRect(88, 48, 57, 25));
         QCOMPARE(dialog.ButtonCAncel->geometry(), QRect(160, 48, 57, 25));
 
