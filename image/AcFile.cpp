@@ -31,6 +31,8 @@ void TAcFile::Load() {
     file.Close();
     LowAddress = 0;
     HighAddress = length;
+    // A failure belongs to the load that failed; this one succeeded.
+    Failed = false;
 }
 
 } // namespace kelpo

@@ -750,6 +750,43 @@ private slots:
         QCOMPARE(front.Image()->ReadByte(0), 0x11);
     }
 
+    // One Read Again failed while the file was being rewritten; a later one succeeded.
+    // The image is sound again: a hex editor opened over it now works, for both kinds,
+    // and the edits made before stay marked.
+    void aReadAgainThatSucceedsAfterAFailureLetsHexEditorsOpenAgain() {
+        testing::TTempDir folder;
+        testing::TMessageRecorder messages;
+        TFormFrontEnd front;
+        front.show();
+        const std::vector<std::uint8_t> good = testing::MakePsxExe(0x80010000u, 0x100, {});
+        for (QPushButton* load : {front.ButtonLoadFileBin, front.ButtonLoadFilePSE}) {
+            messages.Messages.clear();
+            const std::string path = folder.Write("game.exe", good);
+            front.DirectoryListBox1->SetDirectory(QString::fromStdString(folder.Path().string()));
+            QVERIFY(front.FileListBox1->SelectFile(QStringLiteral("game.exe")));
+            QTest::mouseClick(load, Qt::LeftButton);
+            QTest::mouseClick(front.ButtonDisAss, Qt::LeftButton);
+            TFormDis* disassembly = front.findChildren<TFormDis*>().back();
+            front.Image()->WriteByte(front.Image()->LowAddress + 1, 0x5A);
+
+            testing::TTempDir::Overwrite(path, std::vector<std::uint8_t>(MaxFileSize + 1));
+            QTest::mouseClick(disassembly->ButtonReRead, Qt::LeftButton);
+            QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+            testing::TTempDir::Overwrite(path, good);
+            QTest::mouseClick(disassembly->ButtonReRead, Qt::LeftButton);
+
+            QTest::mouseClick(front.ButtonHexEdit, Qt::LeftButton);
+            QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+            TFormHexEdit* hex = front.findChildren<TFormHexEdit*>().back();
+            QVERIFY(!hex->ReadFailed);
+            QTest::qWait(1200); // a tick of its timer
+            QVERIFY(hex->isVisible());
+            QVERIFY(hex->Image->IsModified(hex->Image->LowAddress + 1));
+            QTest::keyClicks(hex, QStringLiteral("ab"));
+            QCOMPARE(hex->Image->ReadByte(hex->Image->LowAddress), 0xAB);
+        }
+    }
+
     void aFailedImageShowsFailedToReadAndItsWindowCloses() {
         testing::TTempDir folder;
         testing::TMessageRecorder messages;
