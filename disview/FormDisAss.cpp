@@ -494,8 +494,7 @@ void TFormDis::ScrollBar1Change() {
 void TFormDis::ButtonGotoClick() {
     Client->setFocus();
     if (!Image) return;
-    const TAddressEntry entry =
-        EnterAddress(this, CurrentAddress, Image->LowAddress, Image->HighAddress);
+    const TAddressEntry entry = EnterAddress(this, CurrentAddress, *Image);
     if (entry.Result == TAddressEntry::OutOfRange) return;
     if (entry.Result == TAddressEntry::Entered) {
         CurrentAddress = entry.Address;

@@ -180,7 +180,7 @@ void TFormHexEdit::DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCe
         const std::uint32_t rowAddress = RowAddress(row);
         for (int column = 0; column < GridColumns; ++column) {
             const std::uint32_t address = rowAddress + static_cast<std::uint32_t>(column);
-            if (address < Image->LowAddress || address > Image->HighAddress) {
+            if (Image->OutOfRange(address)) {
                 Glyphs.Draw(canvas, HexCellX(column), y, "--", fsRegular, TextColor, face);
                 Glyphs.Draw(canvas, CharCellX(column), y, " ", fsRegular, TextColor, face);
                 continue;
@@ -294,8 +294,7 @@ void TFormHexEdit::FormDblClick() {
 void TFormHexEdit::ButtonGotoClick() {
     setFocus();
     if (!Image) return;
-    const TAddressEntry entry =
-        EnterAddress(this, Cursor.CurrentAddress, Image->LowAddress, Image->HighAddress);
+    const TAddressEntry entry = EnterAddress(this, Cursor.CurrentAddress, *Image);
     if (entry.Result != TAddressEntry::Entered) return;
     Cursor.CurrentAddress = entry.Address;
     FormPaint();

@@ -645,6 +645,71 @@ private slots:
         QCOMPARE(Form->LabelCurrent->text(), QStringLiteral("80010000"));
     }
 
+    // A PS-X EXE loaded at FFFFF000 with 8 KB of text runs on past FFFFFFFF to 1000. What
+    // the view shows, where the cursor stands and what typing writes agree with the image,
+    // and so with the disassembly window.
+    void aRangeThatRunsPastTheEndOfTheAddressSpaceIsShownAndEdited() {
+        OpenPsx(0xFFFFF000u, 0x2000);
+        QCOMPARE(PsxImage->HighAddress, 0x1000u);
+        QCOMPARE(Current(), 0xFFFFF000u);
+        QImage shot = Shot();
+        // Bytes 0, 1, 2 ... from the load address; the cursor on the first.
+        QVERIFY(ShowsCell(shot, HexCellX(0), RowY(0), "00", clWhite, clBlue));
+        QVERIFY(ShowsCell(shot, HexCellX(1), RowY(0), "01", clBlack, Face));
+        QVERIFY(ShowsCell(shot, HexCellX(15), RowY(23), "7F", clBlack, Face));
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(0), "FFFFF000", clBlack, clGray, fsBold));
+
+        // Across the end of the address space and back, with the row addresses following.
+        Key(Qt::Key_End);
+        QCOMPARE(Current(), 0x1000u);
+        for (int i = 0; i < 0x100; ++i)
+            Key(Qt::Key_Up);
+        QCOMPARE(Current(), 0x0u);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Up);
+        QCOMPARE(Current(), 0xFFFFFFF2u);
+        QCOMPARE(Form->Cursor.TopAddress, 0xFFFFFFF0u);
+        Key(Qt::Key_Down);
+        QCOMPARE(Current(), 0x2u);
+        Key(Qt::Key_Up);
+        shot = Shot();
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(0), "FFFFFFF0", clBlack, clGray, fsBold));
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(1), "00000000", clBlack, Face, fsBold));
+        QVERIFY(ShowsCell(shot, HexCellX(2), RowY(0), "F2", clWhite, clBlue));
+
+        // Typing writes where the cursor is drawn, and the cursor goes on past FFFFFFFF.
+        Type("c3");
+        QCOMPARE(PsxImage->ReadByte(0xFFFFFFF2u), 0xC3);
+        Key(Qt::Key_End);
+        Key(Qt::Key_Left);
+        Type("5a");
+        QCOMPARE(PsxImage->ReadByte(0xFFFu), 0x5A);
+        QCOMPARE(Current(), 0x1000u);
+        TFormDis disassembly(nullptr);
+        disassembly.Image = PsxImage;
+        disassembly.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&disassembly));
+        QCOMPARE(disassembly.Image->ReadByte(0xFFFFFFF2u), 0xC3);
+
+        // Both windows take any address the view shows, and refuse one past its end.
+        testing::TMessageRecorder messages;
+        AnswerAddressDialog(QStringLiteral("00000010"), true);
+        QTest::mouseClick(Form->ButtonGoto, Qt::LeftButton);
+        QCOMPARE(Current(), 0x10u);
+        AnswerAddressDialog(QStringLiteral("FFFFF800"), true);
+        QTest::mouseClick(disassembly.ButtonGoto, Qt::LeftButton);
+        QCOMPARE(disassembly.CurrentAddress, 0xFFFFF800u);
+        QVERIFY(messages.Messages.empty());
+        AnswerAddressDialog(QStringLiteral("00001001"), true);
+        QTest::mouseClick(Form->ButtonGoto, Qt::LeftButton);
+        AnswerAddressDialog(QStringLiteral("FFFFEFFF"), true);
+        QTest::mouseClick(disassembly.ButtonGoto, Qt::LeftButton);
+        QCOMPARE(messages.Messages, std::vector<std::string>(2, "Out Of Range."));
+        QCOMPARE(Current(), 0x10u);
+        QCOMPARE(disassembly.CurrentAddress, 0xFFFFF800u);
+    }
+
     void readAgainRestoresTheFileButKeepsTheCursor() {
         Open(1000);
         Key(Qt::Key_Down);

@@ -445,10 +445,13 @@ private:
             const auto [key, modifiers, text] = RandomKey();
             Note("hex key " + text);
             QTest::keyClick(&form, key, modifiers);
-            const bool ordinary = image.LowAddress <= image.HighAddress;
-            if (ordinary && key == Qt::Key_Home && form.Cursor.CurrentAddress != image.LowAddress)
+            // An end reached wherever the image's range test holds it; a range of 2^31
+            // addresses or more holds neither end.
+            if (key == Qt::Key_Home && !image.OutOfRange(image.LowAddress) &&
+                form.Cursor.CurrentAddress != image.LowAddress)
                 return "Home did not reach LowAddress";
-            if (ordinary && key == Qt::Key_End && form.Cursor.CurrentAddress != image.HighAddress)
+            if (key == Qt::Key_End && !image.OutOfRange(image.HighAddress) &&
+                form.Cursor.CurrentAddress != image.HighAddress)
                 return "End did not reach HighAddress";
             return {};
         }
@@ -613,7 +616,8 @@ private:
             return {};
         }
         const std::uint32_t a = HexToLongword(typed);
-        if (a < low || a > high) {
+        // Both windows refuse what the image's own range test puts outside, as they draw.
+        if (image->OutOfRange(a)) {
             if (shown != std::vector<std::string>{"Out Of Range."})
                 return "\"" + typed + "\" out of range showed: " + Join(shown);
             if (current() != before)
