@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <optional>
 
@@ -149,6 +150,7 @@ void TFormDis::CreateControls() {
     WireEvent(Client, QEvent::KeyPress, this, &TFormDis::ClientKeyPress);
     WireEvent(Client, QEvent::MouseMove, this, &TFormDis::ClientMouseMove);
     WireEvent(Client, QEvent::MouseButtonPress, this, &TFormDis::ClientMousePress);
+    WireEvent(Client, QEvent::Wheel, this, &TFormDis::ClientWheel);
     WireEvent(this, QEvent::Show, this, &TFormDis::WindowShow);
 
     GroupBox1 = MakeGroupBox(Client, {0, -4, 353, 61});
@@ -385,6 +387,11 @@ void TFormDis::ClientMousePress(QMouseEvent& event) {
     FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
 }
 
+bool TFormDis::ClientWheel(QWheelEvent& event) {
+    FormMouseWheel(ShiftStateOf(event.modifiers()), Wheel.NotchesDown(event));
+    return true;
+}
+
 void TFormDis::Shape1Paint() {
     // A paint cannot start another one: the labels are only marked for painting meanwhile.
     SystemPaint = true;
@@ -458,6 +465,23 @@ void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int 
         return;
     }
     CurrentAddress = target;
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+}
+
+void TFormDis::FormMouseWheel(TShiftState shift, int notchesDown) {
+    if (notchesDown == 0 || !Image) return;
+    // Down or Up with the keys' multiplier, three times a notch. The wheel gives at most
+    // TWheelNotches::MaxNotches, so the distance stays far below 2^31, where the clamp's
+    // signed differences would turn round.
+    const int notches =
+        std::clamp(notchesDown, -TWheelNotches::MaxNotches, TWheelNotches::MaxNotches);
+    const std::uint32_t multiplier =
+        KeyMultiplier((shift & ssShift) != 0, (shift & ssCtrl) != 0, (shift & ssAlt) != 0) *
+        WheelLines * static_cast<std::uint32_t>(notches < 0 ? -notches : notches);
+    CurrentAddress = KeyAddress(notches > 0 ? TNavigationKey::Down : TNavigationKey::Up, multiplier,
+                                CurrentAddress, Image->LowAddress, Image->HighAddress, LineCount);
     ClampAddress();
     SyncScrollBar();
     FormPaint();

@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "disview/model/DisLayout.h"
+#include "disview/model/DisNavigation.h"
 #include "gui/Color.h"
 #include "gui/Keys.h"
 #include "gui/ScrollBar.h"
+#include "gui/Wheel.h"
 #include "image/Access.h"
 
 class QAction;
@@ -19,6 +21,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QResizeEvent;
 class QShowEvent;
+class QWheelEvent;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -88,6 +91,8 @@ public:
     bool FormKeyDown(int key, TShiftState shift);
     void FormMouseMove(TShiftState shift, int x, int y);
     void FormMouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
+    // Whole notches of the wheel, counted down the view.
+    void FormMouseWheel(TShiftState shift, int notchesDown);
     void ScrollBar1Scroll(TScrollCode code, int& position);
     void ScrollBar1Change();
     void ButtonGotoClick();
@@ -103,6 +108,7 @@ private:
     bool ClientKeyPress(QKeyEvent& event);
     void ClientMouseMove(QMouseEvent& event);
     void ClientMousePress(QMouseEvent& event);
+    bool ClientWheel(QWheelEvent& event);
     void Shape1Paint();
 
     void DrawView();
@@ -123,6 +129,8 @@ private:
     // only marked for painting, as a paint cannot start another one.
     bool SystemPaint = false;
     std::unique_ptr<TGlyphCells> Glyphs;
+    // A notch moves three lines; a touchpad's pixels make a notch per three lines' height.
+    TWheelNotches Wheel{static_cast<int>(disview::WheelLines) * disview::LineHeight};
 };
 
 } // namespace kelpo

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 #include <string>
 
 #include "dialogs/FormEntA.h"
@@ -134,6 +135,7 @@ void TFormHexEdit::CreateControls() {
     WireEvent(this, QEvent::KeyPress, this, &TFormHexEdit::WindowKeyPress);
     WireEvent(this, QEvent::MouseButtonRelease, this, &TFormHexEdit::WindowMouseRelease);
     WireEvent(this, QEvent::MouseButtonDblClick, this, &TFormHexEdit::WindowMouseDoubleClick);
+    WireEvent(this, QEvent::Wheel, this, &TFormHexEdit::WindowWheel);
     Timer1->start();
 }
 
@@ -287,6 +289,12 @@ void TFormHexEdit::FormMouseUp(int x, int y) {
     if (Cursor.MouseUp(x, y)) FormPaint();
 }
 
+void TFormHexEdit::FormMouseWheel(int notchesDown) {
+    if (notchesDown == 0 || !Image) return;
+    Cursor.Wheel(notchesDown, Image->LowAddress, Image->HighAddress);
+    FormPaint();
+}
+
 void TFormHexEdit::FormDblClick() {
     ButtonGotoClick();
 }
@@ -351,6 +359,11 @@ bool TFormHexEdit::WindowMouseRelease(QMouseEvent& event) {
 
 bool TFormHexEdit::WindowMouseDoubleClick(QMouseEvent& event) {
     if (event.button() == Qt::LeftButton) FormDblClick();
+    return true;
+}
+
+bool TFormHexEdit::WindowWheel(QWheelEvent& event) {
+    FormMouseWheel(Wheel.NotchesDown(event));
     return true;
 }
 

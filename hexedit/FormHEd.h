@@ -9,6 +9,7 @@
 #include "gui/Canvas.h"
 #include "gui/GlyphCells.h"
 #include "gui/ScrollBar.h"
+#include "gui/Wheel.h"
 #include "hexedit/model/HexGrid.h"
 #include "image/Access.h"
 
@@ -19,6 +20,7 @@ class QShowEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
+class QWheelEvent;
 
 namespace kelpo {
 
@@ -60,6 +62,8 @@ public:
     void FormKeyDown(int key);
     void FormKeyPress(char& key);
     void FormMouseUp(int x, int y);
+    // Whole notches of the wheel, counted down the view.
+    void FormMouseWheel(int notchesDown);
     void FormDblClick();
     void ButtonGotoClick();
     void ButtonSaveClick();
@@ -77,6 +81,7 @@ private:
     bool WindowKeyPress(QKeyEvent& event);
     bool WindowMouseRelease(QMouseEvent& event);
     bool WindowMouseDoubleClick(QMouseEvent& event);
+    bool WindowWheel(QWheelEvent& event);
     // Where the cursor was drawn; -1 until found.
     struct TCursorCell {
         int Row = -1;
@@ -96,6 +101,8 @@ private:
 
     TPaintSurface* Surface;
     TGlyphCells Glyphs;
+    // A touchpad's pixels make a notch per WheelRows rows' height.
+    TWheelNotches Wheel{static_cast<int>(hexgrid::WheelRows) * hexgrid::RowPitch};
 };
 
 } // namespace kelpo

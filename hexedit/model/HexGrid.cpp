@@ -1,5 +1,6 @@
 #include "hexedit/model/HexGrid.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -175,6 +176,17 @@ bool THexCursor::MouseUp(int x, int y) {
 
 void THexCursor::Scroll(int position, std::uint32_t low, std::uint32_t high) {
     CurrentAddress = ScrollAddress(position, low, high);
+}
+
+void THexCursor::Wheel(int notchesDown, std::uint32_t low, std::uint32_t high) {
+    constexpr std::uint32_t notchBytes = WheelRows * RowBytes;
+    const std::uint32_t magnitude = notchesDown < 0 ? 0u - static_cast<std::uint32_t>(notchesDown)
+                                                    : static_cast<std::uint32_t>(notchesDown);
+    // So many notches that their bytes would pass 2^32 move as far as 2^32 allows.
+    const std::uint32_t distance = notchBytes * std::min(magnitude, UINT32_MAX / notchBytes);
+    const TInside inside = InsideOf(low, high);
+    CurrentAddress = notchesDown > 0 ? StepOn(CurrentAddress, distance, inside)
+                                     : StepBack(CurrentAddress, distance, inside);
 }
 
 } // namespace kelpo::hexgrid

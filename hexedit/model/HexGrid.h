@@ -42,6 +42,9 @@ inline constexpr int ScrollMax = 100;
 
 inline constexpr char NoPendingDigit = '.';
 
+// Rows a notch of the mouse wheel moves the cursor.
+inline constexpr std::uint32_t WheelRows = 3;
+
 // A cell hit by a click: its row and column on screen and which column of cells.
 struct TGridHit {
     int Row;
@@ -128,6 +131,9 @@ public:
     // A click; false when it hit no cell.
     bool MouseUp(int x, int y);
     void Scroll(int position, std::uint32_t low, std::uint32_t high);
+    // Whole notches of the wheel, counted down the view: WheelRows rows each, stepped as
+    // the cursor keys step.
+    void Wheel(int notchesDown, std::uint32_t low, std::uint32_t high);
 };
 
 } // namespace kelpo::hexgrid

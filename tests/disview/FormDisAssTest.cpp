@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "DisFixture.h"
 #include "disview/model/DisNavigation.h"
@@ -211,6 +212,46 @@ private slots:
             QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(step.Expected)));
             QCOMPARE(form.ScrollBar1->Position(),
                      ScrollPositionFor(step.Expected, ImageLow, ImageHigh));
+        }
+    }
+
+    // Real wheel events at a point of the view: three words a notch, times the keys'
+    // multiplier, through the clamp and the scroll bar as the keys go. A touchpad's small
+    // angles and pixels add up to notches; X11 hands the wheel with Alt held over as a
+    // horizontal one.
+    void WheelMovesThreeWordsANotchWithTheKeysMultipliers() {
+        TDisWindow window;
+        TFormDis& form = *window.Form;
+        struct TTurn {
+            QPoint Angle;
+            QPoint Pixels;
+            Qt::KeyboardModifiers Modifiers;
+            std::uint32_t Expected;
+        };
+        const TTurn turns[] = {
+            {{0, -120}, {}, Qt::NoModifier, ImageLow + 12},
+            {{0, -120}, {}, Qt::ShiftModifier, ImageLow + 12 + 48},
+            {{0, -240}, {}, Qt::ControlModifier, ImageLow + 60 + 768},
+            {{-120, 0}, {}, Qt::AltModifier, ImageLow + 828 + 1536},
+            {{0, 120}, {}, Qt::NoModifier, ImageLow + 2364 - 12},
+            {{0, -40}, {}, Qt::NoModifier, ImageLow + 2352}, // a touchpad's small angles
+            {{0, -40}, {}, Qt::NoModifier, ImageLow + 2352},
+            {{0, -40}, {}, Qt::NoModifier, ImageLow + 2352 + 12},
+            {{0, 0}, {0, -30}, Qt::NoModifier, ImageLow + 2364}, // pixels: 45 a notch
+            {{0, 0}, {0, -30}, Qt::NoModifier, ImageLow + 2364 + 12},
+            {{120, 0}, {}, Qt::NoModifier, ImageLow + 2376}, // sideways: nothing
+            {{0, 1200}, {}, Qt::AltModifier, ImageLow},      // clamped at the first word
+            {{0, -120 * 1000}, {}, Qt::AltModifier, ImageHigh & ~3u},
+        };
+        const QPoint at = TDisWindow::InClient(200, 100);
+        for (const TTurn& turn : turns) {
+            QWheelEvent wheel(at, form.Client->mapToGlobal(at), turn.Pixels, turn.Angle,
+                              Qt::NoButton, turn.Modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form.Client, &wheel);
+            QCOMPARE(form.CurrentAddress, turn.Expected);
+            QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(turn.Expected)));
+            QCOMPARE(form.ScrollBar1->Position(),
+                     ScrollPositionFor(turn.Expected, ImageLow, ImageHigh));
         }
     }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "gui/Canvas.h"
 #include "gui/Color.h"
 #include "gui/ScrollBar.h"
+#include "hextext/HexText.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "support/GuiRecorders.h"
@@ -569,6 +571,39 @@ private slots:
         expectKept(before, "thumb released");
         QCOMPARE(bar->Position(), dragged);
         QCOMPARE(Current(), ScrollAddress(dragged, low, high));
+    }
+
+    // Real wheel events over the grid: three rows a notch whatever the keys held, a
+    // touchpad's pixels adding up to notches, through the clamp and the scroll bar.
+    void theWheelMovesThreeRowsANotch() {
+        Open(1000);
+        struct TTurn {
+            QPoint Angle;
+            QPoint Pixels;
+            Qt::KeyboardModifiers Modifiers;
+            std::uint32_t Expected;
+        };
+        const TTurn turns[] = {
+            {{0, -120}, {}, Qt::NoModifier, 48},
+            {{0, -240}, {}, Qt::ShiftModifier, 144},
+            {{-120, 0}, {}, Qt::AltModifier, 192}, // X11's wheel with Alt held
+            {{0, 120}, {}, Qt::ControlModifier, 144},
+            {{0, 0}, {0, -30}, Qt::NoModifier, 144}, // pixels: 48 a notch
+            {{0, 0}, {0, -30}, Qt::NoModifier, 192},
+            {{0, -120 * 40}, {}, Qt::NoModifier, 1000}, // past the end: the last byte
+            {{0, 120 * 40}, {}, Qt::NoModifier, 0},
+            {{0, 120}, {}, Qt::NoModifier, 0},
+        };
+        const QPoint at(HexCellX(4), RowY(5));
+        for (const TTurn& turn : turns) {
+            QWheelEvent wheel(at, Form->mapToGlobal(at), turn.Pixels, turn.Angle, Qt::NoButton,
+                              turn.Modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(Form.get(), &wheel);
+            QCOMPARE(Current(), turn.Expected);
+            QCOMPARE(Form->ScrollBar1->Position(), ScrollPosition(turn.Expected, 0, 1000));
+            QCOMPARE(Form->LabelCurrent->text(), QString::fromLatin1(HexText8(turn.Expected)));
+        }
+        QVERIFY(ShowsCell(Shot(), HexCellX(0), RowY(0), "00", clWhite, clBlue));
     }
 
     void theAddressDialogAcceptsTheImageRangeOnly() {

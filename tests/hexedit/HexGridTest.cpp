@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -485,6 +486,34 @@ TEST(HexCursor, OverARangeThatRunsPastTheEndTheCursorWrapsToo) {
     press(VK_HOME);
     press(VK_PRIOR);
     EXPECT_EQ(cursor.CurrentAddress, 0xFFFFF000u);
+}
+
+TEST_F(HexCursorTest, TheWheelStepsThreeRowsANotchAsTheKeysStep) {
+    struct TTurn {
+        std::uint32_t From;
+        int NotchesDown;
+        std::uint32_t Low;
+        std::uint32_t High;
+        std::uint32_t To; // before the clamp
+    };
+    constexpr TTurn turns[] = {
+        {0, 1, 0, 1000, 48},
+        {100, -2, 0, 1000, 4},
+        {10, -1, 0, 1000, 0}, // stops at 0 as Up does
+        {0xFFFFFFF0u, 1, 0, 1000, 0xFFFFFFFFu},
+        {0x10, -1, 0xFFFFF000u, 0x1000, 0xFFFFFFE0u}, // wraps where the range does
+        {0xFFFFFFE0u, 1, 0xFFFFF000u, 0x1000, 0x10},
+        {5, 0, 0, 1000, 5},
+        {0x80000000u, INT_MAX, 0, 1000, 0xFFFFFFFFu},
+        {0x80000000u, INT_MIN, 0, 1000, 0},
+        {0x10, INT_MIN, 0xFFFFF000u, 0x1000, 0x10 - 48 * (UINT32_MAX / 48)},
+    };
+    for (const TTurn& turn : turns) {
+        Cursor.CurrentAddress = turn.From;
+        Cursor.Wheel(turn.NotchesDown, turn.Low, turn.High);
+        EXPECT_EQ(Cursor.CurrentAddress, turn.To)
+            << std::hex << turn.From << " by " << std::dec << turn.NotchesDown;
+    }
 }
 
 TEST_F(HexCursorTest, PlaceBringsAnAddressPastTheEndToTheBottomRow) {
