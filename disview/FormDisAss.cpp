@@ -32,6 +32,7 @@ using namespace disview;
 
 namespace {
 
+constexpr std::string_view FormCaption = "Disassembler";
 constexpr int FormLeft = 382;
 constexpr int FormTop = 121;
 
@@ -112,7 +113,7 @@ std::optional<TNavigationKey> NavigationKeyOf(int key) {
 TFormDis::TFormDis(QWidget* owner)
     : QMainWindow(owner, Qt::Window),
       Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
-    setWindowTitle(QStringLiteral("Disassembler"));
+    setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
     CreateControls();
 
@@ -403,6 +404,7 @@ void TFormDis::Shape1Paint() {
 }
 
 void TFormDis::FormShow() {
+    setWindowTitle(CaptionNaming(FormCaption, FileName));
     Decoder = std::make_unique<TR3000>();
     // ViewBitmap follows the view area's size by itself.
     CurrentAddress = Image ? Image->LowAddress : 0;

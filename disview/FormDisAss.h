@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "disview/model/DisLayout.h"
@@ -44,6 +45,8 @@ public:
 
     // Set by the creator before showing; shared, so the window outlives a replaced image.
     std::shared_ptr<TAccess> Image;
+    // The file the image was loaded from, set with Image; its name follows the caption.
+    std::string FileName;
 
     // Controls. Client is the client area below the menu bar; the others lie in it.
     QWidget* Client;

@@ -1,5 +1,7 @@
 #include "gui/Controls.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +31,13 @@ void SetEditTextColor(QWidget* widget, TColor color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Text, ToQColor(color));
     widget->setPalette(palette);
+}
+
+QString CaptionNaming(std::string_view caption, const std::string& fileName) {
+    const QString name =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
+    if (name.isEmpty()) return Latin1(caption);
+    return Latin1(caption) + QStringLiteral(" - ") + name;
 }
 
 QGroupBox* MakeGroupBox(QWidget* parent, const QRect& bounds) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "gui/Canvas.h"
@@ -31,6 +32,11 @@ QRect ClientBounds(const QRect& outer);
 // edit box.
 void SetTextColor(QWidget* widget, TColor color);
 void SetEditTextColor(QWidget* widget, TColor color);
+
+// A window's caption followed by the name, without its folder, of the file its image was
+// loaded from ("Hex Edit - GAME.EXE"), so that windows over different loads can be told
+// apart; the caption alone where no file is named.
+QString CaptionNaming(std::string_view caption, const std::string& fileName);
 
 QGroupBox* MakeGroupBox(QWidget* parent, const QRect& bounds);
 

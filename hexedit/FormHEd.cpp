@@ -40,6 +40,8 @@ constexpr int ScrollBarTop = 72;
 constexpr int ScrollBarWidth = 17;
 constexpr int ScrollBarHeight = 409;
 
+constexpr std::string_view FormCaption = "Hex Edit";
+
 constexpr int TimerInterval = 1000;
 
 constexpr std::string_view LabelFontFace = "courier new";
@@ -81,7 +83,7 @@ QLabel* MakeCaptionLabel(QWidget* parent, const QRect& bounds, const char* text,
 TFormHexEdit::TFormHexEdit(QWidget* owner)
     : QWidget(owner, Qt::Window),
       Glyphs(std::string(ViewFontFace), ViewFontPoints, TGlyphBox::Pitch) {
-    setWindowTitle(QStringLiteral("Hex Edit"));
+    setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
     move(DesignLeft, DesignTop);
     resize(DesignOuterWidth - FrameWidthAllowance, DesignOuterHeight - FrameHeightAllowance);
@@ -268,6 +270,7 @@ void TFormHexEdit::DrawFrame(TCanvas& canvas, TColor face, int X, int Y, int Wid
 // Handlers
 
 void TFormHexEdit::FormShow() {
+    setWindowTitle(CaptionNaming(FormCaption, FileName));
     if (!Image) return;
     Cursor.Home(Image->LowAddress);
 }

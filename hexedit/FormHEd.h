@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "gui/Canvas.h"
@@ -35,6 +36,8 @@ public:
     // The image shown; the creator sets it before showing the window. Shared, so an
     // image the main window has replaced stays alive while this window shows it.
     std::shared_ptr<TAccess> Image;
+    // The file the image was loaded from, set with Image; its name follows the caption.
+    std::string FileName;
     // Set once the image reports Failed; the window then closes at the next tick.
     bool ReadFailed = false;
     // CurrentAddress, TopAddress, PendingDigit and HexColumn.
