@@ -61,8 +61,6 @@ constexpr TColor CharacterColor = clRed;
 constexpr TColor ControlCharacterColor = clBlack;
 constexpr TColor CaptionColor = clRed;
 
-constexpr std::uint32_t NoTarget = 0xFFFFFFFF;
-
 } // namespace
 
 // Face and style of the line being drawn, handed to the canvas only when they change:
@@ -152,6 +150,7 @@ void TFormDis::CreateControls() {
     WireEvent(Client, QEvent::MouseMove, this, &TFormDis::ClientMouseMove);
     WireEvent(Client, QEvent::MouseButtonPress, this, &TFormDis::ClientMousePress);
     WireEvent(Client, QEvent::Wheel, this, &TFormDis::ClientWheel);
+    WireEvent(Client, QEvent::Leave, this, &TFormDis::ClientLeave);
     WireEvent(this, QEvent::Show, this, &TFormDis::WindowShow);
 
     GroupBox1 = MakeGroupBox(Client, {0, -4, 353, 61});
@@ -257,8 +256,9 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
         canvas.TextOut(SymbolRight - canvas.TextWidth(name), y, name);
     }
 
+    const bool hoverTarget = Hover && a == Hover->TargetAddress;
     const TColor numberColor =
-        a == HoverTarget ? HoverTargetColor : (current ? CurrentTextColor : TextColor);
+        hoverTarget ? HoverTargetColor : (current ? CurrentTextColor : TextColor);
     DrawText(canvas, font, AddressLeft, y, HexText8(a) + " ", fsBold, numberColor, background);
     DrawText(canvas, font, WordLeft, y, HexText8(word) + "  ", fsRegular, numberColor, background);
 
@@ -291,7 +291,8 @@ void TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, T
     const std::string_view link = std::string_view(decoded).substr(linkStart);
     const int x2 = x + DrawText(canvas, font, x, y, head, fsRegular, decoder.TextColor, background);
 
-    const unsigned style = HoverAddress == decoder.InstrAddress ? fsBold : fsRegular;
+    const bool hovered = Hover && Hover->LineAddress == decoder.InstrAddress;
+    const unsigned style = hovered ? fsBold : fsRegular;
     const int width = DrawText(canvas, font, x2, y, link, style, LinkColor, background);
     const TBounds bounds{x2, y, x2 + width, y + TextHeightOf(canvas, font, link, style)};
     canvas.SetPenColor(LinkColor);
@@ -388,6 +389,10 @@ void TFormDis::ClientMousePress(QMouseEvent& event) {
     FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
 }
 
+void TFormDis::ClientLeave(QEvent& /*event*/) {
+    FormMouseLeave();
+}
+
 bool TFormDis::ClientWheel(QWheelEvent& event) {
     FormMouseWheel(ShiftStateOf(event.modifiers()), Wheel.NotchesDown(event));
     return true;
@@ -409,8 +414,7 @@ void TFormDis::FormShow() {
     // ViewBitmap follows the view area's size by itself.
     CurrentAddress = Image ? Image->LowAddress : 0;
     IgnoreScrollChange = false;
-    HoverAddress = 0;
-    HoverTarget = NoTarget;
+    Hover.reset();
     Client->setFocus();
 }
 
@@ -442,22 +446,18 @@ bool TFormDis::FormKeyDown(int key, TShiftState shift) {
 void TFormDis::FormMouseMove(TShiftState /*shift*/, int x, int y) {
     const int viewX = x - ViewLeft;
     const int viewY = y - ViewTop;
-    bool changed = HoverAddress != 0;
-    HoverAddress = 0;
-    HoverTarget = NoTarget;
+    bool changed = Hover.has_value();
+    Hover.reset();
     const std::int32_t index = LastHotSpotAt(HotSpots, HotSpotCount, viewX, viewY);
     if (index >= 0) {
-        const THotSpot& spot = HotSpots[static_cast<std::size_t>(index)];
-        HoverAddress = spot.LineAddress;
-        HoverTarget = spot.TargetAddress;
+        Hover = HotSpots[static_cast<std::size_t>(index)];
         changed = true;
     }
     if (changed) FormPaint();
 }
 
 void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int x, int y) {
-    HoverAddress = 0;
-    HoverTarget = NoTarget;
+    Hover.reset();
     if (button != Qt::LeftButton || !Image) return;
     const std::int32_t index = FirstHotSpotAt(HotSpots, HotSpotCount, x - ViewLeft, y - ViewTop);
     if (index < 0) return;
@@ -469,6 +469,13 @@ void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int 
     CurrentAddress = target;
     ClampAddress();
     SyncScrollBar();
+    FormPaint();
+}
+
+void TFormDis::FormMouseLeave() {
+    // Nothing else tells a pointer that left straight from a link: no move comes after.
+    if (!Hover) return;
+    Hover.reset();
     FormPaint();
 }
 

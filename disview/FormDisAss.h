@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,10 +68,9 @@ public:
     QAction* SaveAssembly1;
     QFileDialog* SaveDialog1;
 
-    // Address of the line whose link is under the pointer; 0 means none.
-    std::uint32_t HoverAddress = 0;
-    // Target of the link under the pointer; FFFFFFFF means none.
-    std::uint32_t HoverTarget = 0;
+    // The link under the pointer: its line is drawn bold, its target's address and word
+    // red. None while the pointer rests on no link; no address stands for that.
+    std::optional<disview::THotSpot> Hover;
     // The links of the last drawing, top line first.
     disview::THotSpots HotSpots{};
     std::int32_t HotSpotCount = 0;
@@ -94,6 +94,8 @@ public:
     bool FormKeyDown(int key, TShiftState shift);
     void FormMouseMove(TShiftState shift, int x, int y);
     void FormMouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
+    // The pointer left the window.
+    void FormMouseLeave();
     // Whole notches of the wheel, counted down the view.
     void FormMouseWheel(TShiftState shift, int notchesDown);
     void ScrollBar1Scroll(TScrollCode code, int& position);
@@ -111,6 +113,7 @@ private:
     bool ClientKeyPress(QKeyEvent& event);
     void ClientMouseMove(QMouseEvent& event);
     void ClientMousePress(QMouseEvent& event);
+    void ClientLeave(QEvent& event);
     bool ClientWheel(QWheelEvent& event);
     void Shape1Paint();
 

@@ -82,8 +82,7 @@ private slots:
         QCOMPARE(form.LineCount, 25);
         QCOMPARE(form.LabelCurrent->text(), QStringLiteral("80000000"));
         QCOMPARE(form.LabelAlignmentOffset->text(), QStringLiteral("0"));
-        QCOMPARE(form.HoverAddress, 0u);
-        QCOMPARE(form.HoverTarget, 0xFFFFFFFFu);
+        QVERIFY(!form.Hover);
     }
 
     void DrawsTheCurrentBarCharactersAndLinks() {
@@ -139,8 +138,9 @@ private slots:
         const int targetY = LineY(JalTarget, form.CurrentAddress);
         QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
         QTest::mouseMove(form.Client, LinkPoint(*link));
-        QCOMPARE(form.HoverAddress, JalAddress);
-        QCOMPARE(form.HoverTarget, JalTarget);
+        QVERIFY(form.Hover);
+        QCOMPARE(form.Hover->LineAddress, JalAddress);
+        QCOMPARE(form.Hover->TargetAddress, JalTarget);
         QVERIFY(window.Count(clRed, 75, targetY, 140, targetY + 15) > 20);  // address
         QVERIFY(window.Count(clRed, 145, targetY, 215, targetY + 15) > 20); // word
         QCOMPARE(window.Count(clBlack, 75, targetY, 215, targetY + 15), 0);
@@ -158,25 +158,49 @@ private slots:
 
         // Leaving the link draws everything plain again.
         QTest::mouseMove(form.Client, TDisWindow::InClient(100, 10));
-        QCOMPARE(form.HoverAddress, 0u);
-        QCOMPARE(form.HoverTarget, 0xFFFFFFFFu);
+        QVERIFY(!form.Hover);
         QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
     }
 
-    // 0 stands for "no line under the pointer", so the link of a line at address 0 is
-    // drawn bold with the pointer elsewhere; the same text a word later is regular.
-    void LinkAtAddressZeroIsBold() {
+    // The pointer goes from a link straight out of the window, with no move inside it
+    // after the link: the hover ends all the same.
+    void HoverEndsWhenThePointerLeavesTheWindow() {
+        TDisWindow window(SampleWords());
+        TFormDis& form = *window.Form;
+        const THotSpot link = *LinkOf(form, JalAddress);
+        const int targetY = LineY(JalTarget, form.CurrentAddress);
+        QTest::mouseMove(form.Client, LinkPoint(link));
+        QVERIFY(form.Hover);
+        QVERIFY(window.Count(clRed, 75, targetY, 215, targetY + 15) > 40);
+        const QPoint outside(-40, LinkPoint(link).y());
+        QVERIFY(!form.rect().contains(form.Client->mapTo(&form, outside)));
+        QTest::mouseMove(form.Client, outside);
+        QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
+        QVERIFY(!form.Hover);
+    }
+
+    // "No link under the pointer" is no address: the link of the line at address 0 is drawn
+    // as regular as the same text a word later until the pointer rests on it.
+    void LinkAtAddressZeroIsBoldOnlyWhileHovered() {
         TDisWindow window({{0, JalTo(0x40)}, {4, JalTo(0x40)}}, 0, 0x100);
         TFormDis& form = *window.Form;
-        QCOMPARE(form.HoverAddress, 0u);
-        const THotSpot* atZero = LinkOf(form, 0);
-        const THotSpot* atFour = LinkOf(form, 4);
-        QVERIFY(atZero && atFour);
-        auto ink = [&](const THotSpot& link) {
+        QVERIFY(!form.Hover);
+        auto ink = [&](std::uint32_t line) {
+            const THotSpot& link = *LinkOf(form, line);
             return window.Count(clNavy, link.Bounds.Left, link.Bounds.Top, link.Bounds.Right,
                                 link.Bounds.Bottom - 2);
         };
-        QVERIFY(ink(*atZero) > ink(*atFour) + 10);
+        QVERIFY(LinkOf(form, 0) && LinkOf(form, 4));
+        QVERIFY(ink(4) > 30);
+        QCOMPARE(ink(0), ink(4));
+        QTest::mouseMove(form.Client, LinkPoint(*LinkOf(form, 0)));
+        QVERIFY(form.Hover);
+        QCOMPARE(form.Hover->LineAddress, 0u);
+        QCOMPARE(form.Hover->TargetAddress, 0x40u);
+        QVERIFY(ink(0) > ink(4) + 10);
+        QTest::mouseMove(form.Client, TDisWindow::InClient(100, 10));
+        QVERIFY(!form.Hover);
+        QCOMPARE(ink(0), ink(4));
     }
 
     void KeysMoveWithTheirMultipliers() {
@@ -328,10 +352,10 @@ private slots:
         // The right button only forgets the hover.
         const THotSpot near = *LinkOf(form, JalAddress);
         QTest::mouseMove(form.Client, LinkPoint(near));
-        QCOMPARE(form.HoverAddress, JalAddress);
+        QVERIFY(form.Hover);
+        QCOMPARE(form.Hover->LineAddress, JalAddress);
         QTest::mouseClick(form.Client, Qt::RightButton, {}, LinkPoint(near));
-        QCOMPARE(form.HoverAddress, 0u);
-        QCOMPARE(form.HoverTarget, 0xFFFFFFFFu);
+        QVERIFY(!form.Hover);
         QCOMPARE(form.CurrentAddress, ImageLow);
 
         // A target outside the image beeps and the view stays.
@@ -346,7 +370,7 @@ private slots:
         QCOMPARE(form.CurrentAddress, JalTarget);
         QCOMPARE(form.LabelCurrent->text(), QStringLiteral("80000020"));
         QCOMPARE(form.ScrollBar1->Position(), ScrollPositionFor(JalTarget, ImageLow, ImageHigh));
-        QCOMPARE(form.HoverAddress, 0u);
+        QVERIFY(!form.Hover);
         QCOMPARE(window.Pixel(5, CurrentLineTop), clGray);
         // The link now stands 8 lines higher; clicking beside it does nothing.
         const THotSpot* moved = LinkOf(form, JalAddress);

@@ -425,15 +425,20 @@ private:
             if (Holds(form.HotSpots[static_cast<std::size_t>(i)].Bounds, at.x() - ViewLeft,
                       at.y() - ViewTop))
                 last = &form.HotSpots[static_cast<std::size_t>(i)];
-        const std::uint32_t hoverTarget = last ? last->TargetAddress : 0xFFFFFFFF;
+        const std::optional<std::uint32_t> hoverTarget =
+            last ? std::optional(last->TargetAddress) : std::nullopt;
         Note("dis move to " + std::to_string(at.x()) + "," + std::to_string(at.y()));
         QMouseEvent move(QEvent::MouseMove, at, form.Client->mapToGlobal(at), Qt::NoButton,
                          Qt::NoButton, RandomModifiers());
         QApplication::sendEvent(form.Client, &move);
         if (form.CurrentAddress != before) return "a mouse move moved the view";
-        if (form.HoverTarget != hoverTarget)
-            return "hover target " + Hex8(form.HoverTarget) + ", the link there " +
-                   Hex8(hoverTarget);
+        const auto target = [](std::optional<std::uint32_t> address) {
+            return address ? Hex8(*address) : std::string("none");
+        };
+        const std::optional<std::uint32_t> shown =
+            form.Hover ? std::optional(form.Hover->TargetAddress) : std::nullopt;
+        if (shown != hoverTarget)
+            return "hover target " + target(shown) + ", the link there " + target(hoverTarget);
         return {};
     }
 
