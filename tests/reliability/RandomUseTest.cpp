@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -361,7 +362,18 @@ private:
             return {};
         }
         if (choice < 48) return DisClick(form, image);
-        if (choice < 62) return DisMove(form);
+        if (choice < 58) return DisMove(form);
+        if (choice < 62) {
+            if (std::string failure = Wheel(*form.Client, "dis"); !failure.empty()) return failure;
+            if (!DisClamped(form.CurrentAddress, low, high) && form.CurrentAddress != before)
+                return "the wheel left CurrentAddress " + Hex8(form.CurrentAddress) + " unclamped";
+            if (Signed(high, low) >= 4 && (form.CurrentAddress & 3) != (before & 3))
+                return "the wheel changed the alignment offset";
+            if (form.CurrentAddress != before &&
+                form.ScrollBar1->Position() != ScrollPositionFor(form.CurrentAddress, low, high))
+                return "the wheel left the thumb at " + std::to_string(form.ScrollBar1->Position());
+            return {};
+        }
         if (choice < 77)
             return ScrollStep(*form.ScrollBar1, "dis", [&] {
                 return DisClamped(form.CurrentAddress, low, high) || form.CurrentAddress == before;
@@ -439,6 +451,34 @@ private:
             form.Hover ? std::optional(form.Hover->TargetAddress) : std::nullopt;
         if (shown != hoverTarget)
             return "hover target " + target(shown) + ", the link there " + target(hoverTarget);
+        if (Below(4) == 0) {
+            // Straight out of the window from there.
+            Note("dis leave");
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(form.Client, &leave);
+            if (form.Hover) return "the hover outlived the pointer's leaving";
+        }
+        return {};
+    }
+
+    // A turn of the wheel over the view: notches, a touchpad's parts of one or its pixels,
+    // X11's horizontal wheel under Alt, any keys held.
+    std::string Wheel(QWidget& view, const char* window) {
+        static constexpr int Angles[] = {120, -120, 40, -40, 360, -360, 120 * 50, -120 * 50};
+        const int delta = Angles[Below(std::size(Angles))];
+        const bool pixels = Below(4) == 0;
+        const bool horizontal = Below(4) == 0;
+        Qt::KeyboardModifiers modifiers = RandomModifiers();
+        if (horizontal) modifiers |= Qt::AltModifier;
+        const QPoint along = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
+        const QPoint at = RandomPoint(view.size());
+        Note(std::string(window) + " wheel " + std::to_string(delta) + (pixels ? " pixels" : "") +
+             (horizontal ? " horizontal" : "") + " at " + std::to_string(at.x()) + "," +
+             std::to_string(at.y()));
+        QWheelEvent wheel(at, view.mapToGlobal(at), pixels ? along / 4 : QPoint(),
+                          pixels ? QPoint() : along, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(&view, &wheel);
         return {};
     }
 
@@ -474,7 +514,8 @@ private:
                 QTest::mouseClick(receiver, RandomButton(), RandomModifiers(), local);
             return {};
         }
-        if (choice < 72) return ScrollStep(*form.ScrollBar1, "hex", [] { return true; });
+        if (choice < 68) return ScrollStep(*form.ScrollBar1, "hex", [] { return true; });
+        if (choice < 72) return Wheel(form, "hex");
         if (choice < 80) return Resize(form, "hex");
         if (choice < 86) {
             Note("hex Read Again");
