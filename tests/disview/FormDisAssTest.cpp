@@ -14,6 +14,7 @@
 #include "gui/PaintSurface.h"
 #include "hextext/HexText.h"
 #include "support/GuiRecorders.h"
+#include "support/ScrollBarPeek.h"
 
 using namespace kelpo;
 using namespace kelpo::testing;
@@ -342,6 +343,32 @@ private slots:
                           QPoint(8, form.ScrollBar1->height() - 8));
         QCOMPARE(form.CurrentAddress, before);
         QCOMPARE(form.ScrollBar1->Position(), ScrollMax);
+    }
+
+    // Held and let go, the arrow and the thumb leave the view where the last step or drag
+    // put it, as the hex editor's bar now does too.
+    void ScrollBarHeldAndLetGoKeepsTheView() {
+        TDisWindow window;
+        TFormDis& form = *window.Form;
+        TScrollBar* bar = form.ScrollBar1;
+        const QPoint lowerArrow(8, bar->height() - 8);
+        QTest::mousePress(bar, Qt::LeftButton, {}, lowerArrow);
+        QTest::qWait(700);
+        const std::uint32_t held = form.CurrentAddress;
+        QVERIFY(held > ImageLow + 4);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, lowerArrow);
+        QTest::qWait(50);
+        QCOMPARE(form.CurrentAddress, held);
+
+        const QPoint thumb = ThumbRect(*bar).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(bar, thumb + QPoint(0, 100));
+        const std::uint32_t dragged = form.CurrentAddress;
+        QVERIFY(dragged > held);
+        QTest::qWait(50);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(0, 100));
+        QCOMPARE(form.CurrentAddress, dragged);
+        QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(dragged)));
     }
 
     void LinkClicks() {
