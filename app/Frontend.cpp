@@ -17,7 +17,7 @@ namespace kelpo {
 
 namespace {
 
-const char* const FormCaption = "Kelpo V1.0 - written by the Kelpo team";
+constexpr std::string_view FormCaption = "Kelpo V1.0 - written by the Kelpo team";
 
 // The window's outer rectangle at design time; the frame and caption take 8 pixels of
 // its width and, with the menu bar, 45 of its height.
@@ -107,18 +107,22 @@ void TFormFrontEnd::CreateControls() {
 }
 
 // Loads the selected file into a new image of the kind. A load that fails in an orderly
-// way has told the user and still becomes the current image; an I/O error leaves this
-// handler before that, so the previous image stays.
+// way has told the user and still becomes the current image, but the caption names no
+// file then; an I/O error leaves this handler before that, so the previous image stays,
+// and with it the caption.
 template <class TImageKind> void TFormFrontEnd::LoadSelectedFile() {
     const std::string name = FileListBox1->FileName();
     if (name.empty()) return;
     auto image = std::make_shared<TImageKind>();
     image->LoadFromFile(name);
+    CurrentFileName = image->Failed ? std::string() : name;
     CurrentImage = std::move(image);
+    setWindowTitle(CaptionNaming(FormCaption, CurrentFileName));
 }
 
 void TFormFrontEnd::FormCreate() {
     CurrentImage.reset();
+    CurrentFileName.clear();
 }
 
 void TFormFrontEnd::ButtonLoadFileBinClick() {
@@ -134,6 +138,7 @@ void TFormFrontEnd::ButtonDisAssClick() {
     // Owned by this window; closing it only hides it.
     auto* window = new TFormDis(this);
     window->Image = CurrentImage;
+    window->FileName = CurrentFileName;
     window->show();
 }
 
@@ -141,6 +146,7 @@ void TFormFrontEnd::ButtonHexEditClick() {
     if (!CurrentImage) return;
     auto* form = new TFormHexEdit(this);
     form->Image = CurrentImage;
+    form->FileName = CurrentFileName;
     form->show();
     // Checked once; a later failure closes the window by its own timer.
     if (form->ReadFailed) ShowMessage("Failed To Read");

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <memory>
+#include <string>
 
 #include "gui/FileChooser.h"
 #include "image/Access.h"
@@ -46,6 +47,8 @@ private:
     void About1Click();
 
     std::shared_ptr<TAccess> CurrentImage;
+    // The file CurrentImage was loaded from; empty after a failed load.
+    std::string CurrentFileName;
 };
 
 } // namespace kelpo

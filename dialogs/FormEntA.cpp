@@ -11,6 +11,7 @@
 #include "gui/Controls.h"
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
+#include "image/Access.h"
 #include "runtime/Messages.h"
 
 namespace kelpo {
@@ -46,6 +47,9 @@ TFormEnterAddress::TFormEnterAddress(QWidget* owner) : QDialog(owner) {
     ButtonCAncel = MakeButton(this, {160, 48, 57, 25}, "Cancel", TTabStop::Yes);
     WireSignal(ButtonCAncel, &QPushButton::clicked, this, &TFormEnterAddress::ButtonCAncelClick);
 
+    // Once every control stands at its designed place, so the edit box moves with it.
+    FitCaptionInRow(Label1);
+
     setTabOrder(EditAddress, ButtonOK);
     setTabOrder(ButtonOK, ButtonCAncel);
     EditAddress->setFocus();
@@ -71,15 +75,14 @@ void TFormEnterAddress::EditAddressEnter(QFocusEvent& /*event*/) {
     QMetaObject::invokeMethod(EditAddress, &QLineEdit::selectAll, Qt::QueuedConnection);
 }
 
-TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, std::uint32_t low,
-                           std::uint32_t high) {
+TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, const TAccess& image) {
     TFormEnterAddress dialog(owner);
     dialog.EditAddress->setText(Latin1(HexText8(current)));
     dialog.exec();
     if (!dialog.Accepted) return {};
     const std::uint32_t address =
         HexToLongword(dialog.EditAddress->text().toLatin1().toStdString());
-    if (address < low || address > high) {
+    if (image.OutOfRange(address)) {
         ShowMessage(OutOfRangeMessage);
         return {TAddressEntry::OutOfRange, address};
     }

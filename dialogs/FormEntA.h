@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace kelpo {
 
+class TAccess;
+
 class TFormEnterAddress : public QDialog {
     Q_OBJECT
 public:
@@ -43,8 +45,8 @@ struct TAddressEntry {
 };
 
 // Shows the dialog, modal over the owner, with the current address in it. An accepted
-// address outside low..high is refused with "Out Of Range." shown to the user.
-TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, std::uint32_t low,
-                           std::uint32_t high);
+// address that the image's range test puts outside (OutOfRange, as the views draw) is
+// refused with "Out Of Range." shown to the user.
+TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, const TAccess& image);
 
 } // namespace kelpo

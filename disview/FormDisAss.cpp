@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <optional>
 
@@ -31,6 +32,7 @@ using namespace disview;
 
 namespace {
 
+constexpr std::string_view FormCaption = "Disassembler";
 constexpr int FormLeft = 382;
 constexpr int FormTop = 121;
 
@@ -58,8 +60,6 @@ constexpr TColor LinkColor = clNavy;
 constexpr TColor CharacterColor = clRed;
 constexpr TColor ControlCharacterColor = clBlack;
 constexpr TColor CaptionColor = clRed;
-
-constexpr std::uint32_t NoTarget = 0xFFFFFFFF;
 
 } // namespace
 
@@ -111,7 +111,7 @@ std::optional<TNavigationKey> NavigationKeyOf(int key) {
 TFormDis::TFormDis(QWidget* owner)
     : QMainWindow(owner, Qt::Window),
       Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
-    setWindowTitle(QStringLiteral("Disassembler"));
+    setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
     CreateControls();
 
@@ -149,6 +149,8 @@ void TFormDis::CreateControls() {
     WireEvent(Client, QEvent::KeyPress, this, &TFormDis::ClientKeyPress);
     WireEvent(Client, QEvent::MouseMove, this, &TFormDis::ClientMouseMove);
     WireEvent(Client, QEvent::MouseButtonPress, this, &TFormDis::ClientMousePress);
+    WireEvent(Client, QEvent::Wheel, this, &TFormDis::ClientWheel);
+    WireEvent(Client, QEvent::Leave, this, &TFormDis::ClientLeave);
     WireEvent(this, QEvent::Show, this, &TFormDis::WindowShow);
 
     GroupBox1 = MakeGroupBox(Client, {0, -4, 353, 61});
@@ -254,8 +256,9 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
         canvas.TextOut(SymbolRight - canvas.TextWidth(name), y, name);
     }
 
+    const bool hoverTarget = Hover && a == Hover->TargetAddress;
     const TColor numberColor =
-        a == HoverTarget ? HoverTargetColor : (current ? CurrentTextColor : TextColor);
+        hoverTarget ? HoverTargetColor : (current ? CurrentTextColor : TextColor);
     DrawText(canvas, font, AddressLeft, y, HexText8(a) + " ", fsBold, numberColor, background);
     DrawText(canvas, font, WordLeft, y, HexText8(word) + "  ", fsRegular, numberColor, background);
 
@@ -288,7 +291,8 @@ void TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, T
     const std::string_view link = std::string_view(decoded).substr(linkStart);
     const int x2 = x + DrawText(canvas, font, x, y, head, fsRegular, decoder.TextColor, background);
 
-    const unsigned style = HoverAddress == decoder.InstrAddress ? fsBold : fsRegular;
+    const bool hovered = Hover && Hover->LineAddress == decoder.InstrAddress;
+    const unsigned style = hovered ? fsBold : fsRegular;
     const int width = DrawText(canvas, font, x2, y, link, style, LinkColor, background);
     const TBounds bounds{x2, y, x2 + width, y + TextHeightOf(canvas, font, link, style)};
     canvas.SetPenColor(LinkColor);
@@ -385,6 +389,15 @@ void TFormDis::ClientMousePress(QMouseEvent& event) {
     FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
 }
 
+void TFormDis::ClientLeave(QEvent& /*event*/) {
+    FormMouseLeave();
+}
+
+bool TFormDis::ClientWheel(QWheelEvent& event) {
+    FormMouseWheel(ShiftStateOf(event.modifiers()), Wheel.NotchesDown(event));
+    return true;
+}
+
 void TFormDis::Shape1Paint() {
     // A paint cannot start another one: the labels are only marked for painting meanwhile.
     SystemPaint = true;
@@ -396,12 +409,12 @@ void TFormDis::Shape1Paint() {
 }
 
 void TFormDis::FormShow() {
+    setWindowTitle(CaptionNaming(FormCaption, FileName));
     Decoder = std::make_unique<TR3000>();
     // ViewBitmap follows the view area's size by itself.
     CurrentAddress = Image ? Image->LowAddress : 0;
     IgnoreScrollChange = false;
-    HoverAddress = 0;
-    HoverTarget = NoTarget;
+    Hover.reset();
     Client->setFocus();
 }
 
@@ -433,22 +446,18 @@ bool TFormDis::FormKeyDown(int key, TShiftState shift) {
 void TFormDis::FormMouseMove(TShiftState /*shift*/, int x, int y) {
     const int viewX = x - ViewLeft;
     const int viewY = y - ViewTop;
-    bool changed = HoverAddress != 0;
-    HoverAddress = 0;
-    HoverTarget = NoTarget;
+    bool changed = Hover.has_value();
+    Hover.reset();
     const std::int32_t index = LastHotSpotAt(HotSpots, HotSpotCount, viewX, viewY);
     if (index >= 0) {
-        const THotSpot& spot = HotSpots[static_cast<std::size_t>(index)];
-        HoverAddress = spot.LineAddress;
-        HoverTarget = spot.TargetAddress;
+        Hover = HotSpots[static_cast<std::size_t>(index)];
         changed = true;
     }
     if (changed) FormPaint();
 }
 
 void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int x, int y) {
-    HoverAddress = 0;
-    HoverTarget = NoTarget;
+    Hover.reset();
     if (button != Qt::LeftButton || !Image) return;
     const std::int32_t index = FirstHotSpotAt(HotSpots, HotSpotCount, x - ViewLeft, y - ViewTop);
     if (index < 0) return;
@@ -458,6 +467,30 @@ void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int 
         return;
     }
     CurrentAddress = target;
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+}
+
+void TFormDis::FormMouseLeave() {
+    // Nothing else tells a pointer that left straight from a link: no move comes after.
+    if (!Hover) return;
+    Hover.reset();
+    FormPaint();
+}
+
+void TFormDis::FormMouseWheel(TShiftState shift, int notchesDown) {
+    if (notchesDown == 0 || !Image) return;
+    // Down or Up with the keys' multiplier, three times a notch. The wheel gives at most
+    // TWheelNotches::MaxNotches, so the distance stays far below 2^31, where the clamp's
+    // signed differences would turn round.
+    const int notches =
+        std::clamp(notchesDown, -TWheelNotches::MaxNotches, TWheelNotches::MaxNotches);
+    const std::uint32_t multiplier =
+        KeyMultiplier((shift & ssShift) != 0, (shift & ssCtrl) != 0, (shift & ssAlt) != 0) *
+        WheelLines * static_cast<std::uint32_t>(notches < 0 ? -notches : notches);
+    CurrentAddress = KeyAddress(notches > 0 ? TNavigationKey::Down : TNavigationKey::Up, multiplier,
+                                CurrentAddress, Image->LowAddress, Image->HighAddress, LineCount);
     ClampAddress();
     SyncScrollBar();
     FormPaint();
@@ -494,8 +527,7 @@ void TFormDis::ScrollBar1Change() {
 void TFormDis::ButtonGotoClick() {
     Client->setFocus();
     if (!Image) return;
-    const TAddressEntry entry =
-        EnterAddress(this, CurrentAddress, Image->LowAddress, Image->HighAddress);
+    const TAddressEntry entry = EnterAddress(this, CurrentAddress, *Image);
     if (entry.Result == TAddressEntry::OutOfRange) return;
     if (entry.Result == TAddressEntry::Entered) {
         CurrentAddress = entry.Address;

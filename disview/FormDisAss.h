@@ -6,12 +6,16 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "disview/model/DisLayout.h"
+#include "disview/model/DisNavigation.h"
 #include "gui/Color.h"
 #include "gui/Keys.h"
 #include "gui/ScrollBar.h"
+#include "gui/Wheel.h"
 #include "image/Access.h"
 
 class QAction;
@@ -19,6 +23,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QResizeEvent;
 class QShowEvent;
+class QWheelEvent;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -41,6 +46,8 @@ public:
 
     // Set by the creator before showing; shared, so the window outlives a replaced image.
     std::shared_ptr<TAccess> Image;
+    // The file the image was loaded from, set with Image; its name follows the caption.
+    std::string FileName;
 
     // Controls. Client is the client area below the menu bar; the others lie in it.
     QWidget* Client;
@@ -61,10 +68,9 @@ public:
     QAction* SaveAssembly1;
     QFileDialog* SaveDialog1;
 
-    // Address of the line whose link is under the pointer; 0 means none.
-    std::uint32_t HoverAddress = 0;
-    // Target of the link under the pointer; FFFFFFFF means none.
-    std::uint32_t HoverTarget = 0;
+    // The link under the pointer: its line is drawn bold, its target's address and word
+    // red. None while the pointer rests on no link; no address stands for that.
+    std::optional<disview::THotSpot> Hover;
     // The links of the last drawing, top line first.
     disview::THotSpots HotSpots{};
     std::int32_t HotSpotCount = 0;
@@ -88,6 +94,10 @@ public:
     bool FormKeyDown(int key, TShiftState shift);
     void FormMouseMove(TShiftState shift, int x, int y);
     void FormMouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
+    // The pointer left the window.
+    void FormMouseLeave();
+    // Whole notches of the wheel, counted down the view.
+    void FormMouseWheel(TShiftState shift, int notchesDown);
     void ScrollBar1Scroll(TScrollCode code, int& position);
     void ScrollBar1Change();
     void ButtonGotoClick();
@@ -103,6 +113,8 @@ private:
     bool ClientKeyPress(QKeyEvent& event);
     void ClientMouseMove(QMouseEvent& event);
     void ClientMousePress(QMouseEvent& event);
+    void ClientLeave(QEvent& event);
+    bool ClientWheel(QWheelEvent& event);
     void Shape1Paint();
 
     void DrawView();
@@ -123,6 +135,8 @@ private:
     // only marked for painting, as a paint cannot start another one.
     bool SystemPaint = false;
     std::unique_ptr<TGlyphCells> Glyphs;
+    // A notch moves three lines; a touchpad's pixels make a notch per three lines' height.
+    TWheelNotches Wheel{static_cast<int>(disview::WheelLines) * disview::LineHeight};
 };
 
 } // namespace kelpo

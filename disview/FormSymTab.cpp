@@ -1,12 +1,19 @@
 #include "disview/FormSymTab.h"
 
-#include <QResizeEvent>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 
-#include "gui/Canvas.h"
+#include "disview/SymbolRows.h"
+#include "gui/Color.h"
 #include "gui/Controls.h"
-#include "gui/PaintSurface.h"
 #include "gui/Wiring.h"
-#include "hextext/HexText.h"
 
 namespace kelpo {
 
@@ -14,15 +21,37 @@ namespace {
 
 constexpr QRect FormBounds(298, 100, 379, 300);
 
+// Rows 20 pixels apart; names end near x = 80, addresses start near 95, descriptions
+// near 165, as the table has always been laid out.
 constexpr int RowHeight = 20;
-constexpr int NameRight = 80;
-constexpr int AddressLeft = 95;
-constexpr int DescriptionLeft = 165;
-constexpr int FontPoints = 10;
+constexpr int NameWidth = 88;
+constexpr int AddressWidth = 77;
 
-constexpr TColor NameColor = clGreen;
-constexpr TColor AddressColor = clBlack;
-constexpr TColor DescriptionColor = clBlue;
+// Rows are what is selected and current: no cell of them wears a focus frame of its own,
+// which would also tint the text under it.
+class TRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+// A list of rows: Home and End go to the first and the last row, not to the first and
+// the last column of the current one.
+class TRowList : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+        return QTableView::moveCursor(action, modifiers);
+    }
+};
 
 } // namespace
 
@@ -31,49 +60,89 @@ TFormSymbolTable::TFormSymbolTable(QWidget* owner) : QWidget(owner, Qt::Window) 
     setFont(WindowFont());
     setGeometry(ClientBounds(FormBounds));
 
-    Surface = new TPaintSurface(this);
-    Surface->setGeometry({{0, 0}, ClientBounds(FormBounds).size()});
-    WireSignal(Surface, &TPaintSurface::PaintRequested, this, &TFormSymbolTable::FormPaint);
-    WireEvent(this, QEvent::Resize, this, &TFormSymbolTable::FormResize);
+    RowModel = new TSymbolRows(Image, this);
+    Rows = new TRowList(this);
+    Rows->setModel(RowModel);
+    Rows->setItemDelegate(new TRowDelegate(Rows));
+    // The list fills the window whatever its size; a layout leaves room for controls to
+    // come above it.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Rows);
+    Rows->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Rows->setShowGrid(false);
+    Rows->setWordWrap(false);
+    Rows->setTextElideMode(Qt::ElideNone);
+    Rows->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    Rows->verticalHeader()->hide();
+    Rows->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Rows->verticalHeader()->setDefaultSectionSize(RowHeight);
+    Rows->horizontalHeader()->setHighlightSections(false);
+    Rows->horizontalHeader()->resizeSection(TSymbolRows::NameColumn, NameWidth);
+    Rows->horizontalHeader()->resizeSection(TSymbolRows::AddressColumn, AddressWidth);
+    Rows->horizontalHeader()->setStretchLastSection(true);
+    // The rows lie on the window's own background, as they always have.
+    QPalette palette = Rows->palette();
+    palette.setColor(QPalette::Base, ToQColor(ButtonFaceColor()));
+    Rows->setPalette(palette);
+
+    RefreshTimer = new QTimer(this);
+    RefreshTimer->setSingleShot(true);
+    RefreshTimer->setInterval(0);
+    WireSignal(RefreshTimer, &QTimer::timeout, this, &TFormSymbolTable::FormPaint);
+
+    WireEvent(this, QEvent::Show, this, &TFormSymbolTable::WindowShow);
+    WireEvent(Rows->viewport(), QEvent::Paint, this, &TFormSymbolTable::RowsPaint);
+    WireEvent(Rows, QEvent::KeyPress, this, &TFormSymbolTable::RowsKeyPress);
+}
+
+TFormSymbolTable::~TFormSymbolTable() {
+    // The rows read Image, which goes before the children would.
+    delete Rows;
+    delete RowModel;
+}
+
+QString TFormSymbolTable::SelectedText() const {
+    QModelIndexList selected = Rows->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QString text;
+    for (const QModelIndex& row : selected)
+        text += RowModel->RowText(row.row()) + u'\n';
+    return text;
+}
+
+void TFormSymbolTable::FormShow() {
+    RowModel->Refresh();
 }
 
 void TFormSymbolTable::FormPaint() {
-    QImage& bitmap = Surface->Image();
-    {
-        TCanvas canvas(bitmap);
-        // The window's own background, which the rows are drawn over.
-        canvas.SetBrushColor(ButtonFaceColor());
-        canvas.FillRect(0, 0, bitmap.width(), bitmap.height());
-        if (Image) {
-            canvas.SetFontSize(FontPoints);
-            const TSymbolTable& symbols = Image->Symbols;
-            const std::int32_t count = symbols.Count();
-            // Rows below the bottom edge cannot be seen; the window does not scroll.
-            for (std::int32_t i = 0; i < count && RowHeight * i < bitmap.height(); ++i) {
-                const TSymbolRec& symbol = symbols.Items(i);
-                const int y = RowHeight * i;
-
-                canvas.SetFontName("Ariel");
-                canvas.SetFontStyle(fsItalic);
-                canvas.SetFontColor(NameColor);
-                canvas.TextOut(NameRight - canvas.TextWidth(symbol.Name), y, symbol.Name);
-
-                canvas.SetFontName("Courier New");
-                canvas.SetFontStyle(fsBold);
-                canvas.SetFontColor(AddressColor);
-                canvas.TextOut(AddressLeft, y, HexText8(symbol.Address));
-
-                canvas.SetFontStyle(fsRegular);
-                canvas.SetFontColor(DescriptionColor);
-                canvas.TextOut(DescriptionLeft, y, symbol.Description);
-            }
-        }
-    }
-    Surface->Flush();
+    if (RowModel->Stale()) RowModel->Refresh();
 }
 
-void TFormSymbolTable::FormResize(QResizeEvent& /*event*/) {
-    Surface->setGeometry(0, 0, width(), height());
+void TFormSymbolTable::FormCopy() {
+    const QString text = SelectedText();
+    if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+void TFormSymbolTable::WindowShow(QShowEvent& /*event*/) {
+    FormShow();
+}
+
+void TFormSymbolTable::RowsPaint(QEvent& /*event*/) {
+    // New rows change the list's layout, which a paint under way must not do: they come
+    // right after it, and this paint shows the rows known so far.
+    if (RowModel->Stale()) RefreshTimer->start();
+}
+
+bool TFormSymbolTable::RowsKeyPress(QKeyEvent& event) {
+    // The list's own copy takes one cell; the window copies whole rows.
+    if (!event.matches(QKeySequence::Copy)) return false;
+    FormCopy();
+    return true;
 }
 
 } // namespace kelpo

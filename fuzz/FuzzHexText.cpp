@@ -1,5 +1,6 @@
 // Arbitrary texts through the hexadecimal conversions, against a straightforward reading
-// of their rules, and through the range check an entered address goes through.
+// of their rules, and through the range check an entered address goes through, the
+// clamps of both windows and the hex editor's steps.
 
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "disview/model/DisNavigation.h"
 #include "fuzz/FuzzFiles.h"
+#include "hexedit/model/HexGrid.h"
 #include "hextext/HexText.h"
 #include "image/Access.h"
 
@@ -68,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&low, data, 4);
         std::memcpy(&high, data + 4, 4);
         const std::uint32_t entered = HexToLongword(text.substr(8, 8));
-        const bool inside = !(entered < low || entered > high);
+        // The dialog takes what the image's range test holds.
+        const bool inside = hexgrid::Inside(entered, low, high);
         const std::uint32_t current = inside ? entered : low;
         const int position = ScrollPositionFor(current, low, high);
         if (position < 0 || position > ScrollMax) fuzz::Violated("thumb outside its range");
@@ -89,6 +92,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (SignedDifference(stepped, high) > 0 && rounds++ < 4096)
             stepped -= 4;
         if (rounds < 4096 && stepped != clamped) fuzz::Violated("the clamp differs from stepping");
+
+        // The hex editor's clamp over the same range: it ends where the range test holds
+        // the address, keeps what it holds, settles at once, and for a range that does not
+        // wrap and spans fewer than 2^31 addresses gives the unsigned result for addresses
+        // within 2^31 of the whole range. Its steps and wheel stay on addresses.
+        const std::uint32_t hexClamped = hexgrid::ClampAddress(entered, low, high);
+        if (!hexgrid::Inside(hexClamped, low, high)) fuzz::Violated("hex clamp outside");
+        if (inside && hexClamped != entered) fuzz::Violated("hex clamp moved an inside address");
+        if (hexgrid::ClampAddress(hexClamped, low, high) != hexClamped)
+            fuzz::Violated("hex clamp not settled");
+        const std::uint64_t farthest = entered < low    ? std::uint64_t{high} - entered
+                                       : entered > high ? std::uint64_t{entered} - low
+                                                        : 0;
+        if (low <= high && high - low < 0x80000000u && farthest < 0x80000000u) {
+            const std::uint32_t unsignedClamp = entered < low    ? low
+                                                : entered > high ? high
+                                                                 : entered;
+            if (hexClamped != unsignedClamp) fuzz::Violated("hex clamp differs from unsigned");
+        }
+        hexgrid::THexCursor cursor;
+        cursor.CurrentAddress = entered;
+        const int notches = static_cast<int>(static_cast<std::int8_t>(data[0] ^ data[7]));
+        cursor.Wheel(notches, low, high);
+        const hexgrid::TInside run = hexgrid::InsideOf(low, high);
+        const std::uint32_t distance =
+            48u * static_cast<std::uint32_t>(notches < 0 ? -notches : notches);
+        const std::uint32_t expected = notches >= 0 ? hexgrid::StepOn(entered, distance, run)
+                                                    : hexgrid::StepBack(entered, distance, run);
+        if (cursor.CurrentAddress != expected) fuzz::Violated("the wheel stepped otherwise");
+        cursor.Place(low, high);
+        if (!hexgrid::Inside(cursor.CurrentAddress, low, high) ||
+            cursor.CurrentAddress - cursor.TopAddress >= hexgrid::ViewBytes)
+            fuzz::Violated("hex cursor placed outside the image or the view");
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "gui/Controls.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +33,13 @@ void SetEditTextColor(QWidget* widget, TColor color) {
     widget->setPalette(palette);
 }
 
+QString CaptionNaming(std::string_view caption, const std::string& fileName) {
+    const QString name =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
+    if (name.isEmpty()) return Latin1(caption);
+    return Latin1(caption) + QStringLiteral(" - ") + name;
+}
+
 QGroupBox* MakeGroupBox(QWidget* parent, const QRect& bounds) {
     auto* box = new QGroupBox(parent);
     box->setGeometry(bounds);
@@ -53,9 +62,27 @@ QLabel* MakeLabel(QWidget* parent, const QRect& bounds, std::string_view text,
     return label;
 }
 
-void FitCaption(QLabel* label) {
+int FitCaption(QLabel* label) {
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
-    if (needed > label->width()) label->resize(needed, label->height());
+    const int growth = needed - label->width();
+    if (growth <= 0) return 0;
+    label->resize(needed, label->height());
+    return growth;
+}
+
+void FitCaptionInRow(QLabel* label) {
+    const QRect designed = label->geometry();
+    const int growth = FitCaption(label);
+    QWidget* parent = label->parentWidget();
+    if (growth == 0 || !parent) return;
+    for (QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect bounds = control->geometry();
+        const bool toTheRight = bounds.left() > designed.right();
+        const bool inTheRow =
+            bounds.top() <= designed.bottom() && designed.top() <= bounds.bottom();
+        if (toTheRight && inTheRow) control->move(bounds.left() + growth, bounds.top());
+    }
+    parent->resize(parent->width() + growth, parent->height());
 }
 
 } // namespace kelpo

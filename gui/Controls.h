@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "gui/Canvas.h"
@@ -32,6 +33,11 @@ QRect ClientBounds(const QRect& outer);
 void SetTextColor(QWidget* widget, TColor color);
 void SetEditTextColor(QWidget* widget, TColor color);
 
+// A window's caption followed by the name, without its folder, of the file its image was
+// loaded from ("Hex Edit - GAME.EXE"), so that windows over different loads can be told
+// apart; the caption alone where no file is named.
+QString CaptionNaming(std::string_view caption, const std::string& fileName);
+
 QGroupBox* MakeGroupBox(QWidget* parent, const QRect& bounds);
 
 // Tool windows' buttons take no focus, so the keys always reach the window; buttons of
@@ -44,7 +50,13 @@ QLabel* MakeLabel(QWidget* parent, const QRect& bounds, std::string_view text,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // A caption sized for the designed font grows when the face standing in for it is wider,
-// as a label that sizes itself would, rather than losing its last letters.
-void FitCaption(QLabel* label);
+// as a label that sizes itself would, rather than losing its last letters. Gives how many
+// pixels it grew.
+int FitCaption(QLabel* label);
+
+// FitCaption for a caption with controls beside it: the controls to its right in its row
+// move right by what it grew, and its parent widens by as much, so that the caption
+// neither runs under them nor pushes them off the edge.
+void FitCaptionInRow(QLabel* label);
 
 } // namespace kelpo

@@ -33,7 +33,7 @@ TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
         if (action == QAbstractSlider::SliderNoAction) return;
         int position = sliderPosition();
-        if (OnScroll) OnScroll(CodeOfAction(action), position);
+        Notify(CodeOfAction(action), position);
         setSliderPosition(position);
     });
     connect(this, &QAbstractSlider::sliderReleased, this,
@@ -43,9 +43,14 @@ TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
     });
 }
 
-void TScrollBar::NotifyOutsideAction(TScrollCode code) {
-    int position = value();
+void TScrollBar::Notify(TScrollCode code, int& position) {
     if (OnScroll) OnScroll(code, position);
+    LastScrollPosition = position;
+}
+
+void TScrollBar::NotifyOutsideAction(TScrollCode code) {
+    int position = LastScrollPosition;
+    Notify(code, position);
     setValue(position);
 }
 
@@ -57,7 +62,11 @@ void TScrollBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TScrollBar::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) Operating = true;
+    if (event->button() == Qt::LeftButton) {
+        Operating = true;
+        // A thumb pressed and let go without a move ends where it stands.
+        LastScrollPosition = value();
+    }
     QScrollBar::mousePressEvent(event);
 }
 

@@ -40,10 +40,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // A notice that no slider action carries: the scroll bar takes the handler's position.
+    // A notice that no slider action carries (the thumb released, the end of a scroll): it
+    // repeats the position of the last scroll notice, and the bar takes the handler's answer.
     void NotifyOutsideAction(TScrollCode code);
+    void Notify(TScrollCode code, int& position);
 
     bool Operating = false;
+    // The position the last scroll notice settled on. The bar's own value is no witness:
+    // a handler's drawing may have moved the thumb since, to where its view stands.
+    int LastScrollPosition = 0;
 };
 
 } // namespace kelpo

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 #include <string>
 
 #include "dialogs/FormEntA.h"
@@ -38,6 +39,8 @@ constexpr int ScrollBarLeft = 400;
 constexpr int ScrollBarTop = 72;
 constexpr int ScrollBarWidth = 17;
 constexpr int ScrollBarHeight = 409;
+
+constexpr std::string_view FormCaption = "Hex Edit";
 
 constexpr int TimerInterval = 1000;
 
@@ -80,7 +83,7 @@ QLabel* MakeCaptionLabel(QWidget* parent, const QRect& bounds, const char* text,
 TFormHexEdit::TFormHexEdit(QWidget* owner)
     : QWidget(owner, Qt::Window),
       Glyphs(std::string(ViewFontFace), ViewFontPoints, TGlyphBox::Pitch) {
-    setWindowTitle(QStringLiteral("Hex Edit"));
+    setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
     move(DesignLeft, DesignTop);
     resize(DesignOuterWidth - FrameWidthAllowance, DesignOuterHeight - FrameHeightAllowance);
@@ -134,6 +137,7 @@ void TFormHexEdit::CreateControls() {
     WireEvent(this, QEvent::KeyPress, this, &TFormHexEdit::WindowKeyPress);
     WireEvent(this, QEvent::MouseButtonRelease, this, &TFormHexEdit::WindowMouseRelease);
     WireEvent(this, QEvent::MouseButtonDblClick, this, &TFormHexEdit::WindowMouseDoubleClick);
+    WireEvent(this, QEvent::Wheel, this, &TFormHexEdit::WindowWheel);
     Timer1->start();
 }
 
@@ -180,7 +184,7 @@ void TFormHexEdit::DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCe
         const std::uint32_t rowAddress = RowAddress(row);
         for (int column = 0; column < GridColumns; ++column) {
             const std::uint32_t address = rowAddress + static_cast<std::uint32_t>(column);
-            if (address < Image->LowAddress || address > Image->HighAddress) {
+            if (Image->OutOfRange(address)) {
                 Glyphs.Draw(canvas, HexCellX(column), y, "--", fsRegular, TextColor, face);
                 Glyphs.Draw(canvas, CharCellX(column), y, " ", fsRegular, TextColor, face);
                 continue;
@@ -266,6 +270,7 @@ void TFormHexEdit::DrawFrame(TCanvas& canvas, TColor face, int X, int Y, int Wid
 // Handlers
 
 void TFormHexEdit::FormShow() {
+    setWindowTitle(CaptionNaming(FormCaption, FileName));
     if (!Image) return;
     Cursor.Home(Image->LowAddress);
 }
@@ -287,6 +292,12 @@ void TFormHexEdit::FormMouseUp(int x, int y) {
     if (Cursor.MouseUp(x, y)) FormPaint();
 }
 
+void TFormHexEdit::FormMouseWheel(int notchesDown) {
+    if (notchesDown == 0 || !Image) return;
+    Cursor.Wheel(notchesDown, Image->LowAddress, Image->HighAddress);
+    FormPaint();
+}
+
 void TFormHexEdit::FormDblClick() {
     ButtonGotoClick();
 }
@@ -294,8 +305,7 @@ void TFormHexEdit::FormDblClick() {
 void TFormHexEdit::ButtonGotoClick() {
     setFocus();
     if (!Image) return;
-    const TAddressEntry entry =
-        EnterAddress(this, Cursor.CurrentAddress, Image->LowAddress, Image->HighAddress);
+    const TAddressEntry entry = EnterAddress(this, Cursor.CurrentAddress, *Image);
     if (entry.Result != TAddressEntry::Entered) return;
     Cursor.CurrentAddress = entry.Address;
     FormPaint();
@@ -352,6 +362,11 @@ bool TFormHexEdit::WindowMouseRelease(QMouseEvent& event) {
 
 bool TFormHexEdit::WindowMouseDoubleClick(QMouseEvent& event) {
     if (event.button() == Qt::LeftButton) FormDblClick();
+    return true;
+}
+
+bool TFormHexEdit::WindowWheel(QWheelEvent& event) {
+    FormMouseWheel(Wheel.NotchesDown(event));
     return true;
 }
 

@@ -4,11 +4,13 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "gui/Canvas.h"
 #include "gui/GlyphCells.h"
 #include "gui/ScrollBar.h"
+#include "gui/Wheel.h"
 #include "hexedit/model/HexGrid.h"
 #include "image/Access.h"
 
@@ -19,6 +21,7 @@ class QShowEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
+class QWheelEvent;
 
 namespace kelpo {
 
@@ -33,6 +36,8 @@ public:
     // The image shown; the creator sets it before showing the window. Shared, so an
     // image the main window has replaced stays alive while this window shows it.
     std::shared_ptr<TAccess> Image;
+    // The file the image was loaded from, set with Image; its name follows the caption.
+    std::string FileName;
     // Set once the image reports Failed; the window then closes at the next tick.
     bool ReadFailed = false;
     // CurrentAddress, TopAddress, PendingDigit and HexColumn.
@@ -60,6 +65,8 @@ public:
     void FormKeyDown(int key);
     void FormKeyPress(char& key);
     void FormMouseUp(int x, int y);
+    // Whole notches of the wheel, counted down the view.
+    void FormMouseWheel(int notchesDown);
     void FormDblClick();
     void ButtonGotoClick();
     void ButtonSaveClick();
@@ -77,6 +84,7 @@ private:
     bool WindowKeyPress(QKeyEvent& event);
     bool WindowMouseRelease(QMouseEvent& event);
     bool WindowMouseDoubleClick(QMouseEvent& event);
+    bool WindowWheel(QWheelEvent& event);
     // Where the cursor was drawn; -1 until found.
     struct TCursorCell {
         int Row = -1;
@@ -96,6 +104,8 @@ private:
 
     TPaintSurface* Surface;
     TGlyphCells Glyphs;
+    // A touchpad's pixels make a notch per WheelRows rows' height.
+    TWheelNotches Wheel{static_cast<int>(hexgrid::WheelRows) * hexgrid::RowPitch};
 };
 
 } // namespace kelpo

@@ -37,6 +37,8 @@ void TAcFile::Load() {
     LowAddress = 0;
     HighAddress = length;
     KeepLoadedFile(std::move(bytes));
+    // A failure belongs to the load that failed; this one succeeded.
+    Failed = false;
 }
 
 } // namespace kelpo

@@ -86,6 +86,8 @@ void TAcFilePSE::Load() {
     HighAddress = BaseAddress + TextSize;
     for (const THeaderSymbol& symbol : HeaderSymbols)
         AddHeaderSymbol(symbol.Offset, symbol.Name, symbol.Description);
+    // A failure belongs to the load that failed; this one succeeded.
+    Failed = false;
 }
 
 } // namespace kelpo

@@ -41,7 +41,7 @@ public:
     // The modified flag of the address's position, without the range test.
     virtual bool IsModified(std::uint32_t address) const = 0;
     // Reads the image from its file again; an orderly failure is reported and sets Failed.
-    // A successful one keeps the file's bytes and clears the edit history.
+    // A successful one clears Failed, keeps the file's bytes and clears the edit history.
     virtual void Load() = 0;
     // Writes nothing: edits stay in memory (Save As is a separate operation).
     virtual void Save() = 0;

@@ -32,6 +32,9 @@ std::uint32_t ScrollAddressFor(int position, std::uint32_t currentAddress, std::
 
 enum class TNavigationKey { End, Home, Up, Down, Left, Right, PageUp, PageDown };
 
+// A notch of the mouse wheel moves as Up or Down pressed this many times.
+inline constexpr std::uint32_t WheelLines = 3;
+
 // 4 with Shift, 32 with Ctrl, 128 with Alt, else 1; Alt wins over Ctrl, Ctrl over Shift.
 std::uint32_t KeyMultiplier(bool shift, bool ctrl, bool alt);
 

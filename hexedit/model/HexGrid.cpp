@@ -1,5 +1,6 @@
 #include "hexedit/model/HexGrid.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,17 @@ std::optional<TGridHit> HitTest(int x, int y) {
     return std::nullopt;
 }
 
+TInside InsideOf(std::uint32_t low, std::uint32_t high) {
+    // Held: address - low within 0..2^31 and high - address within 0..2^31, both wrapping.
+    constexpr std::uint32_t half = 0x80000000u;
+    if (high - low < half) return {low, high};
+    return {high + half, low + half};
+}
+
+bool Inside(std::uint32_t address, std::uint32_t low, std::uint32_t high) {
+    return SignedDifference(low, address) <= 0 && SignedDifference(address, high) <= 0;
+}
+
 std::uint32_t StepBack(std::uint32_t address, std::uint32_t distance) {
     return address >= distance ? address - distance : 0;
 }
@@ -36,12 +48,20 @@ std::uint32_t StepOn(std::uint32_t address, std::uint32_t distance) {
     return distance <= UINT32_MAX - address ? address + distance : UINT32_MAX;
 }
 
+std::uint32_t StepBack(std::uint32_t address, std::uint32_t distance, const TInside& inside) {
+    return inside.Wraps() ? address - distance : StepBack(address, distance);
+}
+
+std::uint32_t StepOn(std::uint32_t address, std::uint32_t distance, const TInside& inside) {
+    return inside.Wraps() ? address + distance : StepOn(address, distance);
+}
+
 std::uint32_t ClampAddress(std::uint32_t address, std::uint32_t low, std::uint32_t high) {
-    // Both tests in turn: a header whose size wraps gives high below low, and the cursor
-    // must then settle on high rather than swing between the two ends at every drawing.
-    if (address < low) address = low;
-    if (address > high) address = high;
-    return address;
+    if (Inside(address, low, high)) return address;
+    // The two distances, wrapping, to the ends of what is held; one end is always held, so
+    // a second clamp leaves the result where it is.
+    const TInside inside = InsideOf(low, high);
+    return inside.First - address <= address - inside.Last ? inside.First : inside.Last;
 }
 
 std::uint32_t FollowCursor(std::uint32_t top, std::uint32_t current) {
@@ -91,8 +111,9 @@ void THexCursor::Place(std::uint32_t low, std::uint32_t high) {
 }
 
 TTyping THexCursor::KeyPress(char& key, TAccess& image) {
+    const TInside inside = InsideOf(image.LowAddress, image.HighAddress);
     if (key == BackspaceKey) {
-        CurrentAddress = StepBack(CurrentAddress, 1);
+        CurrentAddress = StepBack(CurrentAddress, 1, inside);
         PendingDigit = NoPendingDigit;
         return TTyping::Moved;
     }
@@ -106,18 +127,19 @@ TTyping THexCursor::KeyPress(char& key, TAccess& image) {
     } else {
         image.WriteByte(CurrentAddress, static_cast<std::uint8_t>(key));
     }
-    CurrentAddress = StepOn(CurrentAddress, 1);
+    CurrentAddress = StepOn(CurrentAddress, 1, inside);
     PendingDigit = NoPendingDigit;
     return TTyping::Written;
 }
 
 bool THexCursor::KeyDown(int virtualKey, std::uint32_t low, std::uint32_t high) {
+    const TInside inside = InsideOf(low, high);
     switch (virtualKey) {
     case VK_PRIOR:
-        CurrentAddress = StepBack(CurrentAddress, ViewBytes);
+        CurrentAddress = StepBack(CurrentAddress, ViewBytes, inside);
         break;
     case VK_NEXT:
-        CurrentAddress = StepOn(CurrentAddress, ViewBytes);
+        CurrentAddress = StepOn(CurrentAddress, ViewBytes, inside);
         break;
     case VK_END:
         CurrentAddress = high;
@@ -126,16 +148,16 @@ bool THexCursor::KeyDown(int virtualKey, std::uint32_t low, std::uint32_t high) 
         CurrentAddress = low;
         break;
     case VK_LEFT:
-        CurrentAddress = StepBack(CurrentAddress, 1);
+        CurrentAddress = StepBack(CurrentAddress, 1, inside);
         break;
     case VK_UP:
-        CurrentAddress = StepBack(CurrentAddress, RowBytes);
+        CurrentAddress = StepBack(CurrentAddress, RowBytes, inside);
         break;
     case VK_RIGHT:
-        CurrentAddress = StepOn(CurrentAddress, 1);
+        CurrentAddress = StepOn(CurrentAddress, 1, inside);
         break;
     case VK_DOWN:
-        CurrentAddress = StepOn(CurrentAddress, RowBytes);
+        CurrentAddress = StepOn(CurrentAddress, RowBytes, inside);
         break;
     default:
         return false;
@@ -154,6 +176,17 @@ bool THexCursor::MouseUp(int x, int y) {
 
 void THexCursor::Scroll(int position, std::uint32_t low, std::uint32_t high) {
     CurrentAddress = ScrollAddress(position, low, high);
+}
+
+void THexCursor::Wheel(int notchesDown, std::uint32_t low, std::uint32_t high) {
+    constexpr std::uint32_t notchBytes = WheelRows * RowBytes;
+    const std::uint32_t magnitude = notchesDown < 0 ? 0u - static_cast<std::uint32_t>(notchesDown)
+                                                    : static_cast<std::uint32_t>(notchesDown);
+    // So many notches that their bytes would pass 2^32 move as far as 2^32 allows.
+    const std::uint32_t distance = notchBytes * std::min(magnitude, UINT32_MAX / notchBytes);
+    const TInside inside = InsideOf(low, high);
+    CurrentAddress = notchesDown > 0 ? StepOn(CurrentAddress, distance, inside)
+                                     : StepBack(CurrentAddress, distance, inside);
 }
 
 } // namespace kelpo::hexgrid

@@ -42,6 +42,9 @@ inline constexpr int ScrollMax = 100;
 
 inline constexpr char NoPendingDigit = '.';
 
+// Rows a notch of the mouse wheel moves the cursor.
+inline constexpr std::uint32_t WheelRows = 3;
+
 // A cell hit by a click: its row and column on screen and which column of cells.
 struct TGridHit {
     int Row;
@@ -53,12 +56,35 @@ struct TGridHit {
 // and above the first cells still count as column 0 and row 0.
 std::optional<TGridHit> HitTest(int x, int y);
 
+// The addresses that the image's range test (TAccess::OutOfRange: signed differences from
+// LowAddress and HighAddress) holds, as the run from First up to Last; it passes FFFFFFFF
+// to 0 where Last is below First. For a range of fewer than 2^31 addresses that is low..high
+// (an image loaded at FFFFF000 runs on past 0); for a longer one the signed differences turn
+// round and hold only the middle of it, from high + 2^31 to low + 2^31. Where high = low the
+// test also holds the one address low + 2^31, which lies apart from the run.
+struct TInside {
+    std::uint32_t First = 0;
+    std::uint32_t Last = 0;
+    bool Wraps() const { return Last < First; }
+};
+TInside InsideOf(std::uint32_t low, std::uint32_t high);
+
+// Whether the image's range test holds the address: !TAccess::OutOfRange, by the same sums.
+bool Inside(std::uint32_t address, std::uint32_t low, std::uint32_t high);
+
 // Steps that stop at the ends of the address space instead of wrapping, so that the
 // clamp of the drawing brings them to the nearer end of the image.
 std::uint32_t StepBack(std::uint32_t address, std::uint32_t distance);
 std::uint32_t StepOn(std::uint32_t address, std::uint32_t distance);
+// The steps over an image: over one whose addresses run on past FFFFFFFF there is no end
+// of the address space to stop at, and they wrap modulo 2^32 as every address sum does.
+std::uint32_t StepBack(std::uint32_t address, std::uint32_t distance, const TInside& inside);
+std::uint32_t StepOn(std::uint32_t address, std::uint32_t distance, const TInside& inside);
 
-// The address brought into low..high, by unsigned comparisons.
+// The address brought into the image: kept where the image's range test holds it, else
+// moved to the nearer end of the addresses it holds (to First at equal distances). For a
+// range that does not wrap and spans fewer than 2^31 addresses this is the clamp by
+// unsigned comparisons, for every address that lies within 2^31 of the whole range.
 std::uint32_t ClampAddress(std::uint32_t address, std::uint32_t low, std::uint32_t high);
 
 // The top row moved by whole rows, only as far as needed to show the current address.
@@ -105,6 +131,9 @@ public:
     // A click; false when it hit no cell.
     bool MouseUp(int x, int y);
     void Scroll(int position, std::uint32_t low, std::uint32_t high);
+    // Whole notches of the wheel, counted down the view: WheelRows rows each, stepped as
+    // the cursor keys step.
+    void Wheel(int notchesDown, std::uint32_t low, std::uint32_t high);
 };
 
 } // namespace kelpo::hexgrid

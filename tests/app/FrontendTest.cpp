@@ -12,7 +12,9 @@
 
 #include "app/FormAbt.h"
 #include "app/Frontend.h"
+#include "disview/FormDisAss.h"
 #include "gui/Application.h"
+#include "hexedit/FormHEd.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "support/GuiRecorders.h"
@@ -188,6 +190,54 @@ private slots:
         QVERIFY(form.Image() != previous);
         QVERIFY(form.Image()->Failed);
         QVERIFY(fixture.Reports.Reports.empty());
+    }
+
+    // The main window's caption names the file of a successful load and no file after a
+    // failed one; the windows it opens carry the name of their image's file, and keep it
+    // after later loads.
+    void CaptionsNameTheLoadedFile() {
+        TFrontEndFixture fixture;
+        TFormFrontEnd& form = fixture.Form;
+        const QString main = QStringLiteral("Kelpo V1.0 - written by the Kelpo team");
+        QCOMPARE(form.windowTitle(), main);
+
+        fixture.Select("game.exe", testing::MakePsxExe(0x80010000, 4, {1, 2, 3, 4}));
+        fixture.Click(form.ButtonLoadFilePSE);
+        QCOMPARE(form.windowTitle(), main + " - game.exe");
+        fixture.Click(form.ButtonDisAss);
+        fixture.Click(form.ButtonHexEdit);
+        TFormDis* disassembly = form.findChildren<TFormDis*>().back();
+        TFormHexEdit* hex = form.findChildren<TFormHexEdit*>().back();
+        QCOMPARE(disassembly->windowTitle(), QStringLiteral("Disassembler - game.exe"));
+        QCOMPARE(hex->windowTitle(), QStringLiteral("Hex Edit - game.exe"));
+
+        // A name of the file system's own bytes, shown as the file list shows it.
+        const std::string accented = "caf\xC3\xA9 1.bin";
+        fixture.Select(accented, {9, 8, 7});
+        fixture.Click(form.ButtonLoadFileBin);
+        QCOMPARE(form.windowTitle(), main + " - caf" + QChar(0xE9) + " 1.bin");
+        fixture.Click(form.ButtonHexEdit);
+        QCOMPARE(form.findChildren<TFormHexEdit*>().back()->windowTitle(),
+                 QStringLiteral("Hex Edit - caf") + QChar(0xE9) + " 1.bin");
+        QCOMPARE(disassembly->windowTitle(), QStringLiteral("Disassembler - game.exe"));
+        QCOMPARE(hex->windowTitle(), QStringLiteral("Hex Edit - game.exe"));
+
+        // A failed load names no file, nor do the windows opened over its image.
+        fixture.Select("big.bin", std::vector<std::uint8_t>(MaxFileSize + 1));
+        fixture.Click(form.ButtonLoadFileBin);
+        QCOMPARE(form.windowTitle(), main);
+        fixture.Click(form.ButtonDisAss);
+        QCOMPARE(form.findChildren<TFormDis*>().back()->windowTitle(),
+                 QStringLiteral("Disassembler"));
+
+        // An error of the file layer keeps the image before it, and its caption.
+        fixture.Select("keep.bin", {1});
+        fixture.Click(form.ButtonLoadFileBin);
+        fixture.Select("gone.bin", {1});
+        std::filesystem::remove(fixture.Folder.Path() / "gone.bin");
+        fixture.Click(form.ButtonLoadFilePSE);
+        QCOMPARE(form.windowTitle(), main + " - keep.bin");
+        QCOMPARE(fixture.Reports.Reports, std::vector<std::string>{"File not found"});
     }
 
     void InputOutputErrorKeepsThePreviousImage() {

@@ -2,17 +2,22 @@
 // window, on real widgets offscreen. Modal dialogs are answered from a timer.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 
 #include "DisFixture.h"
 #include "dialogs/FormEntA.h"
 #include "disview/FormSymTab.h"
+#include "disview/SymbolRows.h"
 #include "disview/model/DisNavigation.h"
 #include "gui/Application.h"
 #include "gui/PaintSurface.h"
@@ -55,24 +60,43 @@ void Type(TFormEnterAddress& dialog, const char* text) {
     QTest::keyClicks(dialog.EditAddress, QString::fromLatin1(text));
 }
 
-// Rows of the symbol table window that show ink in each column: name (green, ending at
-// x = 80), address (black, from 95) and description (blue, from 165).
+// Rows of the symbol table window that show ink in each column's colour: name green,
+// address black, description blue.
 int RowsWithInk(TFormSymbolTable& table, int rows) {
-    const QImage& image = table.Surface->Image();
+    QTableView& list = *table.Rows;
+    const QImage image = list.viewport()->grab().toImage();
+    const TColor colors[] = {clGreen, clBlack, clBlue};
     int found = 0;
     for (int row = 0; row < rows; ++row) {
-        int name = 0, address = 0, description = 0;
-        for (int y = 20 * row; y < 20 * row + 16 && y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const TColor color = FromQColor(image.pixelColor(x, y));
-                if (x < 80 && color == clGreen) ++name;
-                if (x >= 95 && x < 165 && color == clBlack) ++address;
-                if (x >= 165 && color == clBlue) ++description;
-            }
+        const int top = list.rowViewportPosition(row);
+        if (top < 0) continue;
+        int inked = 0;
+        for (int column = 0; column < 3; ++column) {
+            const int left = list.columnViewportPosition(column);
+            int ink = 0;
+            for (int y = top; y < top + list.rowHeight(row) && y < image.height(); ++y)
+                for (int x = left; x < left + list.columnWidth(column) && x < image.width(); ++x)
+                    ink += FromQColor(image.pixelColor(x, y)) == colors[column];
+            inked += ink > 0;
         }
-        if (name > 0 && address > 0 && description > 0) ++found;
+        if (inked == 3) ++found;
     }
     return found;
+}
+
+// The rows of the list as the image's table holds them.
+QStringList RowTexts(const TFormSymbolTable& table) {
+    QStringList rows;
+    for (int row = 0; row < table.RowModel->rowCount(); ++row)
+        rows << table.RowModel->RowText(row);
+    return rows;
+}
+
+// Clicks the row at the list's left column, with the keys held.
+void ClickRow(TFormSymbolTable& table, int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTableView& list = *table.Rows;
+    const QPoint at(list.columnViewportPosition(1) + 5, list.rowViewportPosition(row) + 5);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, at);
 }
 
 TFormSymbolTable* OpenSymbolTable(TFormDis& form) {
@@ -94,7 +118,6 @@ private slots:
         TFormEnterAddress dialog(nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Address"));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Enter an address to view:"));
-        QCOMPARE(dialog.EditAddress->geometry(), QRect(144, 8, 73, 24));
         QCOMPARE(dialog.EditAddress->text(), QStringLiteral("00000000"));
         QCOMPARE(dialog.EditAddress->maxLength(), 8);
         QCOMPARE(dialog.ButtonOK->text(), QStringLiteral("OK"));
@@ -102,15 +125,24 @@ private slots:
         QCOMPARE(dialog.ButtonCAncel->text(), QStringLiteral("Cancel"));
         QCOMPARE(dialog.Accepted, false);
         // Designed outer bounds less the frame and caption; controls in the window's face.
-        QCOMPARE(dialog.geometry(), QRect(334, 200, 232, 83));
+        // The caption shows its whole text, colon included: where the face standing in for
+        // the designed one is wider, the edit box moves right by the overflow and the
+        // dialog widens by as much.
         QCOMPARE(QFontInfo(dialog.font()).pixelSize(), 11);
-        QCOMPARE(dialog.Label1->geometry(), QRect(16, 16, 120, 13));
+        const int caption = dialog.Label1->fontMetrics().horizontalAdvance(dialog.Label1->text());
+        const int overflow = std::max(0, caption - 120);
+        QCOMPARE(dialog.Label1->geometry(), QRect(16, 16, std::max(120, caption), 13));
+        QCOMPARE(dialog.EditAddress->geometry(), QRect(144 + overflow, 8, 73, 24));
+        QVERIFY(dialog.Label1->geometry().right() < dialog.EditAddress->x());
+        QCOMPARE(dialog.geometry(), QRect(334, 200, 232 + overflow, 83));
         QCOMPARE(dialog.ButtonOK->geometry(), QRect(88, 48, 57, 25));
         QCOMPARE(dialog.ButtonCAncel->geometry(), QRect(160, 48, 57, 25));
 
         TFormSymbolTable table(nullptr);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
         QCOMPARE(table.geometry(), QRect(298, 100, 371, 273));
-        QCOMPARE(table.Surface->geometry(), QRect(0, 0, 371, 273));
+        QCOMPARE(table.Rows->geometry(), QRect(0, 0, 371, 273));
         QCOMPARE(QFontInfo(table.font()).pixelSize(), 11);
     }
 
@@ -210,25 +242,123 @@ private slots:
         QCOMPARE(table->windowTitle(), QStringLiteral("Symbol Table"));
         QCOMPARE(table->parent(), &form);
         QVERIFY(!table->isModal());
+        // One row per record, in the table's order.
+        QCOMPARE(RowTexts(*table),
+                 QStringList({"start\t80000000\tEntry",
+                              "loop\t80000010\tMain loop of the program, running past the edge",
+                              "data\t12345678\tData"}));
+        QCOMPARE(table->RowModel->headerData(0, Qt::Horizontal).toString(), "Name");
+        QCOMPARE(table->RowModel->headerData(1, Qt::Horizontal).toString(), "Address");
+        QCOMPARE(table->RowModel->headerData(2, Qt::Horizontal).toString(), "Description");
         QCOMPARE(RowsWithInk(*table, 3), 3);
-        // Nothing below the third row.
-        const QImage& shown = table->Surface->Image();
+        QCOMPARE(table->Rows->rowHeight(0), 20);
+        // Nothing below the third row: the list shows on the window's own background.
+        const QImage shown = table->Rows->viewport()->grab().toImage();
         const TColor face = ButtonFaceColor();
-        for (int y = 60; y < shown.height(); y += 3)
+        for (int y = table->Rows->rowViewportPosition(2) + 20; y < shown.height(); y += 3)
             for (int x = 0; x < shown.width(); x += 3)
                 QCOMPARE(FromQColor(shown.pixelColor(x, y)), face);
-        // The name ends at x = 80 (an italic glyph may lean one pixel over), the address
-        // starts at 95.
-        int nameRight = 0;
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 95; ++x)
-                if (FromQColor(shown.pixelColor(x, y)) == clGreen)
-                    nameRight = std::max(nameRight, x);
-        QVERIFY2(nameRight >= 75 && nameRight <= 80, qPrintable(QString::number(nameRight)));
+        // Names end at their column's right edge, whatever their length.
+        const int nameEdge = table->Rows->columnWidth(0);
+        for (int row = 0; row < 3; ++row) {
+            int nameRight = 0;
+            const int top = table->Rows->rowViewportPosition(row);
+            for (int y = top; y < top + 20; ++y)
+                for (int x = 0; x < nameEdge; ++x)
+                    if (FromQColor(shown.pixelColor(x, y)) == clGreen)
+                        nameRight = std::max(nameRight, x);
+            QVERIFY2(nameRight >= nameEdge - 10 && nameRight < nameEdge,
+                     qPrintable(QString::number(nameRight)));
+        }
 
         // Each press opens one more window.
         QVERIFY(OpenSymbolTable(form));
         QCOMPARE(form.findChildren<TFormSymbolTable*>().size(), qsizetype{2});
+    }
+
+    // More rows than the window holds: the list scrolls, by its scroll bar, the wheel and
+    // the keys; a taller window shows more of them.
+    void SymbolTableScrollsAndResizes() {
+        TDisWindow window;
+        TFormDis& form = *window.Form;
+        auto image = std::make_shared<TAcFilePSE>();
+        for (std::uint32_t i = 0; i < 60; ++i)
+            image->Symbols.Add(0x80000000 + 4 * i, "sym" + std::to_string(i), "Symbol");
+        form.Image = image;
+        TFormSymbolTable* table = OpenSymbolTable(form);
+        QVERIFY(table);
+        QTableView& list = *table->Rows;
+        QScrollBar* bar = list.verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(list.rowAt(0), 0);
+        QVERIFY(list.rowAt(list.viewport()->height() - 1) < 20);
+
+        const QPoint at(50, 50);
+        QWheelEvent wheel(at, list.viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list.viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+        QVERIFY(list.rowAt(0) > 0);
+        ClickRow(*table, list.rowAt(20));
+        QTest::keyClick(&list, Qt::Key_End);
+        QCOMPARE(list.currentIndex().row(), 59);
+        QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(list.rowAt(list.viewport()->height() - 1), 59);
+        QVERIFY(list.rowViewportPosition(59) + 20 <= list.viewport()->height());
+        QTest::keyClick(&list, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        ClickRow(*table, 0, Qt::ControlModifier); // no row selected, each drawn in its colours
+        QVERIFY(list.selectionModel()->selectedRows().isEmpty());
+
+        // Resizable: the list follows the window, and a window tall enough for every row
+        // needs no scroll bar.
+        QVERIFY(table->minimumSize().height() < 100 && table->maximumSize().height() > 2000);
+        table->resize(500, 60 * 20 + 60);
+        QTRY_COMPARE(list.size(), table->size());
+        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(RowsWithInk(*table, 60), 60);
+    }
+
+    // Rows are selected with the mouse and the keys; Ctrl+C copies the selected ones as
+    // text, top row first, a tab between the columns and a line feed after each row.
+    void SymbolTableCopiesTheSelectedRows() {
+        TDisWindow window;
+        TFormDis& form = *window.Form;
+        auto image = std::make_shared<TAcFilePSE>();
+        image->Symbols.Add(0x80000000, "start", "Entry");
+        image->Symbols.Add(0x80000010, "loop", "Main loop");
+        image->Symbols.Add(0x12345678, "data", "Data");
+        image->Symbols.Add(0x80000000, "twice", "Same address");
+        form.Image = image;
+        TFormSymbolTable* table = OpenSymbolTable(form);
+        QVERIFY(table);
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->setText(QStringLiteral("before"));
+
+        // Nothing selected: nothing copied.
+        QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("before"));
+
+        ClickRow(*table, 3);
+        ClickRow(*table, 1, Qt::ShiftModifier);
+        QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("loop\t80000010\tMain loop\n"
+                                                   "data\t12345678\tData\n"
+                                                   "twice\t80000000\tSame address\n"));
+        ClickRow(*table, 2, Qt::ControlModifier);
+        QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("loop\t80000010\tMain loop\n"
+                                                   "twice\t80000000\tSame address\n"));
+        ClickRow(*table, 0);
+        QTest::keyClick(table->Rows, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("start\t80000000\tEntry\n"
+                                                   "loop\t80000010\tMain loop\n"));
+        QTest::keyClick(table->Rows, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text().count(u'\n'), 4);
+        QVERIFY(clipboard->text().startsWith(QStringLiteral("start\t80000000\tEntry\n")));
     }
 
     void SymbolTableAfterReadAgain() {
@@ -236,17 +366,18 @@ private slots:
         TFormDis& form = *window.Form;
         TFormSymbolTable* table = OpenSymbolTable(form);
         QVERIFY(table);
-        table->resize(table->width(), 420);
-        table->FormPaint();
+        table->resize(table->width(), 500);
         QCOMPARE(window.Image->Symbols.Count(), 10);
-        QCOMPARE(RowsWithInk(*table, 20), 10);
+        QTRY_COMPARE(RowsWithInk(*table, 20), 10);
 
-        // Read Again appends the ten header symbols once more; the table shows them at
-        // its next paint.
+        // Read Again appends the ten header symbols once more; the list shows them at its
+        // next paint.
         QTest::mouseClick(form.ButtonReRead, Qt::LeftButton);
         QCOMPARE(window.Image->Symbols.Count(), 20);
-        table->FormPaint();
+        table->Rows->viewport()->update();
+        QTRY_COMPARE(table->RowModel->rowCount(), 20);
         QCOMPARE(RowsWithInk(*table, 20), 20);
+        QCOMPARE(table->RowModel->RowText(10), table->RowModel->RowText(0));
         QCOMPARE(form.CurrentAddress, ImageLow);
     }
 
@@ -284,11 +415,16 @@ private slots:
         QTest::keyClick(form.Client, Qt::Key_End);
         QCOMPARE(form.CurrentAddress, ImageHigh);
         QTest::mouseClick(form.ButtonReRead, Qt::LeftButton);
-        table->FormPaint();
-        QCOMPARE(RowsWithInk(*table, 13), 13);
+        table->resize(table->width(), 500);
+        QTRY_COMPARE(table->RowModel->rowCount(), 20);
+        QCOMPARE(RowsWithInk(*table, 20), 20);
         form.Image.reset();
         table->Image.reset();
         QVERIFY(watched.expired());
+        // A list whose image is gone shows no rows, and goes on.
+        table->Rows->viewport()->update();
+        QTRY_COMPARE(table->RowModel->rowCount(), 0);
+        QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
     }
 };
 

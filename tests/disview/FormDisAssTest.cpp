@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "DisFixture.h"
 #include "disview/model/DisNavigation.h"
@@ -13,6 +14,7 @@
 #include "gui/PaintSurface.h"
 #include "hextext/HexText.h"
 #include "support/GuiRecorders.h"
+#include "support/ScrollBarPeek.h"
 
 using namespace kelpo;
 using namespace kelpo::testing;
@@ -81,8 +83,7 @@ private slots:
         QCOMPARE(form.LineCount, 25);
         QCOMPARE(form.LabelCurrent->text(), QStringLiteral("80000000"));
         QCOMPARE(form.LabelAlignmentOffset->text(), QStringLiteral("0"));
-        QCOMPARE(form.HoverAddress, 0u);
-        QCOMPARE(form.HoverTarget, 0xFFFFFFFFu);
+        QVERIFY(!form.Hover);
     }
 
     void DrawsTheCurrentBarCharactersAndLinks() {
@@ -138,8 +139,9 @@ private slots:
         const int targetY = LineY(JalTarget, form.CurrentAddress);
         QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
         QTest::mouseMove(form.Client, LinkPoint(*link));
-        QCOMPARE(form.HoverAddress, JalAddress);
-        QCOMPARE(form.HoverTarget, JalTarget);
+        QVERIFY(form.Hover);
+        QCOMPARE(form.Hover->LineAddress, JalAddress);
+        QCOMPARE(form.Hover->TargetAddress, JalTarget);
         QVERIFY(window.Count(clRed, 75, targetY, 140, targetY + 15) > 20);  // address
         QVERIFY(window.Count(clRed, 145, targetY, 215, targetY + 15) > 20); // word
         QCOMPARE(window.Count(clBlack, 75, targetY, 215, targetY + 15), 0);
@@ -157,25 +159,49 @@ private slots:
 
         // Leaving the link draws everything plain again.
         QTest::mouseMove(form.Client, TDisWindow::InClient(100, 10));
-        QCOMPARE(form.HoverAddress, 0u);
-        QCOMPARE(form.HoverTarget, 0xFFFFFFFFu);
+        QVERIFY(!form.Hover);
         QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
     }
 
-    // 0 stands for "no line under the pointer", so the link of a line at address 0 is
-    // drawn bold with the pointer elsewhere; the same text a word later is regular.
-    void LinkAtAddressZeroIsBold() {
+    // The pointer goes from a link straight out of the window, with no move inside it
+    // after the link: the hover ends all the same.
+    void HoverEndsWhenThePointerLeavesTheWindow() {
+        TDisWindow window(SampleWords());
+        TFormDis& form = *window.Form;
+        const THotSpot link = *LinkOf(form, JalAddress);
+        const int targetY = LineY(JalTarget, form.CurrentAddress);
+        QTest::mouseMove(form.Client, LinkPoint(link));
+        QVERIFY(form.Hover);
+        QVERIFY(window.Count(clRed, 75, targetY, 215, targetY + 15) > 40);
+        const QPoint outside(-40, LinkPoint(link).y());
+        QVERIFY(!form.rect().contains(form.Client->mapTo(&form, outside)));
+        QTest::mouseMove(form.Client, outside);
+        QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
+        QVERIFY(!form.Hover);
+    }
+
+    // "No link under the pointer" is no address: the link of the line at address 0 is drawn
+    // as regular as the same text a word later until the pointer rests on it.
+    void LinkAtAddressZeroIsBoldOnlyWhileHovered() {
         TDisWindow window({{0, JalTo(0x40)}, {4, JalTo(0x40)}}, 0, 0x100);
         TFormDis& form = *window.Form;
-        QCOMPARE(form.HoverAddress, 0u);
-        const THotSpot* atZero = LinkOf(form, 0);
-        const THotSpot* atFour = LinkOf(form, 4);
-        QVERIFY(atZero && atFour);
-        auto ink = [&](const THotSpot& link) {
+        QVERIFY(!form.Hover);
+        auto ink = [&](std::uint32_t line) {
+            const THotSpot& link = *LinkOf(form, line);
             return window.Count(clNavy, link.Bounds.Left, link.Bounds.Top, link.Bounds.Right,
                                 link.Bounds.Bottom - 2);
         };
-        QVERIFY(ink(*atZero) > ink(*atFour) + 10);
+        QVERIFY(LinkOf(form, 0) && LinkOf(form, 4));
+        QVERIFY(ink(4) > 30);
+        QCOMPARE(ink(0), ink(4));
+        QTest::mouseMove(form.Client, LinkPoint(*LinkOf(form, 0)));
+        QVERIFY(form.Hover);
+        QCOMPARE(form.Hover->LineAddress, 0u);
+        QCOMPARE(form.Hover->TargetAddress, 0x40u);
+        QVERIFY(ink(0) > ink(4) + 10);
+        QTest::mouseMove(form.Client, TDisWindow::InClient(100, 10));
+        QVERIFY(!form.Hover);
+        QCOMPARE(ink(0), ink(4));
     }
 
     void KeysMoveWithTheirMultipliers() {
@@ -211,6 +237,46 @@ private slots:
             QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(step.Expected)));
             QCOMPARE(form.ScrollBar1->Position(),
                      ScrollPositionFor(step.Expected, ImageLow, ImageHigh));
+        }
+    }
+
+    // Real wheel events at a point of the view: three words a notch, times the keys'
+    // multiplier, through the clamp and the scroll bar as the keys go. A touchpad's small
+    // angles and pixels add up to notches; X11 hands the wheel with Alt held over as a
+    // horizontal one.
+    void WheelMovesThreeWordsANotchWithTheKeysMultipliers() {
+        TDisWindow window;
+        TFormDis& form = *window.Form;
+        struct TTurn {
+            QPoint Angle;
+            QPoint Pixels;
+            Qt::KeyboardModifiers Modifiers;
+            std::uint32_t Expected;
+        };
+        const TTurn turns[] = {
+            {{0, -120}, {}, Qt::NoModifier, ImageLow + 12},
+            {{0, -120}, {}, Qt::ShiftModifier, ImageLow + 12 + 48},
+            {{0, -240}, {}, Qt::ControlModifier, ImageLow + 60 + 768},
+            {{-120, 0}, {}, Qt::AltModifier, ImageLow + 828 + 1536},
+            {{0, 120}, {}, Qt::NoModifier, ImageLow + 2364 - 12},
+            {{0, -40}, {}, Qt::NoModifier, ImageLow + 2352}, // a touchpad's small angles
+            {{0, -40}, {}, Qt::NoModifier, ImageLow + 2352},
+            {{0, -40}, {}, Qt::NoModifier, ImageLow + 2352 + 12},
+            {{0, 0}, {0, -30}, Qt::NoModifier, ImageLow + 2364}, // pixels: 45 a notch
+            {{0, 0}, {0, -30}, Qt::NoModifier, ImageLow + 2364 + 12},
+            {{120, 0}, {}, Qt::NoModifier, ImageLow + 2376}, // sideways: nothing
+            {{0, 1200}, {}, Qt::AltModifier, ImageLow},      // clamped at the first word
+            {{0, -120 * 1000}, {}, Qt::AltModifier, ImageHigh & ~3u},
+        };
+        const QPoint at = TDisWindow::InClient(200, 100);
+        for (const TTurn& turn : turns) {
+            QWheelEvent wheel(at, form.Client->mapToGlobal(at), turn.Pixels, turn.Angle,
+                              Qt::NoButton, turn.Modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form.Client, &wheel);
+            QCOMPARE(form.CurrentAddress, turn.Expected);
+            QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(turn.Expected)));
+            QCOMPARE(form.ScrollBar1->Position(),
+                     ScrollPositionFor(turn.Expected, ImageLow, ImageHigh));
         }
     }
 
@@ -279,6 +345,32 @@ private slots:
         QCOMPARE(form.ScrollBar1->Position(), ScrollMax);
     }
 
+    // Held and let go, the arrow and the thumb leave the view where the last step or drag
+    // put it, as the hex editor's bar now does too.
+    void ScrollBarHeldAndLetGoKeepsTheView() {
+        TDisWindow window;
+        TFormDis& form = *window.Form;
+        TScrollBar* bar = form.ScrollBar1;
+        const QPoint lowerArrow(8, bar->height() - 8);
+        QTest::mousePress(bar, Qt::LeftButton, {}, lowerArrow);
+        QTest::qWait(700);
+        const std::uint32_t held = form.CurrentAddress;
+        QVERIFY(held > ImageLow + 4);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, lowerArrow);
+        QTest::qWait(50);
+        QCOMPARE(form.CurrentAddress, held);
+
+        const QPoint thumb = ThumbRect(*bar).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(bar, thumb + QPoint(0, 100));
+        const std::uint32_t dragged = form.CurrentAddress;
+        QVERIFY(dragged > held);
+        QTest::qWait(50);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(0, 100));
+        QCOMPARE(form.CurrentAddress, dragged);
+        QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(dragged)));
+    }
+
     void LinkClicks() {
         TDisWindow window(SampleWords());
         TFormDis& form = *window.Form;
@@ -287,10 +379,10 @@ private slots:
         // The right button only forgets the hover.
         const THotSpot near = *LinkOf(form, JalAddress);
         QTest::mouseMove(form.Client, LinkPoint(near));
-        QCOMPARE(form.HoverAddress, JalAddress);
+        QVERIFY(form.Hover);
+        QCOMPARE(form.Hover->LineAddress, JalAddress);
         QTest::mouseClick(form.Client, Qt::RightButton, {}, LinkPoint(near));
-        QCOMPARE(form.HoverAddress, 0u);
-        QCOMPARE(form.HoverTarget, 0xFFFFFFFFu);
+        QVERIFY(!form.Hover);
         QCOMPARE(form.CurrentAddress, ImageLow);
 
         // A target outside the image beeps and the view stays.
@@ -305,7 +397,7 @@ private slots:
         QCOMPARE(form.CurrentAddress, JalTarget);
         QCOMPARE(form.LabelCurrent->text(), QStringLiteral("80000020"));
         QCOMPARE(form.ScrollBar1->Position(), ScrollPositionFor(JalTarget, ImageLow, ImageHigh));
-        QCOMPARE(form.HoverAddress, 0u);
+        QVERIFY(!form.Hover);
         QCOMPARE(window.Pixel(5, CurrentLineTop), clGray);
         // The link now stands 8 lines higher; clicking beside it does nothing.
         const THotSpot* moved = LinkOf(form, JalAddress);

@@ -371,8 +371,46 @@ private slots:
         QCOMPARE(narrow->geometry(), QRect(8, 16, needed, 13));
 
         QLabel* wide = MakeLabel(&parent, {8, 16, 300, 13}, "Current Address:");
-        FitCaption(wide);
+        QCOMPARE(FitCaption(wide), 0);
         QCOMPARE(wide->geometry(), QRect(8, 16, 300, 13));
+    }
+
+    // A caption that grows pushes the controls to its right in its row along, and its
+    // parent widens by as much; controls of other rows and to its left stay.
+    void FitCaptionInRowMovesTheRowAndWidensTheParent() {
+        QWidget parent;
+        parent.setFont(MakeFontPixels("MS Sans Serif", 11));
+        parent.resize(200, 100);
+        QLabel* caption = MakeLabel(&parent, {16, 16, 20, 13}, "Enter an address to view:");
+        const int growth =
+            caption->fontMetrics().horizontalAdvance(caption->text()) - caption->width();
+        QVERIFY(growth > 0);
+        struct TPlace {
+            QWidget* Control;
+            QRect Before;
+            int Shift;
+        };
+        const TPlace places[] = {
+            {new QLineEdit(&parent), {44, 8, 73, 24}, growth},  // beside it, taller
+            {new QLineEdit(&parent), {130, 20, 30, 9}, growth}, // beside it, shorter
+            {new QPushButton(&parent), {88, 48, 57, 25}, 0},    // the row below
+            {new QPushButton(&parent), {120, 29, 20, 10}, 0},   // just below its bottom
+            {new QPushButton(&parent), {2, 16, 10, 13}, 0},     // to its left
+            {new QPushButton(&parent), {30, 16, 10, 13}, 0},    // under its designed width
+        };
+        for (const TPlace& place : places)
+            place.Control->setGeometry(place.Before);
+        FitCaptionInRow(caption);
+        QCOMPARE(caption->geometry(), QRect(16, 16, 20 + growth, 13));
+        for (const TPlace& place : places)
+            QCOMPARE(place.Control->geometry(), place.Before.translated(place.Shift, 0));
+        QCOMPARE(parent.size(), QSize(200 + growth, 100));
+
+        // A caption that fits moves nothing.
+        QLabel* fits = MakeLabel(&parent, {16, 60, 300, 13}, "OK");
+        FitCaptionInRow(fits);
+        QCOMPARE(parent.size(), QSize(200 + growth, 100));
+        QCOMPARE(places[0].Control->geometry(), places[0].Before.translated(growth, 0));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
@@ -19,13 +20,16 @@
 #include "gui/Canvas.h"
 #include "gui/Color.h"
 #include "gui/ScrollBar.h"
+#include "hextext/HexText.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "support/GuiRecorders.h"
+#include "support/ScrollBarPeek.h"
 #include "support/TempFiles.h"
 
 using namespace kelpo;
 using namespace kelpo::hexgrid;
+using kelpo::testing::ThumbRect;
 
 namespace {
 
@@ -103,6 +107,7 @@ private:
     testing::TTempDir Files;
     std::string ImagePath;
     std::shared_ptr<TAcFile> Image;
+    std::shared_ptr<TAcFilePSE> PsxImage;
     std::unique_ptr<TFormHexEdit> Form;
     TColor Face = 0;
 
@@ -116,6 +121,20 @@ private:
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         Face = ButtonFaceColor();
+    }
+
+    // A PS-X EXE with the text segment of the given size at the load address, shown in a
+    // new window.
+    void OpenPsx(std::uint32_t load, std::uint32_t size) {
+        ImagePath = Files.Write("game.exe", testing::MakePsxExe(load, size, CountingBytes(size)));
+        auto image = std::make_shared<TAcFilePSE>();
+        image->LoadFromFile(ImagePath);
+        QVERIFY(!image->Failed);
+        PsxImage = image;
+        Form = std::make_unique<TFormHexEdit>();
+        Form->Image = image;
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
 
     QImage Shot() { return Form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -148,6 +167,7 @@ private slots:
     void cleanup() {
         Form.reset();
         Image.reset();
+        PsxImage.reset();
     }
 
     void showingPutsTheCursorOnTheFirstByte() {
@@ -486,6 +506,106 @@ private slots:
         QCOMPARE(Form->ScrollBar1->Position(), 100);
     }
 
+    // A PS-X EXE of 1.5 MB: one step of the bar is 15,000 bytes, which the cursor rounds
+    // down to a row, so the drawing's own thumb position is a step below the one proposed.
+    // However the bar is let go, the cursor stays where the last scroll notice put it, and
+    // the bar keeps that notice's position.
+    void releasingTheScrollBarKeepsTheLastScrollPosition() {
+        OpenPsx(0x80010000u, 1'500'000);
+        TScrollBar* bar = Form->ScrollBar1;
+        const std::uint32_t low = PsxImage->LowAddress;
+        const std::uint32_t high = PsxImage->HighAddress;
+        // The address before a release, once the paints that the window system asks for
+        // (a label changed) have come, as they come before a user's hand lets go.
+        const auto settled = [&] {
+            QTest::qWait(80);
+            return Current();
+        };
+        const auto expectKept = [&](std::uint32_t before, const char* where) {
+            QVERIFY2(Current() == before, where);
+            QVERIFY2(ScrollAddress(bar->Position(), low, high) == before, where);
+        };
+
+        // The lower arrow pressed once, then held until it repeats.
+        const QPoint lowerArrow(8, bar->height() - 8);
+        QTest::mousePress(bar, Qt::LeftButton, {}, lowerArrow);
+        std::uint32_t before = settled();
+        QCOMPARE(before, ScrollAddress(1, low, high));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, lowerArrow);
+        expectKept(before, "arrow released");
+        QCOMPARE(bar->Position(), 1);
+
+        QTest::mousePress(bar, Qt::LeftButton, {}, lowerArrow);
+        QTest::qWait(700);
+        before = settled();
+        QVERIFY(before > ScrollAddress(2, low, high));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, lowerArrow);
+        expectKept(before, "arrow held and released");
+
+        // The trough below the thumb.
+        Key(Qt::Key_Home);
+        const QPoint trough(8, bar->height() / 2);
+        QTest::mousePress(bar, Qt::LeftButton, {}, trough);
+        before = settled();
+        QCOMPARE(before, ScrollAddress(1, low, high));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, trough);
+        expectKept(before, "trough released");
+
+        // The thumb dragged down and let go where it stopped.
+        Key(Qt::Key_Home);
+        const QPoint thumb = ThumbRect(*bar).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(bar, thumb + QPoint(0, 60));
+        // Let go at an odd position: an even one stands for a whole row, which the drawing
+        // does not round.
+        QPoint to = thumb + QPoint(0, 120);
+        QTest::mouseMove(bar, to);
+        while (bar->sliderPosition() % 2 == 0 && to.y() < bar->height())
+            QTest::mouseMove(bar, to += QPoint(0, 1));
+        const int dragged = bar->sliderPosition();
+        QCOMPARE(dragged % 2, 1);
+        QVERIFY(ScrollPosition(ScrollAddress(dragged, low, high), low, high) < dragged);
+        before = settled();
+        QCOMPARE(before, ScrollAddress(dragged, low, high));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+        expectKept(before, "thumb released");
+        QCOMPARE(bar->Position(), dragged);
+        QCOMPARE(Current(), ScrollAddress(dragged, low, high));
+    }
+
+    // Real wheel events over the grid: three rows a notch whatever the keys held, a
+    // touchpad's pixels adding up to notches, through the clamp and the scroll bar.
+    void theWheelMovesThreeRowsANotch() {
+        Open(1000);
+        struct TTurn {
+            QPoint Angle;
+            QPoint Pixels;
+            Qt::KeyboardModifiers Modifiers;
+            std::uint32_t Expected;
+        };
+        const TTurn turns[] = {
+            {{0, -120}, {}, Qt::NoModifier, 48},
+            {{0, -240}, {}, Qt::ShiftModifier, 144},
+            {{-120, 0}, {}, Qt::AltModifier, 192}, // X11's wheel with Alt held
+            {{0, 120}, {}, Qt::ControlModifier, 144},
+            {{0, 0}, {0, -30}, Qt::NoModifier, 144}, // pixels: 48 a notch
+            {{0, 0}, {0, -30}, Qt::NoModifier, 192},
+            {{0, -120 * 40}, {}, Qt::NoModifier, 1000}, // past the end: the last byte
+            {{0, 120 * 40}, {}, Qt::NoModifier, 0},
+            {{0, 120}, {}, Qt::NoModifier, 0},
+        };
+        const QPoint at(HexCellX(4), RowY(5));
+        for (const TTurn& turn : turns) {
+            QWheelEvent wheel(at, Form->mapToGlobal(at), turn.Pixels, turn.Angle, Qt::NoButton,
+                              turn.Modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(Form.get(), &wheel);
+            QCOMPARE(Current(), turn.Expected);
+            QCOMPARE(Form->ScrollBar1->Position(), ScrollPosition(turn.Expected, 0, 1000));
+            QCOMPARE(Form->LabelCurrent->text(), QString::fromLatin1(HexText8(turn.Expected)));
+        }
+        QVERIFY(ShowsCell(Shot(), HexCellX(0), RowY(0), "00", clWhite, clBlue));
+    }
+
     void theAddressDialogAcceptsTheImageRangeOnly() {
         Open(1000);
         testing::TMessageRecorder messages;
@@ -558,6 +678,71 @@ private slots:
         QVERIFY(ShowsCell(shot, AddressLeft, RowY(0), "80010000", clBlack, clGray, fsBold));
         QVERIFY(ShowsCell(shot, AddressLeft, RowY(23), "80010170", clBlack, Face, fsBold));
         QCOMPARE(Form->LabelCurrent->text(), QStringLiteral("80010000"));
+    }
+
+    // A PS-X EXE loaded at FFFFF000 with 8 KB of text runs on past FFFFFFFF to 1000. What
+    // the view shows, where the cursor stands and what typing writes agree with the image,
+    // and so with the disassembly window.
+    void aRangeThatRunsPastTheEndOfTheAddressSpaceIsShownAndEdited() {
+        OpenPsx(0xFFFFF000u, 0x2000);
+        QCOMPARE(PsxImage->HighAddress, 0x1000u);
+        QCOMPARE(Current(), 0xFFFFF000u);
+        QImage shot = Shot();
+        // Bytes 0, 1, 2 ... from the load address; the cursor on the first.
+        QVERIFY(ShowsCell(shot, HexCellX(0), RowY(0), "00", clWhite, clBlue));
+        QVERIFY(ShowsCell(shot, HexCellX(1), RowY(0), "01", clBlack, Face));
+        QVERIFY(ShowsCell(shot, HexCellX(15), RowY(23), "7F", clBlack, Face));
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(0), "FFFFF000", clBlack, clGray, fsBold));
+
+        // Across the end of the address space and back, with the row addresses following.
+        Key(Qt::Key_End);
+        QCOMPARE(Current(), 0x1000u);
+        for (int i = 0; i < 0x100; ++i)
+            Key(Qt::Key_Up);
+        QCOMPARE(Current(), 0x0u);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Up);
+        QCOMPARE(Current(), 0xFFFFFFF2u);
+        QCOMPARE(Form->Cursor.TopAddress, 0xFFFFFFF0u);
+        Key(Qt::Key_Down);
+        QCOMPARE(Current(), 0x2u);
+        Key(Qt::Key_Up);
+        shot = Shot();
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(0), "FFFFFFF0", clBlack, clGray, fsBold));
+        QVERIFY(ShowsCell(shot, AddressLeft, RowY(1), "00000000", clBlack, Face, fsBold));
+        QVERIFY(ShowsCell(shot, HexCellX(2), RowY(0), "F2", clWhite, clBlue));
+
+        // Typing writes where the cursor is drawn, and the cursor goes on past FFFFFFFF.
+        Type("c3");
+        QCOMPARE(PsxImage->ReadByte(0xFFFFFFF2u), 0xC3);
+        Key(Qt::Key_End);
+        Key(Qt::Key_Left);
+        Type("5a");
+        QCOMPARE(PsxImage->ReadByte(0xFFFu), 0x5A);
+        QCOMPARE(Current(), 0x1000u);
+        TFormDis disassembly(nullptr);
+        disassembly.Image = PsxImage;
+        disassembly.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&disassembly));
+        QCOMPARE(disassembly.Image->ReadByte(0xFFFFFFF2u), 0xC3);
+
+        // Both windows take any address the view shows, and refuse one past its end.
+        testing::TMessageRecorder messages;
+        AnswerAddressDialog(QStringLiteral("00000010"), true);
+        QTest::mouseClick(Form->ButtonGoto, Qt::LeftButton);
+        QCOMPARE(Current(), 0x10u);
+        AnswerAddressDialog(QStringLiteral("FFFFF800"), true);
+        QTest::mouseClick(disassembly.ButtonGoto, Qt::LeftButton);
+        QCOMPARE(disassembly.CurrentAddress, 0xFFFFF800u);
+        QVERIFY(messages.Messages.empty());
+        AnswerAddressDialog(QStringLiteral("00001001"), true);
+        QTest::mouseClick(Form->ButtonGoto, Qt::LeftButton);
+        AnswerAddressDialog(QStringLiteral("FFFFEFFF"), true);
+        QTest::mouseClick(disassembly.ButtonGoto, Qt::LeftButton);
+        QCOMPARE(messages.Messages, std::vector<std::string>(2, "Out Of Range."));
+        QCOMPARE(Current(), 0x10u);
+        QCOMPARE(disassembly.CurrentAddress, 0xFFFFF800u);
     }
 
     void readAgainRestoresTheFileButKeepsTheCursor() {
@@ -663,6 +848,43 @@ private slots:
         QTest::keyClicks(windows[1], QStringLiteral("77"));
         QCOMPARE(windows[0]->Image->ReadByte(0), 0x77);
         QCOMPARE(front.Image()->ReadByte(0), 0x11);
+    }
+
+    // One Read Again failed while the file was being rewritten; a later one succeeded.
+    // The image is sound again: a hex editor opened over it now works, for both kinds,
+    // and the edits made before stay marked.
+    void aReadAgainThatSucceedsAfterAFailureLetsHexEditorsOpenAgain() {
+        testing::TTempDir folder;
+        testing::TMessageRecorder messages;
+        TFormFrontEnd front;
+        front.show();
+        const std::vector<std::uint8_t> good = testing::MakePsxExe(0x80010000u, 0x100, {});
+        for (QPushButton* load : {front.ButtonLoadFileBin, front.ButtonLoadFilePSE}) {
+            messages.Messages.clear();
+            const std::string path = folder.Write("game.exe", good);
+            front.DirectoryListBox1->SetDirectory(QString::fromStdString(folder.Path().string()));
+            QVERIFY(front.FileListBox1->SelectFile(QStringLiteral("game.exe")));
+            QTest::mouseClick(load, Qt::LeftButton);
+            QTest::mouseClick(front.ButtonDisAss, Qt::LeftButton);
+            TFormDis* disassembly = front.findChildren<TFormDis*>().back();
+            front.Image()->WriteByte(front.Image()->LowAddress + 1, 0x5A);
+
+            testing::TTempDir::Overwrite(path, std::vector<std::uint8_t>(MaxFileSize + 1));
+            QTest::mouseClick(disassembly->ButtonReRead, Qt::LeftButton);
+            QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+            testing::TTempDir::Overwrite(path, good);
+            QTest::mouseClick(disassembly->ButtonReRead, Qt::LeftButton);
+
+            QTest::mouseClick(front.ButtonHexEdit, Qt::LeftButton);
+            QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+            TFormHexEdit* hex = front.findChildren<TFormHexEdit*>().back();
+            QVERIFY(!hex->ReadFailed);
+            QTest::qWait(1200); // a tick of its timer
+            QVERIFY(hex->isVisible());
+            QVERIFY(hex->Image->IsModified(hex->Image->LowAddress + 1));
+            QTest::keyClicks(hex, QStringLiteral("ab"));
+            QCOMPARE(hex->Image->ReadByte(hex->Image->LowAddress), 0xAB);
+        }
     }
 
     void aFailedImageShowsFailedToReadAndItsWindowCloses() {

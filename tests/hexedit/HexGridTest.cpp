@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "image/AcFile.h"
+#include "image/AcFilePSE.h"
 #include "support/TempFiles.h"
 
 namespace kelpo::hexgrid {
@@ -53,6 +56,22 @@ TEST(HexGrid, HitTestTruncatesTowardZeroAtTheEdgesOfTheGrid) {
     }
 }
 
+TEST(HexGrid, StepsWrapOnlyOverARangeThatRunsPastTheEnd) {
+    const TInside wrapped = InsideOf(0xFFFFF000u, 0x1000);
+    ASSERT_TRUE(wrapped.Wraps());
+    EXPECT_EQ(StepBack(8, 16, wrapped), 0xFFFFFFF8u);
+    EXPECT_EQ(StepBack(0x100, ViewBytes, wrapped), 0xFFFFFF80u);
+    EXPECT_EQ(StepOn(0xFFFFFFF8u, 16, wrapped), 8u);
+    EXPECT_EQ(StepOn(0xFFFFFFFFu, 1, wrapped), 0u);
+    for (const TInside& ordinary : {InsideOf(0, 1000), InsideOf(0x80000000u, 0x80022000u),
+                                    InsideOf(0x80010000u, 0x8000FFF0u), InsideOf(0, 0x90000000u)}) {
+        ASSERT_FALSE(ordinary.Wraps());
+        EXPECT_EQ(StepBack(8, 16, ordinary), 0u);
+        EXPECT_EQ(StepOn(0xFFFFFFF8u, 16, ordinary), 0xFFFFFFFFu);
+        EXPECT_EQ(StepBack(400, ViewBytes, ordinary), 16u);
+    }
+}
+
 TEST(HexGrid, StepsStopAtTheEndsOfTheAddressSpace) {
     EXPECT_EQ(StepBack(0, 1), 0u);
     EXPECT_EQ(StepBack(5, 16), 0u);
@@ -64,16 +83,143 @@ TEST(HexGrid, StepsStopAtTheEndsOfTheAddressSpace) {
     EXPECT_EQ(StepOn(0xFFFFFF00u, 384), 0xFFFFFFFFu);
 }
 
-TEST(HexGrid, ClampIsUnsigned) {
+// The clamp agrees with the image's range test: it keeps every address the test holds and
+// brings any other to the nearer end of them. For ranges that do not wrap it gives what the
+// unsigned comparisons gave.
+TEST(HexGrid, ClampAgreesWithTheImagesRangeTest) {
     EXPECT_EQ(ClampAddress(5, 0, 1000), 5u);
     EXPECT_EQ(ClampAddress(1001, 0, 1000), 1000u);
     EXPECT_EQ(ClampAddress(0x7FFFFFFFu, 0x80000000u, 0x80022000u), 0x80000000u);
     EXPECT_EQ(ClampAddress(0xFFFFFFFFu, 0x80000000u, 0x80022000u), 0x80022000u);
     EXPECT_EQ(ClampAddress(0x80022000u, 0x80000000u, 0x80022000u), 0x80022000u);
-    // A wrapped range (high below low): every address ends on high, so a second clamp
-    // leaves it there.
-    for (const std::uint32_t address : {0u, 0x8000FFF0u, 0x80010000u, 0xFFFFFFFFu})
-        EXPECT_EQ(ClampAddress(address, 0x80010000u, 0x8000FFF0u), 0x8000FFF0u) << address;
+    // A header whose size wraps (high below low, 16 short of 2^32): the range test holds
+    // only 0000FFF0..00010000, and the clamp ends there rather than on an address outside.
+    struct TCase {
+        std::uint32_t Address;
+        std::uint32_t Low;
+        std::uint32_t High;
+        std::uint32_t Expected;
+    };
+    constexpr TCase cases[] = {
+        {0, 0x80010000u, 0x8000FFF0u, 0x0000FFF0u},
+        {0x0000FFF8u, 0x80010000u, 0x8000FFF0u, 0x0000FFF8u},
+        {0x00020000u, 0x80010000u, 0x8000FFF0u, 0x00010000u},
+        {0x80010000u, 0x80010000u, 0x8000FFF0u, 0x0000FFF0u},
+        {0x8000FFF0u, 0x80010000u, 0x8000FFF0u, 0x00010000u},
+        {0xFFFFFFFFu, 0x80010000u, 0x8000FFF0u, 0x0000FFF0u},
+        // Loaded at FFFFF000 with 8 KB: the range runs on past FFFFFFFF to 1000.
+        {0xFFFFF000u, 0xFFFFF000u, 0x1000, 0xFFFFF000u},
+        {0xFFFFFFFFu, 0xFFFFF000u, 0x1000, 0xFFFFFFFFu},
+        {0, 0xFFFFF000u, 0x1000, 0},
+        {0x1000, 0xFFFFF000u, 0x1000, 0x1000},
+        {0x1001, 0xFFFFF000u, 0x1000, 0x1000},
+        {0xFFFFEFFFu, 0xFFFFF000u, 0x1000, 0xFFFFF000u},
+        {0x7FFFFFFFu, 0xFFFFF000u, 0x1000, 0x1000},
+        {0x80000000u, 0xFFFFF000u, 0x1000, 0xFFFFF000u}, // as far from both: the first
+        // More than 2^31 addresses: the middle part, 10000000..80000000.
+        {0, 0, 0x90000000u, 0x10000000u},
+        {0x90000000u, 0, 0x90000000u, 0x80000000u},
+        {0x40000000u, 0, 0x90000000u, 0x40000000u},
+        // An empty raw file.
+        {7, 0, 0, 0},
+        {0xFFFFFFF0u, 0, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        const std::uint32_t clamped = ClampAddress(c.Address, c.Low, c.High);
+        EXPECT_EQ(clamped, c.Expected)
+            << std::hex << c.Address << " in " << c.Low << ".." << c.High;
+        EXPECT_EQ(ClampAddress(clamped, c.Low, c.High), clamped) << std::hex << c.Address;
+        EXPECT_TRUE(Inside(clamped, c.Low, c.High)) << std::hex << c.Address;
+    }
+}
+
+// Addresses near the ends of a range, its opposite side and the ends of the address space.
+std::vector<std::uint32_t> Probes(std::uint32_t low, std::uint32_t high) {
+    std::vector<std::uint32_t> probes;
+    for (const std::uint32_t base : {low, high, low + 0x80000000u, high + 0x80000000u, 0u})
+        for (const std::uint32_t offset : {0u, 1u, 2u, 16u, 0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFF0u})
+            probes.push_back(base + offset);
+    return probes;
+}
+
+// The ranges every property below is checked on: boundary spans around 0, 2^31 and 2^32
+// at boundary load addresses, then seeded random ones.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> Ranges() {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+    for (const std::uint32_t low : {0u, 1u, 0x80000000u, 0x80010000u, 0xFFFFF000u, 0xFFFFFFFFu})
+        for (const std::uint32_t span : {0u, 1u, 0x2000u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u,
+                                         0x90000000u, 0xFFFFFFF0u, 0xFFFFFFFFu})
+            ranges.emplace_back(low, low + span);
+    std::mt19937 rng(2024);
+    for (int i = 0; i < 200; ++i)
+        ranges.emplace_back(rng(), rng());
+    return ranges;
+}
+
+TEST(HexGrid, InsideIsTheImagesOwnRangeTest) {
+    TAcFile image;
+    for (const auto& [low, high] : Ranges()) {
+        image.LowAddress = low;
+        image.HighAddress = high;
+        const TInside inside = InsideOf(low, high);
+        for (const std::uint32_t address : Probes(low, high)) {
+            EXPECT_EQ(Inside(address, low, high), !image.OutOfRange(address))
+                << std::hex << address << " in " << low << ".." << high;
+            // The run from First to Last holds the same addresses, but for the lone one
+            // opposite an image of a single address.
+            const bool inRun = address - inside.First <= inside.Last - inside.First;
+            const bool lone = low == high && address == low + 0x80000000u;
+            EXPECT_EQ(inRun || lone, Inside(address, low, high))
+                << std::hex << address << " in " << low << ".." << high;
+        }
+        EXPECT_TRUE(Inside(inside.First, low, high));
+        EXPECT_TRUE(Inside(inside.Last, low, high));
+    }
+}
+
+TEST(HexGrid, ClampEndsInsideAndKeepsWhatIsInside) {
+    for (const auto& [low, high] : Ranges()) {
+        for (const std::uint32_t address : Probes(low, high)) {
+            const std::uint32_t clamped = ClampAddress(address, low, high);
+            EXPECT_TRUE(Inside(clamped, low, high)) << std::hex << address;
+            EXPECT_EQ(ClampAddress(clamped, low, high), clamped) << std::hex << address;
+            if (Inside(address, low, high)) {
+                EXPECT_EQ(clamped, address);
+            }
+        }
+    }
+}
+
+// Where a range does not wrap and spans fewer than 2^31 addresses, the clamp gives what
+// the unsigned comparisons gave for every address within 2^31 of the whole range.
+TEST(HexGrid, ClampKeepsTheUnsignedResultOfRangesThatDoNotWrap) {
+    const auto unsignedClamp = [](std::uint32_t address, std::uint32_t low, std::uint32_t high) {
+        return address < low ? low : address > high ? high : address;
+    };
+    // Within 2^31 of the whole range: of its farther end too.
+    const auto near = [](std::uint32_t address, std::uint32_t low, std::uint32_t high) {
+        if (address < low) return std::uint64_t{high} - address < 0x80000000u;
+        if (address > high) return std::uint64_t{address} - low < 0x80000000u;
+        return true;
+    };
+    int compared = 0;
+    std::mt19937 rng(7);
+    for (const auto& [low, high] : Ranges()) {
+        if (high < low || high - low >= 0x80000000u) continue;
+        std::vector<std::uint32_t> probes = Probes(low, high);
+        for (int i = 0; i < 50; ++i) {
+            probes.push_back(low + rng() % 0x100000u - 0x80000u);
+            probes.push_back(high + rng() % 0x100000u - 0x80000u);
+            probes.push_back(rng());
+        }
+        for (const std::uint32_t address : probes) {
+            if (!near(address, low, high)) continue;
+            EXPECT_EQ(ClampAddress(address, low, high), unsignedClamp(address, low, high))
+                << std::hex << address << " in " << low << ".." << high;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 5000);
 }
 
 struct TFollowCase {
@@ -298,6 +444,76 @@ TEST_F(HexCursorTest, AClickSelectsAByteAndAColumnRelativeToTheTopRow) {
     EXPECT_TRUE(Cursor.MouseUp(HexCellX(15), RowY(23)));
     EXPECT_EQ(Cursor.CurrentAddress, 0x40u + 383);
     EXPECT_TRUE(Cursor.HexColumn);
+}
+
+// Loaded at FFFFF000: the cursor walks across FFFFFFFF both ways, by keys and by typing,
+// and the image takes what is typed there.
+TEST(HexCursor, OverARangeThatRunsPastTheEndTheCursorWrapsToo) {
+    testing::TTempDir files;
+    auto image = std::make_unique<TAcFilePSE>();
+    image->LoadFromFile(files.Write(
+        "top.exe", testing::MakePsxExe(0xFFFFF000u, 0x2000, std::vector<std::uint8_t>(0x2000))));
+    const std::uint32_t low = image->LowAddress;
+    const std::uint32_t high = image->HighAddress;
+    ASSERT_EQ(high, 0x1000u);
+    THexCursor cursor;
+    const auto press = [&](int key) {
+        EXPECT_TRUE(cursor.KeyDown(key, low, high));
+        cursor.Place(low, high);
+    };
+    const auto type = [&](const std::string& keys) {
+        for (char key : keys)
+            cursor.KeyPress(key, *image);
+        cursor.Place(low, high);
+    };
+    cursor.Home(low);
+    cursor.CurrentAddress = 8;
+    press(VK_UP);
+    EXPECT_EQ(cursor.CurrentAddress, 0xFFFFFFF8u);
+    press(VK_DOWN);
+    EXPECT_EQ(cursor.CurrentAddress, 8u);
+    cursor.CurrentAddress = 0;
+    type("\b");
+    EXPECT_EQ(cursor.CurrentAddress, 0xFFFFFFFFu);
+    type("7e");
+    EXPECT_EQ(cursor.CurrentAddress, 0u);
+    EXPECT_EQ(image->ReadByte(0xFFFFFFFFu), 0x7E);
+    EXPECT_TRUE(image->IsModified(0xFFFFFFFFu));
+    // The ends stay ends.
+    press(VK_END);
+    press(VK_NEXT);
+    EXPECT_EQ(cursor.CurrentAddress, 0x1000u);
+    press(VK_HOME);
+    press(VK_PRIOR);
+    EXPECT_EQ(cursor.CurrentAddress, 0xFFFFF000u);
+}
+
+TEST_F(HexCursorTest, TheWheelStepsThreeRowsANotchAsTheKeysStep) {
+    struct TTurn {
+        std::uint32_t From;
+        int NotchesDown;
+        std::uint32_t Low;
+        std::uint32_t High;
+        std::uint32_t To; // before the clamp
+    };
+    constexpr TTurn turns[] = {
+        {0, 1, 0, 1000, 48},
+        {100, -2, 0, 1000, 4},
+        {10, -1, 0, 1000, 0}, // stops at 0 as Up does
+        {0xFFFFFFF0u, 1, 0, 1000, 0xFFFFFFFFu},
+        {0x10, -1, 0xFFFFF000u, 0x1000, 0xFFFFFFE0u}, // wraps where the range does
+        {0xFFFFFFE0u, 1, 0xFFFFF000u, 0x1000, 0x10},
+        {5, 0, 0, 1000, 5},
+        {0x80000000u, INT_MAX, 0, 1000, 0xFFFFFFFFu},
+        {0x80000000u, INT_MIN, 0, 1000, 0},
+        {0x10, INT_MIN, 0xFFFFF000u, 0x1000, 0x10 - 48 * (UINT32_MAX / 48)},
+    };
+    for (const TTurn& turn : turns) {
+        Cursor.CurrentAddress = turn.From;
+        Cursor.Wheel(turn.NotchesDown, turn.Low, turn.High);
+        EXPECT_EQ(Cursor.CurrentAddress, turn.To)
+            << std::hex << turn.From << " by " << std::dec << turn.NotchesDown;
+    }
 }
 
 TEST_F(HexCursorTest, PlaceBringsAnAddressPastTheEndToTheBottomRow) {

@@ -130,5 +130,41 @@ TEST_F(ChangingFile, ThingsThatAreNotFilesAreRefusedWithTheRuntimesText) {
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
+// A failure is the state of the last load, not a mark for life: once the file is fit
+// again, Read Again (Load) succeeds and clears Failed, for both kinds. A load that stops
+// at an error of the file layer is no success and leaves the flag as it was.
+TEST_F(ChangingFile, ASuccessfulLoadClearsFailed) {
+    const std::vector<std::uint8_t> good = testing::MakePsxExe(0x80010000u, 0x40, {1, 2, 3});
+    const std::vector<std::uint8_t> tooLarge(MaxFileSize + 1, 0x24);
+    for (int kind = 0; kind < 2; ++kind) {
+        const std::string path = Dir.Write(kind == 0 ? "raw.bin" : "game.exe", good);
+        std::shared_ptr<TAccess> image;
+        if (kind == 0) {
+            auto raw = std::make_shared<TAcFile>();
+            raw->LoadFromFile(path);
+            image = raw;
+        } else {
+            auto psx = std::make_shared<TAcFilePSE>();
+            psx->LoadFromFile(path);
+            image = psx;
+        }
+        EXPECT_FALSE(image->Failed) << kind;
+
+        TTempDir::Overwrite(path, tooLarge);
+        image->Load();
+        EXPECT_TRUE(image->Failed) << kind;
+        std::filesystem::remove(path);
+        EXPECT_THROW(image->Load(), EInOutError) << kind;
+        EXPECT_TRUE(image->Failed) << kind;
+
+        TTempDir::Overwrite(path, good);
+        image->Load();
+        EXPECT_FALSE(image->Failed) << kind;
+        // The raw file starts with the header's "P", the text segment with 1.
+        EXPECT_EQ(image->ReadByte(image->LowAddress), kind == 0 ? 'P' : 1) << kind;
+    }
+    EXPECT_EQ(Recorder.Messages, std::vector<std::string>(2, "File Too Large."));
+}
+
 } // namespace
 } // namespace kelpo

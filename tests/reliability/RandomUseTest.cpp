@@ -11,9 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +28,7 @@
 #include "gui/Application.h"
 #include "hexedit/FormHEd.h"
 #include "hextext/HexText.h"
+#include "support/ScrollBarPeek.h"
 #include "support/TempFiles.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
@@ -151,15 +151,6 @@ std::vector<TImageFile> MakeImages(std::uint64_t seed) {
     return images;
 }
 
-// Whether the scroll bar still repeats a step, as it does while a button is held on it.
-struct TSliderPeek : QAbstractSlider {
-    using QAbstractSlider::repeatAction;
-};
-bool Repeating(const QAbstractSlider& bar) {
-    constexpr auto repeatAction = &TSliderPeek::repeatAction;
-    return (bar.*repeatAction)() != QAbstractSlider::SliderNoAction;
-}
-
 // A double click as the window system delivers it: press, release, double click, release.
 // QTest stops short of the last release, which would leave a scroll bar stepping as if
 // the button were still held.
@@ -167,18 +158,6 @@ void DoubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers 
                  QPoint at) {
     QTest::mouseDClick(widget, button, modifiers, at);
     QTest::mouseRelease(widget, button, modifiers, at);
-}
-
-// Where the scroll bar draws its thumb.
-struct TScrollBarPeek : QScrollBar {
-    using QScrollBar::initStyleOption;
-};
-QRect ThumbRect(const QScrollBar& bar) {
-    QStyleOptionSlider option;
-    constexpr auto initStyleOption = &TScrollBarPeek::initStyleOption;
-    (bar.*initStyleOption)(&option);
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                       &bar);
 }
 
 struct TDisEntry {
@@ -383,7 +362,18 @@ private:
             return {};
         }
         if (choice < 48) return DisClick(form, image);
-        if (choice < 62) return DisMove(form);
+        if (choice < 58) return DisMove(form);
+        if (choice < 62) {
+            if (std::string failure = Wheel(*form.Client, "dis"); !failure.empty()) return failure;
+            if (!DisClamped(form.CurrentAddress, low, high) && form.CurrentAddress != before)
+                return "the wheel left CurrentAddress " + Hex8(form.CurrentAddress) + " unclamped";
+            if (Signed(high, low) >= 4 && (form.CurrentAddress & 3) != (before & 3))
+                return "the wheel changed the alignment offset";
+            if (form.CurrentAddress != before &&
+                form.ScrollBar1->Position() != ScrollPositionFor(form.CurrentAddress, low, high))
+                return "the wheel left the thumb at " + std::to_string(form.ScrollBar1->Position());
+            return {};
+        }
         if (choice < 77)
             return ScrollStep(*form.ScrollBar1, "dis", [&] {
                 return DisClamped(form.CurrentAddress, low, high) || form.CurrentAddress == before;
@@ -447,15 +437,48 @@ private:
             if (Holds(form.HotSpots[static_cast<std::size_t>(i)].Bounds, at.x() - ViewLeft,
                       at.y() - ViewTop))
                 last = &form.HotSpots[static_cast<std::size_t>(i)];
-        const std::uint32_t hoverTarget = last ? last->TargetAddress : 0xFFFFFFFF;
+        const std::optional<std::uint32_t> hoverTarget =
+            last ? std::optional(last->TargetAddress) : std::nullopt;
         Note("dis move to " + std::to_string(at.x()) + "," + std::to_string(at.y()));
         QMouseEvent move(QEvent::MouseMove, at, form.Client->mapToGlobal(at), Qt::NoButton,
                          Qt::NoButton, RandomModifiers());
         QApplication::sendEvent(form.Client, &move);
         if (form.CurrentAddress != before) return "a mouse move moved the view";
-        if (form.HoverTarget != hoverTarget)
-            return "hover target " + Hex8(form.HoverTarget) + ", the link there " +
-                   Hex8(hoverTarget);
+        const auto target = [](std::optional<std::uint32_t> address) {
+            return address ? Hex8(*address) : std::string("none");
+        };
+        const std::optional<std::uint32_t> shown =
+            form.Hover ? std::optional(form.Hover->TargetAddress) : std::nullopt;
+        if (shown != hoverTarget)
+            return "hover target " + target(shown) + ", the link there " + target(hoverTarget);
+        if (Below(4) == 0) {
+            // Straight out of the window from there.
+            Note("dis leave");
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(form.Client, &leave);
+            if (form.Hover) return "the hover outlived the pointer's leaving";
+        }
+        return {};
+    }
+
+    // A turn of the wheel over the view: notches, a touchpad's parts of one or its pixels,
+    // X11's horizontal wheel under Alt, any keys held.
+    std::string Wheel(QWidget& view, const char* window) {
+        static constexpr int Angles[] = {120, -120, 40, -40, 360, -360, 120 * 50, -120 * 50};
+        const int delta = Angles[Below(std::size(Angles))];
+        const bool pixels = Below(4) == 0;
+        const bool horizontal = Below(4) == 0;
+        Qt::KeyboardModifiers modifiers = RandomModifiers();
+        if (horizontal) modifiers |= Qt::AltModifier;
+        const QPoint along = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
+        const QPoint at = RandomPoint(view.size());
+        Note(std::string(window) + " wheel " + std::to_string(delta) + (pixels ? " pixels" : "") +
+             (horizontal ? " horizontal" : "") + " at " + std::to_string(at.x()) + "," +
+             std::to_string(at.y()));
+        QWheelEvent wheel(at, view.mapToGlobal(at), pixels ? along / 4 : QPoint(),
+                          pixels ? QPoint() : along, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(&view, &wheel);
         return {};
     }
 
@@ -467,10 +490,13 @@ private:
             const auto [key, modifiers, text] = RandomKey();
             Note("hex key " + text);
             QTest::keyClick(&form, key, modifiers);
-            const bool ordinary = image.LowAddress <= image.HighAddress;
-            if (ordinary && key == Qt::Key_Home && form.Cursor.CurrentAddress != image.LowAddress)
+            // An end reached wherever the image's range test holds it; a range of 2^31
+            // addresses or more holds neither end.
+            if (key == Qt::Key_Home && !image.OutOfRange(image.LowAddress) &&
+                form.Cursor.CurrentAddress != image.LowAddress)
                 return "Home did not reach LowAddress";
-            if (ordinary && key == Qt::Key_End && form.Cursor.CurrentAddress != image.HighAddress)
+            if (key == Qt::Key_End && !image.OutOfRange(image.HighAddress) &&
+                form.Cursor.CurrentAddress != image.HighAddress)
                 return "End did not reach HighAddress";
             return {};
         }
@@ -488,7 +514,8 @@ private:
                 QTest::mouseClick(receiver, RandomButton(), RandomModifiers(), local);
             return {};
         }
-        if (choice < 72) return ScrollStep(*form.ScrollBar1, "hex", [] { return true; });
+        if (choice < 68) return ScrollStep(*form.ScrollBar1, "hex", [] { return true; });
+        if (choice < 72) return Wheel(form, "hex");
         if (choice < 80) return Resize(form, "hex");
         if (choice < 86) {
             Note("hex Read Again");
@@ -635,7 +662,8 @@ private:
             return {};
         }
         const std::uint32_t a = HexToLongword(typed);
-        if (a < low || a > high) {
+        // Both windows refuse what the image's own range test puts outside, as they draw.
+        if (image->OutOfRange(a)) {
             if (shown != std::vector<std::string>{"Out Of Range."})
                 return "\"" + typed + "\" out of range showed: " + Join(shown);
             if (current() != before)

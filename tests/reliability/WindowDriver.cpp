@@ -171,11 +171,11 @@ std::string CheckHexWindow(TFormHexEdit& form, const TAccess* image) {
         found.Expect(low <= current && current <= high, "CurrentAddress " + Hex8(current) +
                                                             " outside " + Hex8(low) + ".." +
                                                             Hex8(high));
-    else
-        // A range that wraps has no address above LowAddress and below HighAddress; the
-        // drawing's clamp ends on HighAddress.
-        found.Expect(current == high, "CurrentAddress " + Hex8(current) +
-                                          " of a wrapped range not on HighAddress " + Hex8(high));
+    // The cursor stands where the image's own range test holds it, also over a range that
+    // wraps; the test always holds some address.
+    found.Expect(!shown.OutOfRange(current), "CurrentAddress " + Hex8(current) +
+                                                 " outside the image's range test for " +
+                                                 Hex8(low) + ".." + Hex8(high));
     const std::int64_t fromTop = Signed(current, top);
     found.Expect(fromTop >= 0 && fromTop < 384,
                  "CurrentAddress " + Hex8(current) + " not in the view from " + Hex8(top));
