@@ -17,6 +17,7 @@
 #include "hexedit/FormHEd.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "support/AnswerQueue.h"
 #include "support/GuiRecorders.h"
 #include "support/TempFiles.h"
 
@@ -169,7 +170,11 @@ private slots:
         fixture.Click(form.ButtonLoadFileBin);
         const std::shared_ptr<TAccess> first = form.Image();
         first->WriteByte(0, 0x99);
+        // The load asks about the unsaved edit first.
+        testing::TAnswerQueue answers;
+        answers.Press(QStringLiteral("Discard"));
         fixture.Click(form.ButtonLoadFileBin);
+        QVERIFY(answers.Done());
         QVERIFY(form.Image() != first);
         QCOMPARE(form.Image()->ReadByte(0), std::uint8_t(1));
         QVERIFY(!form.Image()->IsModified(0));
