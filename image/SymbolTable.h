@@ -1,10 +1,20 @@
 #pragma once
 // Names for addresses. Records are only ever appended; among records with equal
 // addresses the one added last wins.
+//
+// Lookups go through indexes that are brought up to date at the first lookup after
+// records were appended, so appending stays cheap and a table of 100,000 imported names
+// answers as quickly as one of ten. Lookups therefore change hidden state: a table is
+// used by one thread at a time, as everything that reaches an image is.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kelpo {
 
@@ -24,10 +34,56 @@ public:
     const TSymbolRec* FindSymbol(std::uint32_t address) const;
     // The name of FindSymbol(address), or "" when there is none.
     std::string SymbolName(std::uint32_t address) const;
+    // The same name without a copy, for drawing and listing many lines: valid until the
+    // table grows.
+    std::string_view SymbolNameView(std::uint32_t address) const;
+
+    // Calls visit with FindSymbol(address) for every address that has a record, in rising
+    // unsigned address order. The table must not grow while visit runs.
+    void ForEachInAddressOrder(const std::function<void(const TSymbolRec&)>& visit) const;
+    // The last-added record with exactly this name, or nullptr.
+    const TSymbolRec* FindName(std::string_view name) const;
+    // The last-added record whose name equals this one when ASCII letters are compared
+    // without regard to case, or nullptr.
+    const TSymbolRec* FindNameIgnoringCase(std::string_view name) const;
 
 private:
-    // A deque keeps references to records valid as the table grows.
+    // One entry per address that has records, kept in rising address order.
+    struct TAddressEntry {
+        std::uint32_t Address;
+        std::int32_t Last;        // index of the last-added record with this address
+        const TSymbolRec* Record; // that record
+        std::size_t NameAt;       // where its name starts in NamePool
+    };
+    struct TCaselessHash {
+        std::size_t operator()(std::string_view text) const;
+    };
+    struct TCaselessEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
+    void IndexAddresses() const;
+    void IndexNames() const;
+    const TAddressEntry* FindEntry(std::uint32_t address) const;
+
+    // A deque keeps references to records valid as the table grows; the name indexes
+    // hold views into the records for that reason too.
     std::deque<TSymbolRec> List;
+
+    mutable std::vector<TAddressEntry> ByAddress;
+    // Entries of records added since the last lookup, merged into ByAddress by the next one.
+    mutable std::vector<TAddressEntry> Pending;
+    // The names of the entries of ByAddress, one after another in the same order.
+    mutable std::string NamePool;
+    std::size_t NameBytes = 0; // of all names added: room kept in NamePool
+    // Where the previous lookup ended in ByAddress. Drawing and listing ask for rising
+    // addresses one after another, which then costs a comparison or two instead of a search.
+    mutable std::size_t Finger = 0;
+
+    mutable std::unordered_map<std::string_view, std::int32_t> ByName;
+    mutable std::unordered_map<std::string_view, std::int32_t, TCaselessHash, TCaselessEqual>
+        ByCaselessName;
+    mutable std::size_t NamesIndexed = 0;
 };
 
 } // namespace kelpo

@@ -43,10 +43,10 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
     // The fixed columns are written in place; shrinking the line keeps its storage.
     line.resize(FixedColumns);
     char* column = line.data();
-    // FitToWidth's rule, applied to the record's own name rather than a copy of it.
+    // FitToWidth's rule, applied to the table's own name rather than a copy of it.
     std::memcpy(column, "        ", NameWidth);
-    if (const TSymbolRec* symbol = image.Symbols.FindSymbol(address))
-        std::memcpy(column, symbol->Name.data(), std::min(symbol->Name.size(), NameWidth));
+    const std::string_view name = image.Symbols.SymbolNameView(address);
+    if (!name.empty()) std::memcpy(column, name.data(), std::min(name.size(), NameWidth));
     column += NameWidth;
     *column++ = ':';
     *column++ = ' ';
