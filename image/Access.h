@@ -1,11 +1,13 @@
 #pragma once
 // The program image: a loaded file seen as bytes at 32-bit addresses LowAddress to
-// HighAddress, both included, with a modified flag per byte and a symbol table.
+// HighAddress, both included, with a modified flag per byte, a symbol table and the
+// user's own names and comments.
 // Windows share images through std::shared_ptr<TAccess>.
 
 #include <cstdint>
 
 #include "image/SymbolTable.h"
+#include "image/UserNames.h"
 
 namespace kelpo {
 
@@ -42,6 +44,8 @@ public:
     std::uint32_t LowAddress = 0x80000000;
     std::uint32_t HighAddress = 0x80022000;
     TSymbolTable Symbols;
+    // Kept apart from Symbols: loads never touch them, and they outrank every other name.
+    TUserNames UserNames;
 };
 
 // The signed reading of a wrapping 32-bit difference a - b.

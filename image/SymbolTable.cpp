@@ -13,9 +13,11 @@ char AsciiLower(char c) {
 
 } // namespace
 
-void TSymbolTable::Add(std::uint32_t address, std::string name, std::string description) {
-    List.push_back(TSymbolRec{address, std::move(name), std::move(description)});
-    Pending.push_back({address, static_cast<std::int32_t>(List.size() - 1), &List.back(), 0});
+void TSymbolTable::Add(std::uint32_t address, std::string name, std::string description,
+                       TSymbolRank rank) {
+    List.push_back(TSymbolRec{address, std::move(name), std::move(description), rank});
+    Pending.push_back(
+        {address, static_cast<std::int32_t>(List.size() - 1), &List.back(), &List.back(), 0});
     // Room for the merge is made here, so that lookups never allocate: a listing then
     // allocates nothing per line however many names the table holds.
     const std::size_t needed = ByAddress.size() + Pending.size();
@@ -52,10 +54,15 @@ void TSymbolTable::IndexAddresses() const {
     }
     std::size_t kept = 0;
     for (const TAddressEntry& entry : ByAddress) {
-        if (kept > 0 && ByAddress[kept - 1].Address == entry.Address)
-            ByAddress[kept - 1] = entry;
-        else
+        if (kept > 0 && ByAddress[kept - 1].Address == entry.Address) {
+            TAddressEntry& older = ByAddress[kept - 1];
+            const TSymbolRec* effective =
+                entry.Effective->Rank >= older.Effective->Rank ? entry.Effective : older.Effective;
+            older = entry;
+            older.Effective = effective;
+        } else {
             ByAddress[kept++] = entry;
+        }
     }
     ByAddress.resize(kept);
     Pending.clear();
@@ -67,7 +74,7 @@ void TSymbolTable::IndexAddresses() const {
     NamePool.clear();
     for (TAddressEntry& entry : ByAddress) {
         entry.NameAt = NamePool.size();
-        NamePool.append(entry.Record->Name);
+        NamePool.append(entry.Effective->Name);
     }
 }
 
@@ -101,7 +108,12 @@ const TSymbolRec* TSymbolTable::FindSymbol(std::uint32_t address) const {
     return entry ? entry->Record : nullptr;
 }
 
-std::string_view TSymbolTable::SymbolNameView(std::uint32_t address) const {
+const TSymbolRec* TSymbolTable::FindEffective(std::uint32_t address) const {
+    const TAddressEntry* entry = FindEntry(address);
+    return entry ? entry->Effective : nullptr;
+}
+
+std::string_view TSymbolTable::EffectiveName(std::uint32_t address) const {
     const TAddressEntry* entry = FindEntry(address);
     if (!entry) return {};
     // Names follow each other in the pool: this one ends where the next one starts.
@@ -119,7 +131,7 @@ void TSymbolTable::ForEachInAddressOrder(
     const std::function<void(const TSymbolRec&)>& visit) const {
     IndexAddresses();
     for (const TAddressEntry& entry : ByAddress)
-        visit(*entry.Record);
+        visit(*entry.Effective);
 }
 
 std::size_t TSymbolTable::TCaselessHash::operator()(std::string_view text) const {

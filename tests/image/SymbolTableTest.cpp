@@ -65,6 +65,16 @@ const TSymbolRec* LastAddedByScan(const TSymbolTable& table, std::uint32_t addre
     return nullptr;
 }
 
+// The record whose name is shown: the last-added one of the highest rank at the address.
+const TSymbolRec* EffectiveByScan(const TSymbolTable& table, std::uint32_t address) {
+    const TSymbolRec* found = nullptr;
+    for (std::int32_t i = 0; i < table.Count(); ++i) {
+        const TSymbolRec& record = table.Items(i);
+        if (record.Address == address && (!found || record.Rank >= found->Rank)) found = &record;
+    }
+    return found;
+}
+
 // Appends and lookups interleaved at random, over few addresses (so that many repeat) and
 // in every order a caller may ask in: rising as a listing does, falling, and scattered.
 TEST(SymbolTableIndex, AgreesWithTheScanWhateverTheOrderOfAddsAndLookups) {
@@ -82,7 +92,8 @@ TEST(SymbolTableIndex, AgreesWithTheScanWhateverTheOrderOfAddsAndLookups) {
         const int adds = static_cast<int>(random() % 20);
         for (int i = 0; i < adds; ++i)
             table.Add(someAddress(),
-                      std::string(random() % 20, 'a') + std::to_string(table.Count()), "");
+                      std::string(random() % 20, 'a') + std::to_string(table.Count()), "",
+                      random() % 4 == 0 ? TSymbolRank::Imported : TSymbolRank::Header);
         if (round % 50 == 0) table.Add(someAddress(), "", "");
         std::vector<std::uint32_t> asked;
         for (int i = 0; i < 40; ++i)
@@ -92,10 +103,12 @@ TEST(SymbolTableIndex, AgreesWithTheScanWhateverTheOrderOfAddsAndLookups) {
         if (round % 3 == 0) std::sort(asked.begin(), asked.end());
         if (round % 3 == 1) std::sort(asked.rbegin(), asked.rend());
         for (std::uint32_t address : asked) {
-            const TSymbolRec* expected = LastAddedByScan(table, address);
-            ASSERT_EQ(table.FindSymbol(address), expected)
+            ASSERT_EQ(table.FindSymbol(address), LastAddedByScan(table, address))
                 << "round " << round << ", address " << std::hex << address;
-            ASSERT_EQ(table.SymbolNameView(address), expected ? expected->Name : "")
+            const TSymbolRec* effective = EffectiveByScan(table, address);
+            ASSERT_EQ(table.FindEffective(address), effective)
+                << "round " << round << ", address " << std::hex << address;
+            ASSERT_EQ(table.EffectiveName(address), effective ? effective->Name : "")
                 << "round " << round << ", address " << std::hex << address;
         }
     }
@@ -103,7 +116,9 @@ TEST(SymbolTableIndex, AgreesWithTheScanWhateverTheOrderOfAddsAndLookups) {
     for (int pass = 0; pass < 2; ++pass) {
         for (std::uint32_t a = 0x80010000 - 8; a != 0x80010000 + 4 * 70; a += 4) {
             ASSERT_EQ(table.FindSymbol(a), LastAddedByScan(table, a));
-            ASSERT_EQ(table.SymbolNameView(a), table.SymbolName(a));
+            ASSERT_EQ(table.FindEffective(a), EffectiveByScan(table, a));
+            const TSymbolRec* effective = table.FindEffective(a);
+            ASSERT_EQ(table.EffectiveName(a), effective ? effective->Name : "");
         }
         table.Add(0x80010004, "late", "");
     }
@@ -130,6 +145,23 @@ TEST(SymbolTableIndex, AddressOrderVisitsEachAddressOnceWithItsWinner) {
     // Items keeps the order added.
     EXPECT_EQ(table.Items(0).Name, "high_first");
     EXPECT_EQ(table.Items(6).Name, "low_again");
+}
+
+// What "Read Again" does to a PS-X EXE with imported names: the header names come again,
+// and the imported ones stay in front of them.
+TEST(SymbolTableIndex, ImportedNamesOutrankHeaderNamesAddedLater) {
+    TSymbolTable table;
+    table.Add(0x80010000, "pc0", "Program Counter");
+    table.Add(0x80010000, "start", "game.map:3", TSymbolRank::Imported);
+    table.Add(0x80010000, "_start", "game.elf: ELF", TSymbolRank::Imported);
+    table.Add(0x80010000, "pc0", "Program Counter");
+    EXPECT_EQ(table.FindEffective(0x80010000)->Name, "_start");
+    EXPECT_EQ(table.EffectiveName(0x80010000), "_start");
+    // The header values keep their own meaning: the last-added record.
+    EXPECT_EQ(table.SymbolName(0x80010000), "pc0");
+    std::vector<std::string> names;
+    table.ForEachInAddressOrder([&](const TSymbolRec& record) { names.push_back(record.Name); });
+    EXPECT_EQ(names, std::vector<std::string>{"_start"});
 }
 
 TEST(SymbolTableIndex, NamesAreFoundExactlyOrIgnoringCaseLastAddedFirst) {
