@@ -32,6 +32,21 @@ bool Within(std::uint64_t offset, std::uint64_t count, std::uint64_t size, std::
     return offset <= length && count * size <= length - offset;
 }
 
+// The library hands out headers and entries where they lie in the file, which may be at
+// any offset; they are copied out instead of being read in place.
+template <typename TEntry> TEntry CopyOf(const void* at) {
+    TEntry entry;
+    std::memcpy(&entry, at, sizeof entry);
+    return entry;
+}
+
+// A section's header, copied; false when the library cannot give it.
+bool SectionHeaderOf(Elf_Scn* section, Elf32_Shdr& header) {
+    const Elf32_Shdr* at = section ? elf32_getshdr(section) : nullptr;
+    if (at) header = CopyOf<Elf32_Shdr>(at);
+    return at != nullptr;
+}
+
 std::uint16_t Little16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
@@ -66,7 +81,8 @@ std::string ReadSegments(Elf* handle, const Elf32_Ehdr& header, std::uint64_t le
     const Elf32_Phdr* program = elf32_getphdr(handle);
     if (!program) return LibraryError("unreadable program headers");
     for (std::size_t i = 0; i < count; ++i) {
-        const Elf32_Phdr& entry = program[i];
+        const auto entry =
+            CopyOf<Elf32_Phdr>(reinterpret_cast<const char*>(program) + i * sizeof(Elf32_Phdr));
         if (entry.p_type != PT_LOAD) continue;
         const std::string which = "segment " + std::to_string(i);
         if (!Within(entry.p_offset, entry.p_filesz, 1, length))
@@ -114,21 +130,22 @@ std::string ReadSymbols(Elf* handle, const Elf32_Ehdr& header, std::uint64_t len
     Elf_Scn* table = nullptr;
     for (Elf_Scn* section = elf_nextscn(handle, nullptr); section;
          section = elf_nextscn(handle, section)) {
-        const Elf32_Shdr* entry = elf32_getshdr(section);
-        if (!entry) return LibraryError("unreadable section header");
-        if (entry->sh_type == SHT_SYMTAB) {
+        Elf32_Shdr entry;
+        if (!SectionHeaderOf(section, entry)) return LibraryError("unreadable section header");
+        if (entry.sh_type == SHT_SYMTAB) {
             table = section;
             elf.DynamicSymbols = false;
             break;
         }
-        if (entry->sh_type == SHT_DYNSYM && !table) {
+        if (entry.sh_type == SHT_DYNSYM && !table) {
             table = section;
             elf.DynamicSymbols = true;
         }
     }
     if (!table) return {};
 
-    const Elf32_Shdr& tableHeader = *elf32_getshdr(table);
+    Elf32_Shdr tableHeader;
+    if (!SectionHeaderOf(table, tableHeader)) return LibraryError("unreadable section header");
     const std::string tableName = elf.DynamicSymbols ? ".dynsym" : ".symtab";
     if (tableHeader.sh_entsize != sizeof(Elf32_Sym))
         return tableName + " entries of " + std::to_string(tableHeader.sh_entsize) +
@@ -142,23 +159,23 @@ std::string ReadSymbols(Elf* handle, const Elf32_Ehdr& header, std::uint64_t len
         return tableName + " names string table " + std::to_string(tableHeader.sh_link) +
                ", which does not exist";
     Elf_Scn* stringSection = elf_getscn(handle, tableHeader.sh_link);
-    const Elf32_Shdr* stringHeader = stringSection ? elf32_getshdr(stringSection) : nullptr;
-    if (!stringHeader || stringHeader->sh_type != SHT_STRTAB)
+    Elf32_Shdr stringHeader;
+    if (!SectionHeaderOf(stringSection, stringHeader) || stringHeader.sh_type != SHT_STRTAB)
         return tableName + " names section " + std::to_string(tableHeader.sh_link) +
                " as its string table, which is not one";
     const Elf_Data* strings = nullptr;
-    if (std::string problem = SectionData(stringSection, *stringHeader, length,
+    if (std::string problem = SectionData(stringSection, stringHeader, length,
                                           "string table of " + tableName, strings);
         !problem.empty())
         return problem;
     const auto* text = static_cast<const char*>(strings->d_buf);
     const std::size_t textSize = text ? strings->d_size : 0;
 
-    const auto* entries = static_cast<const Elf32_Sym*>(symbols->d_buf);
+    const auto* entries = static_cast<const char*>(symbols->d_buf);
     const std::size_t entryCount = entries ? symbols->d_size / sizeof(Elf32_Sym) : 0;
     elf.Symbols.reserve(entryCount);
     for (std::size_t i = 1; i < entryCount; ++i) {
-        const Elf32_Sym& entry = entries[i];
+        const auto entry = CopyOf<Elf32_Sym>(entries + i * sizeof(Elf32_Sym));
         const std::uint32_t at = entry.st_name;
         const void* end = at < textSize ? std::memchr(text + at, '\0', textSize - at) : nullptr;
         if (!end)
@@ -199,12 +216,13 @@ std::string ReadElf(std::span<const std::uint8_t> bytes, TElfFile& elf) {
     std::vector<char> copy(bytes.begin(), bytes.end());
     const TElfHandle handle(elf_memory(copy.data(), copy.size()));
     if (!handle) return LibraryError("unreadable ELF file");
-    const Elf32_Ehdr* header = elf32_getehdr(handle.get());
-    if (!header) return LibraryError("unreadable ELF header");
-    elf.Entry = header->e_entry;
+    const Elf32_Ehdr* headerAt = elf32_getehdr(handle.get());
+    if (!headerAt) return LibraryError("unreadable ELF header");
+    const auto header = CopyOf<Elf32_Ehdr>(headerAt);
+    elf.Entry = header.e_entry;
     const std::uint64_t length = bytes.size();
-    std::string problem = ReadSegments(handle.get(), *header, length, elf);
-    if (problem.empty()) problem = ReadSymbols(handle.get(), *header, length, elf);
+    std::string problem = ReadSegments(handle.get(), header, length, elf);
+    if (problem.empty()) problem = ReadSymbols(handle.get(), header, length, elf);
     if (!problem.empty()) elf = TElfFile{};
     return problem;
 }

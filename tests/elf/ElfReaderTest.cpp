@@ -81,6 +81,36 @@ TEST(ElfReader, FallsBackToTheDynamicSymbolsWithoutASymbolTable) {
     EXPECT_EQ(elf.Symbols.size(), 10u);
 }
 
+// Headers and the symbol table moved to odd offsets, where no field is aligned, read as
+// they did in place.
+TEST(ElfReader, HeadersAndSymbolsAtOddOffsetsReadTheSame) {
+    const std::vector<std::uint8_t> whole = Fixture();
+    std::vector<std::uint8_t> bytes = whole;
+    const auto moveToOddEnd = [&](std::size_t from, std::size_t size) {
+        if (bytes.size() % 2 == 0) bytes.push_back(0);
+        const std::size_t to = bytes.size();
+        bytes.insert(bytes.end(), whole.begin() + static_cast<long>(from),
+                     whole.begin() + static_cast<long>(from + size));
+        return static_cast<std::uint32_t>(to);
+    };
+    const std::size_t symtab = SectionHeader(whole, SHT_SYMTAB);
+    Put(bytes, symtab + 16, 4,
+        moveToOddEnd(Get(whole, symtab + 16, 4), Get(whole, symtab + 20, 4)));
+    Put(bytes, 28, 4, moveToOddEnd(Get(whole, 28, 4), 2 * 32));
+    Put(bytes, 32, 4, moveToOddEnd(Get(bytes, 32, 4), 7 * 40));
+    TElfFile moved;
+    ASSERT_EQ(ReadElf(bytes, moved), "");
+    TElfFile original;
+    ASSERT_EQ(ReadElf(whole, original), "");
+    ASSERT_EQ(moved.Segments.size(), original.Segments.size());
+    EXPECT_EQ(moved.Segments[1].MemorySize, original.Segments[1].MemorySize);
+    ASSERT_EQ(moved.Symbols.size(), original.Symbols.size());
+    for (std::size_t i = 0; i < moved.Symbols.size(); ++i) {
+        EXPECT_EQ(moved.Symbols[i].Name, original.Symbols[i].Name);
+        EXPECT_EQ(moved.Symbols[i].Value, original.Symbols[i].Value);
+    }
+}
+
 // A file cut anywhere loses its section headers, which come last: each cut is refused.
 TEST(ElfReader, EveryCutOffFileIsRefused) {
     const std::vector<std::uint8_t> whole = Fixture();
