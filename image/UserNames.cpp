@@ -1,5 +1,7 @@
 #include "image/UserNames.h"
 
+#include <iterator>
+
 namespace kelpo {
 
 namespace {
@@ -41,50 +43,65 @@ std::string CommentProblem(std::string_view comment) {
     return {};
 }
 
+const std::string* TUserNames::TTexts::Find(std::uint32_t address) const {
+    // The first entry at or above the address: where the previous lookup ended, the one
+    // after it, or else a search.
+    const auto startsAt = [&](auto at) {
+        return (at == Map.end() || at->first >= address) &&
+               (at == Map.begin() || std::prev(at)->first < address);
+    };
+    auto at = Finger;
+    if (!startsAt(at)) {
+        if (at != Map.end() && startsAt(std::next(at)))
+            ++at;
+        else
+            at = Map.lower_bound(address);
+    }
+    Finger = at;
+    return at != Map.end() && at->first == address ? &at->second : nullptr;
+}
+
+bool TUserNames::TTexts::Store(std::uint32_t address, std::string text) {
+    const auto found = Map.find(address);
+    if (text.empty()) {
+        if (found == Map.end()) return false;
+        Finger = Map.erase(found);
+        return true;
+    }
+    if (found != Map.end() && found->second == text) return false;
+    Map.insert_or_assign(address, std::move(text));
+    return true;
+}
+
 const std::string* TUserNames::Name(std::uint32_t address) const {
-    const auto found = Names.find(address);
-    return found == Names.end() ? nullptr : &found->second;
+    return Names.Find(address);
 }
 
 const std::string* TUserNames::Comment(std::uint32_t address) const {
-    const auto found = Comments.find(address);
-    return found == Comments.end() ? nullptr : &found->second;
-}
-
-bool TUserNames::Store(std::map<std::uint32_t, std::string>& texts, std::uint32_t address,
-                       std::string text) {
-    const auto found = texts.find(address);
-    if (text.empty()) {
-        if (found == texts.end()) return false;
-        texts.erase(found);
-        return true;
-    }
-    if (found != texts.end() && found->second == text) return false;
-    texts.insert_or_assign(address, std::move(text));
-    return true;
+    return Comments.Find(address);
 }
 
 std::string TUserNames::SetName(std::uint32_t address, std::string name) {
     std::string problem = name.empty() ? std::string() : UserNameProblem(address, name);
-    if (problem.empty() && Store(Names, address, std::move(name))) Changed = true;
+    if (problem.empty() && Names.Store(address, std::move(name))) Changed = true;
     return problem;
 }
 
 std::string TUserNames::SetComment(std::uint32_t address, std::string comment) {
     std::string problem = CommentProblem(comment);
-    if (problem.empty() && Store(Comments, address, std::move(comment))) Changed = true;
+    if (problem.empty() && Comments.Store(address, std::move(comment))) Changed = true;
     return problem;
 }
 
 std::string TUserNames::LoadName(std::uint32_t address, std::string name) {
     std::string problem = UserNameProblem(address, name);
-    if (problem.empty()) Store(Names, address, std::move(name));
+    if (problem.empty()) Names.Store(address, std::move(name));
     return problem;
 }
 
 std::string TUserNames::LoadComment(std::uint32_t address, std::string comment) {
     std::string problem = comment.empty() ? "empty comment" : CommentProblem(comment);
-    if (problem.empty()) Store(Comments, address, std::move(comment));
+    if (problem.empty()) Comments.Store(address, std::move(comment));
     return problem;
 }
 

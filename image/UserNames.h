@@ -45,17 +45,32 @@ public:
     // Called once the names and comments have been written to a file.
     void MarkSaved() { Changed = false; }
 
-    bool Empty() const { return Names.empty() && Comments.empty(); }
+    bool Empty() const { return Names.All().empty() && Comments.All().empty(); }
     // In rising address order.
-    const std::map<std::uint32_t, std::string>& AllNames() const { return Names; }
-    const std::map<std::uint32_t, std::string>& AllComments() const { return Comments; }
+    const std::map<std::uint32_t, std::string>& AllNames() const { return Names.All(); }
+    const std::map<std::uint32_t, std::string>& AllComments() const { return Comments.All(); }
 
 private:
-    static bool Store(std::map<std::uint32_t, std::string>& texts, std::uint32_t address,
-                      std::string text);
+    // Texts by address. A lookup starts where the previous one ended: a listing asks for
+    // rising addresses one after another, which then costs a comparison or two.
+    class TTexts {
+    public:
+        TTexts() : Finger(Map.end()) {}
+        TTexts(const TTexts&) = delete;
+        TTexts& operator=(const TTexts&) = delete;
 
-    std::map<std::uint32_t, std::string> Names;
-    std::map<std::uint32_t, std::string> Comments;
+        const std::string* Find(std::uint32_t address) const;
+        // Sets the text, or removes it when it is empty; true when that changed anything.
+        bool Store(std::uint32_t address, std::string text);
+        const std::map<std::uint32_t, std::string>& All() const { return Map; }
+
+    private:
+        std::map<std::uint32_t, std::string> Map;
+        mutable std::map<std::uint32_t, std::string>::const_iterator Finger;
+    };
+
+    TTexts Names;
+    TTexts Comments;
     bool Changed = false;
 };
 

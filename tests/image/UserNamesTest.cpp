@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,40 @@ TEST(UserNames, DirtyFollowsTheUsersChangesOnly) {
     EXPECT_TRUE(names.Dirty());
     EXPECT_EQ(names.Name(0x100), nullptr);
     EXPECT_TRUE(names.Empty());
+}
+
+// Lookups start where the previous one ended; whatever the order of lookups, renames and
+// removals, they find what a plain search finds.
+TEST(UserNames, LookupsAgreeWithASearchWhateverTheOrder) {
+    std::mt19937 random(17);
+    TUserNames names;
+    std::map<std::uint32_t, std::string> expected;
+    for (int round = 0; round < 300; ++round) {
+        for (int i = 0; i < 5; ++i) {
+            const std::uint32_t address = 0x80010000 + 4 * (random() % 40);
+            const std::string name = random() % 3 ? "n" + std::to_string(random() % 100) : "";
+            ASSERT_EQ(names.SetName(address, name), "");
+            if (name.empty())
+                expected.erase(address);
+            else
+                expected[address] = name;
+        }
+        std::vector<std::uint32_t> asked;
+        for (std::uint32_t a = 0x80010000 - 8; a != 0x80010000 + 4 * 42; a += 4)
+            asked.push_back(a);
+        if (round % 3 == 1) std::reverse(asked.begin(), asked.end());
+        if (round % 3 == 2) std::shuffle(asked.begin(), asked.end(), random);
+        asked.push_back(0);
+        asked.push_back(0xFFFFFFFF);
+        for (const std::uint32_t address : asked) {
+            const auto found = expected.find(address);
+            const std::string* name = names.Name(address);
+            ASSERT_EQ(name != nullptr, found != expected.end()) << round << " " << address;
+            if (name) {
+                ASSERT_EQ(*name, found->second);
+            }
+        }
+    }
 }
 
 class ImageNames : public ::testing::Test {
