@@ -67,8 +67,11 @@ void ReplaceTextFile(const std::string& fileName,
         throw EInOutError(IoAccessDenied, InOutErrorText(IoAccessDenied));
 
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    TTemporaryFile temporary(
-        (folder / ("." + target.filename().string() + ".kelpo-XXXXXX")).string());
+    // A hidden name beside the file; mkstemp puts its own letters in place of the Xs.
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".kelpo-XXXXXX";
+    TTemporaryFile temporary((folder / hidden).string());
     if (::fchmod(temporary.Descriptor(), existed ? (old.st_mode & 07777) : NewFileMode()) != 0)
         RaiseInOutError(errno, TFileAction::Writing);
     TTextFileWriter out;

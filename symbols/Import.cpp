@@ -17,36 +17,70 @@ std::string Plural(std::size_t count, std::string_view one, std::string_view man
 // "game.map:120, size 0x00000040, func": where the name came from.
 std::string Description(const TParsedName& name, TSymbolFormat format, std::string_view label) {
     std::string text(label);
-    if (name.Line != 0)
-        text += ":" + std::to_string(name.Line);
-    else
+    if (name.Line != 0) {
+        text += ':';
+        text += std::to_string(name.Line);
+    } else {
         text += format == TSymbolFormat::Elf ? ": ELF" : ": MND";
-    if (name.HasSize) text += ", size 0x" + HexText8(name.Size);
-    if (!name.Type.empty()) text += ", " + name.Type;
+    }
+    if (name.HasSize) {
+        text += ", size 0x";
+        text += HexText8(name.Size);
+    }
+    if (!name.Type.empty()) {
+        text += ", ";
+        text += name.Type;
+    }
     return text;
 }
 
 std::string NothingImported(std::string_view label, std::string_view why) {
-    return std::string(label) + ": nothing imported: " + std::string(why) + ".";
+    std::string text(label);
+    text += ": nothing imported: ";
+    text += why;
+    text += '.';
+    return text;
+}
+
+// "game.map (linker map file)"
+std::string Source(std::string_view label, TSymbolFormat format) {
+    std::string text(label);
+    text += " (";
+    text += FormatName(format);
+    text += ')';
+    return text;
 }
 
 std::string Summary(const TImportOutcome& outcome, const TParsedSymbols& parsed,
                     std::string_view label) {
-    std::string text = std::string(label) + " (" + std::string(FormatName(outcome.Format)) +
-                       "): " + Plural(outcome.Names, "name", "names");
-    if (outcome.UserNames != 0) text += " (" + std::to_string(outcome.UserNames) + " your own)";
-    if (outcome.Comments != 0) text += " and " + Plural(outcome.Comments, "comment", "comments");
+    std::string text = Source(label, outcome.Format);
+    text += ": ";
+    text += Plural(outcome.Names, "name", "names");
+    if (outcome.UserNames != 0) {
+        text += " (";
+        text += std::to_string(outcome.UserNames);
+        text += " your own)";
+    }
+    if (outcome.Comments != 0) {
+        text += " and ";
+        text += Plural(outcome.Comments, "comment", "comments");
+    }
     text += " imported.";
     if (parsed.SkippedCount == 0) return text;
     const bool lines = outcome.Format != TSymbolFormat::Elf && outcome.Format != TSymbolFormat::Mnd;
-    text += "\n" +
-            Plural(parsed.SkippedCount, lines ? "line" : "entry", lines ? "lines" : "entries") +
-            (lines ? " skipped:" : " left out:");
-    for (const std::string& where : parsed.Skipped)
-        text += "\n" + std::string(label) + where;
-    if (parsed.SkippedCount > parsed.Skipped.size())
-        text +=
-            "\n... and " + std::to_string(parsed.SkippedCount - parsed.Skipped.size()) + " more.";
+    text += '\n';
+    text += Plural(parsed.SkippedCount, lines ? "line" : "entry", lines ? "lines" : "entries");
+    text += lines ? " skipped:" : " left out:";
+    for (const std::string& where : parsed.Skipped) {
+        text += '\n';
+        text += label;
+        text += where;
+    }
+    if (parsed.SkippedCount > parsed.Skipped.size()) {
+        text += "\n... and ";
+        text += std::to_string(parsed.SkippedCount - parsed.Skipped.size());
+        text += " more.";
+    }
     return text;
 }
 
@@ -65,8 +99,7 @@ TImportOutcome ImportSymbols(TAccess& image, std::span<const std::uint8_t> bytes
     TParsedSymbols parsed;
     ParseSymbols(outcome.Format, bytes, parsed);
     if (!parsed.Failure.empty()) {
-        outcome.Message = std::string(label) + " (" + std::string(FormatName(outcome.Format)) +
-                          "): nothing imported: " + parsed.Failure + ".";
+        outcome.Message = NothingImported(Source(label, outcome.Format), parsed.Failure);
         return outcome;
     }
 

@@ -5,6 +5,7 @@
 // (the linker's messages, the entry point, lists of locals under their own headers) ends
 // a list and is no error.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <unordered_set>
@@ -62,6 +63,8 @@ bool IsNamesHeader(std::string_view line) {
 
 void ParseLinkerMap(std::string_view text, TParsedSymbols& parsed) {
     std::unordered_set<TNamedAddress, TNamedAddressHash> taken;
+    // Room for a name per two lines from the start: the lists repeat each other.
+    taken.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) / 2);
     TRegion region = TRegion::None;
     TLineReader lines(text);
     std::string_view line;

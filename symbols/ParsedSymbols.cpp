@@ -3,12 +3,23 @@
 namespace kelpo {
 
 void TParsedSymbols::SkipLine(std::uint32_t line, std::string what) {
-    if (Skipped.size() < KeptSkips) Skipped.push_back(":" + std::to_string(line) + ": " + what);
-    ++SkippedCount;
+    std::string where = ":";
+    where += std::to_string(line);
+    Skip(std::move(where), what);
 }
 
 void TParsedSymbols::SkipEntry(std::string place, std::string what) {
-    if (Skipped.size() < KeptSkips) Skipped.push_back(": " + place + ": " + what);
+    std::string where = ": ";
+    where += place;
+    Skip(std::move(where), what);
+}
+
+void TParsedSymbols::Skip(std::string where, const std::string& what) {
+    if (Skipped.size() < KeptSkips) {
+        where += ": ";
+        where += what;
+        Skipped.push_back(std::move(where));
+    }
     ++SkippedCount;
 }
 

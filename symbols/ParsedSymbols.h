@@ -43,6 +43,9 @@ struct TParsedSymbols {
     std::vector<std::string> Skipped;
     // Binary files are all or nothing: why nothing can be imported, or "".
     std::string Failure;
+
+private:
+    void Skip(std::string where, const std::string& what);
 };
 
 } // namespace kelpo

@@ -41,9 +41,9 @@ void ParseNmOutput(std::string_view text, TParsedSymbols& parsed);
 void ParseElfSymbols(std::span<const std::uint8_t> bytes, TParsedSymbols& parsed);
 void ParseMnd(std::span<const std::uint8_t> bytes, TParsedSymbols& parsed);
 
-// The first lines of a comment form that only this program writes, in address lists:
-// ";@kelpo ..." opens the user's own names, ";@imported" the imported ones, and
-// ";@80010000 text" is the user's comment of that address.
+// Comment lines of address lists that only this program writes and reads: ";@kelpo ..."
+// opens the user's own names, ";@imported" the imported ones, and ";@80010000 text" is the
+// user's comment of that address. Other readers skip them as comments.
 inline constexpr std::string_view UserNamesMarker = ";@kelpo";
 inline constexpr std::string_view ImportedNamesMarker = ";@imported";
 
