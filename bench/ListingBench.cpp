@@ -122,7 +122,8 @@ std::unique_ptr<TAccess> ExeImage(std::int64_t symbols) {
         for (std::int64_t i = 10; i < symbols; ++i) {
             const std::uint32_t address = ExeLoadAddress + 4 * (random() % (ExeTextSize / 4));
             psx->Symbols.Add(address,
-                             "func_" + std::to_string(i) + (i % 3 ? "" : "_with_long_tail"), "");
+                             "func_" + std::to_string(i) + (i % 3 ? "" : "_with_long_tail"),
+                             "game.map:" + std::to_string(i), TSymbolRank::Imported);
         }
         image = std::move(psx);
     }
@@ -144,6 +145,29 @@ void BM_ListingWithSymbols(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (ExeTextSize / 4));
 }
 BENCHMARK(BM_ListingWithSymbols)->Arg(0)->Arg(10)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
+// The same with 50,000 imported names, and as many of the user's own names and comments as
+// the argument says, at random words: what a listing of a studied program costs.
+void BM_ListingWithOwnNames(benchmark::State& state) {
+    const std::unique_ptr<TAccess> image = ExeImage(50'000);
+    std::mt19937 random(11);
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        const std::uint32_t address = ExeLoadAddress + 4 * (random() % (ExeTextSize / 4));
+        (void)image->UserNames.SetName(address, "own_" + std::to_string(i));
+        (void)image->UserNames.SetComment(address + 4,
+                                          "a comment of the user's, number " + std::to_string(i));
+    }
+    TR3000 decoder;
+    image->Symbols.FindSymbol(0);
+    for (auto _ : state) {
+        TTextFileWriter out;
+        out.Rewrite("/dev/null");
+        WriteListing(out, *image, decoder, 0);
+        out.Close();
+    }
+    state.SetItemsProcessed(state.iterations() * (ExeTextSize / 4));
+}
+BENCHMARK(BM_ListingWithOwnNames)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelpo
