@@ -2,7 +2,7 @@
 
 #include "hextext/HexText.h"
 #include "image/EffectiveNames.h"
-#include "runtime/ReplaceFile.h"
+#include "runtime/FileReplace.h"
 #include "symbols/SymbolFormats.h"
 
 namespace kelpo {

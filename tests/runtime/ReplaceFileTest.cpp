@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/ReplaceFile.h"
+#include "runtime/FileReplace.h"
 #include "support/TempFiles.h"
 
 namespace kelpo {
