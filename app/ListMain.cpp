@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
@@ -19,6 +20,7 @@
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 #include "runtime/Messages.h"
+#include "symbols/Import.h"
 
 namespace kelpo {
 namespace {
@@ -50,6 +52,17 @@ constexpr const char* HelpText =
     "              bytes as a RAM dump, and the rest as raw bytes.\n"
     "  --align N   start N bytes (0, 1, 2 or 3) past the lowest address, as a window\n"
     "              whose current address has that offset modulo 4 does; default 0\n"
+    "  --symbols SYMFILE\n"
+    "              take names (and comments) from a symbol file; may be given more than\n"
+    "              once, the files are applied in the order given. The format is told\n"
+    "              from the content: address lists (\"80010000 main\", as the debugging\n"
+    "              emulators and Kelpo's \"Save Symbols\" write them), the SDK linker's\n"
+    "              map file, symbol_addrs.txt, nm output, ELF files and MND files. A\n"
+    "              name from a symbol file wins over a header value, a later file over an\n"
+    "              earlier one, and a name of the user's own (saved by Kelpo) over both.\n"
+    "              The user's comments are appended to their lines after \"  ; \".\n"
+    "              Lines of a text file that cannot be read are skipped and reported on\n"
+    "              standard error; a file that cannot be read at all stops kelpo-list.\n"
     "  -o OUT      write the listing to the file OUT, replacing it if it exists;\n"
     "              without -o the listing goes to standard output\n"
     "  -h, --help  show this text and exit\n"
@@ -59,8 +72,9 @@ constexpr const char* HelpText =
     "standard error in the program's own words, for example \"File Too Large.\",\n"
     "\"Cant open file\", \"File not found\", \"File access denied\" or \"Disk full\".\n"
     "\n"
-    "Exit status: 0 when the listing was written, 1 when the file could not be loaded or\n"
-    "the listing could not be written (what was written stays), 2 for bad arguments.\n";
+    "Exit status: 0 when the listing was written, 1 when the file or a symbol file could\n"
+    "not be loaded or the listing could not be written (what was written stays), 2 for\n"
+    "bad arguments.\n";
 
 enum class TImageKind { Detect, Raw, Psx, Ram };
 
@@ -69,6 +83,7 @@ constexpr const char* KindOptions[] = {"", "--raw", "--psx", "--ram"};
 struct TListOptions {
     TImageKind Kind = TImageKind::Detect;
     std::uint32_t Alignment = 0;
+    std::vector<std::string> SymbolFiles; // applied in this order
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;
@@ -120,7 +135,11 @@ TListOptions ParseArguments(int argc, char** argv) {
                 setKind(TImageKind::Ram);
             else if (argument == "--align")
                 options.Alignment = ParseAlignment(value(index, argument));
-            else if (argument == "-o") {
+            else if (argument == "--symbols") {
+                options.SymbolFiles.emplace_back(value(index, argument));
+                if (options.SymbolFiles.back().empty())
+                    throw TUsageError{"--symbols needs a file name"};
+            } else if (argument == "-o") {
                 options.OutputName = value(index, argument);
                 if (options.OutputName.empty()) throw TUsageError{"-o needs a file name"};
             } else
@@ -182,6 +201,13 @@ int List(const TListOptions& options) {
         return ExitFailed;
     }
     if (!image) return ExitFailed;
+    for (const std::string& symbolFile : options.SymbolFiles) {
+        const TImportOutcome outcome = ImportSymbolFile(*image, symbolFile);
+        // A full import says nothing: the listing shows it.
+        if (!outcome.Imported || outcome.Skipped != 0)
+            std::fprintf(stderr, "%s: %s\n", ProgramName, outcome.Message.c_str());
+        if (!outcome.Imported) return ExitFailed;
+    }
 
     TR3000 decoder;
     const bool toFile = !options.OutputName.empty();

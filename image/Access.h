@@ -1,8 +1,9 @@
 #pragma once
 // The program image: a loaded file seen as bytes at 32-bit addresses LowAddress to
-// HighAddress, both included, with a modified flag per byte and a symbol table. It keeps
-// the file's bytes as loaded, so that an edited byte (one that differs from them) can be
-// found, saved, exported and restored, and a history of the user's edits to undo.
+// HighAddress, both included, with a modified flag per byte, a symbol table and the
+// user's own names and comments. It keeps the file's bytes as loaded, so that an edited
+// byte (one that differs from them) can be found, saved, exported and restored, and a
+// history of the user's edits to undo.
 // Windows share images through std::shared_ptr<TAccess>.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "image/EditHistory.h"
 #include "image/SymbolTable.h"
+#include "image/UserNames.h"
 
 namespace kelpo {
 
@@ -84,6 +86,8 @@ public:
     std::uint32_t LowAddress = 0x80000000;
     std::uint32_t HighAddress = 0x80022000;
     TSymbolTable Symbols;
+    // Kept apart from Symbols: loads never touch them, and they outrank every other name.
+    TUserNames UserNames;
     // The file as last loaded or read again, byte for byte.
     std::vector<std::uint8_t> FileBytes;
 

@@ -1,22 +1,41 @@
 #pragma once
 // Names for addresses. Records are only ever appended; among records with equal
 // addresses the one added last wins.
+//
+// Records have a rank: names imported from symbol files outrank the header values that a
+// PS-X EXE load appends, so that "Read Again", which appends those once more, does not hide
+// them. The effective record of an address is the last-added one of the highest rank
+// there; with header names alone it is the last-added one.
+//
+// Lookups go through indexes that are brought up to date at the first lookup after
+// records were appended, so appending stays cheap and a table of 100,000 imported names
+// answers as quickly as one of ten. Lookups therefore change hidden state: a table is
+// used by one thread at a time, as everything that reaches an image is.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kelpo {
+
+enum class TSymbolRank : std::uint8_t { Header, Imported };
 
 struct TSymbolRec {
     std::uint32_t Address = 0;
     std::string Name;
     std::string Description;
+    TSymbolRank Rank = TSymbolRank::Header;
 };
 
 class TSymbolTable {
 public:
-    void Add(std::uint32_t address, std::string name, std::string description);
+    void Add(std::uint32_t address, std::string name, std::string description,
+             TSymbolRank rank = TSymbolRank::Header);
     std::int32_t Count() const { return static_cast<std::int32_t>(List.size()); }
     // Throws std::out_of_range for an index outside 0..Count()-1.
     const TSymbolRec& Items(std::int32_t index) const;
@@ -25,9 +44,59 @@ public:
     // The name of FindSymbol(address), or "" when there is none.
     std::string SymbolName(std::uint32_t address) const;
 
+    // The last-added record of the highest rank with this address, or nullptr.
+    const TSymbolRec* FindEffective(std::uint32_t address) const;
+    // The name of FindEffective(address) without a copy, or "" when there is none; for
+    // drawing and listing many lines. Valid until the table grows.
+    std::string_view EffectiveName(std::uint32_t address) const;
+
+    // Calls visit with FindEffective(address) for every address that has a record, in
+    // rising unsigned address order. The table must not grow while visit runs.
+    void ForEachInAddressOrder(const std::function<void(const TSymbolRec&)>& visit) const;
+    // The last-added record with exactly this name, or nullptr.
+    const TSymbolRec* FindName(std::string_view name) const;
+    // The last-added record whose name equals this one when ASCII letters are compared
+    // without regard to case, or nullptr.
+    const TSymbolRec* FindNameIgnoringCase(std::string_view name) const;
+
 private:
-    // A deque keeps references to records valid as the table grows.
+    // One entry per address that has records, kept in rising address order.
+    struct TAddressEntry {
+        std::uint32_t Address;
+        std::int32_t Last;           // index of the last-added record with this address
+        const TSymbolRec* Record;    // that record
+        const TSymbolRec* Effective; // the last-added record of the highest rank
+        std::size_t NameAt;          // where the effective name starts in NamePool
+    };
+    struct TCaselessHash {
+        std::size_t operator()(std::string_view text) const;
+    };
+    struct TCaselessEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
+    void IndexAddresses() const;
+    void IndexNames() const;
+    const TAddressEntry* FindEntry(std::uint32_t address) const;
+
+    // A deque keeps references to records valid as the table grows; the name indexes
+    // hold views into the records for that reason too.
     std::deque<TSymbolRec> List;
+
+    mutable std::vector<TAddressEntry> ByAddress;
+    // Entries of records added since the last lookup, merged into ByAddress by the next one.
+    mutable std::vector<TAddressEntry> Pending;
+    // The effective names of the entries of ByAddress, one after another in that order.
+    mutable std::string NamePool;
+    std::size_t NameBytes = 0; // of all names added: room kept in NamePool
+    // Where the previous lookup ended in ByAddress. Drawing and listing ask for rising
+    // addresses one after another, which then costs a comparison or two instead of a search.
+    mutable std::size_t Finger = 0;
+
+    mutable std::unordered_map<std::string_view, std::int32_t> ByName;
+    mutable std::unordered_map<std::string_view, std::int32_t, TCaselessHash, TCaselessEqual>
+        ByCaselessName;
+    mutable std::size_t NamesIndexed = 0;
 };
 
 } // namespace kelpo

@@ -5,6 +5,7 @@
 
 #include "hextext/HexText.h"
 #include "image/Access.h"
+#include "image/EffectiveNames.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 
@@ -43,10 +44,10 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
     // The fixed columns are written in place; shrinking the line keeps its storage.
     line.resize(FixedColumns);
     char* column = line.data();
-    // FitToWidth's rule, applied to the record's own name rather than a copy of it.
+    // FitToWidth's rule, applied to the image's own name rather than a copy of it.
     std::memcpy(column, "        ", NameWidth);
-    if (const TSymbolRec* symbol = image.Symbols.FindSymbol(address))
-        std::memcpy(column, symbol->Name.data(), std::min(symbol->Name.size(), NameWidth));
+    const std::string_view name = EffectiveName(image, address);
+    if (!name.empty()) std::memcpy(column, name.data(), std::min(name.size(), NameWidth));
     column += NameWidth;
     *column++ = ':';
     *column++ = ' ';
@@ -63,6 +64,11 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
     decoder.InstrWord = word;
     decoder.Decode();
     line.append(decoder.DecodedText);
+
+    if (const std::string_view comment = CommentAt(image, address); !comment.empty()) {
+        line.append("  ; ");
+        line.append(comment);
+    }
 }
 
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,

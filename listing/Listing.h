@@ -22,7 +22,8 @@ std::string FitToWidth(std::string_view text, std::size_t width);
 std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment);
 
 // Replaces line with the listing line of the word at address, without its line end:
-// name (8 wide), ":  ", address, "  ", the four bytes as characters, " ", decoded text.
+// name (8 wide), ":  ", address, "  ", the four bytes as characters, " ", decoded text,
+// and when the user has a comment there, "  ; " and the comment.
 // The line's storage is reused, so a caller that keeps one line allocates only once.
 void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
                       std::uint32_t address);

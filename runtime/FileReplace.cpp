@@ -93,7 +93,7 @@ TReplaceFault SetReplaceFault(TReplaceFault fault) {
     return previous;
 }
 
-void ReplaceFileContents(const std::string& target, std::span<const std::uint8_t> bytes) {
+void ReplaceFile(const std::string& target, const std::function<void(int handle)>& write) {
     const std::string path = FollowLink(target);
     struct stat existing {};
     const bool existed = ::stat(path.c_str(), &existing) == 0;
@@ -105,8 +105,15 @@ void ReplaceFileContents(const std::string& target, std::span<const std::uint8_t
     const int handle = CreateBeside(path, created);
     if (handle < 0) RaiseInOutError(errno, TFileAction::CreatingOpen);
 
-    int failure = WriteAll(handle, bytes);
-    if (!failure && existed) {
+    try {
+        write(handle);
+    } catch (...) {
+        ::close(handle);
+        ::unlink(created.c_str());
+        throw;
+    }
+    int failure = 0;
+    if (existed) {
         // The owner is kept where the system allows it (root replacing another user's file);
         // the mode always.
         if (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) {
@@ -130,6 +137,24 @@ void ReplaceFileContents(const std::string& target, std::span<const std::uint8_t
         ::fsync(folder);
         ::close(folder);
     }
+}
+
+void ReplaceFileContents(const std::string& target, std::span<const std::uint8_t> bytes) {
+    ReplaceFile(target, [&](int handle) {
+        if (const int failure = WriteAll(handle, bytes))
+            RaiseInOutError(failure, TFileAction::Writing);
+    });
+}
+
+void ReplaceTextFile(const std::string& target,
+                     const std::function<void(TTextFileWriter& out)>& write) {
+    ReplaceFile(target, [&](int handle) {
+        TTextFileWriter out;
+        out.AttachHandle(handle);
+        write(out);
+        // Writes what is buffered; the handle stays open for the steps that follow.
+        out.Close();
+    });
 }
 
 bool SameFile(const std::string& first, const std::string& second) {

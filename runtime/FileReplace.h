@@ -4,8 +4,11 @@
 // only once every byte is on disk.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+
+#include "runtime/FileIO.h"
 
 namespace kelpo {
 
@@ -17,6 +20,15 @@ namespace kelpo {
 // existing target that is not a regular file (a folder, a FIFO, a device) is refused as
 // "File access denied".
 void ReplaceFileContents(const std::string& target, std::span<const std::uint8_t> bytes);
+
+// The same for a text: write fills a writer into the new file. An exception from write
+// (its own, or the writer's EInOutError) removes the new file and passes through.
+void ReplaceTextFile(const std::string& target,
+                     const std::function<void(TTextFileWriter& out)>& write);
+
+// The same for any contents: write puts them into the new file's handle, raising
+// EInOutError when it cannot.
+void ReplaceFile(const std::string& target, const std::function<void(int handle)>& write);
 
 // True when both names lead to one file (the same device and inode); false when either
 // does not exist.

@@ -10,6 +10,7 @@ KELPO_PACKAGES=(
   fonts-liberation fontconfig
   xvfb xauth
   binutils-mipsel-linux-gnu
+  libelf-dev
 )
 
 # Installs whichever of the named packages are missing; quick when none is.

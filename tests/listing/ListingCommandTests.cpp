@@ -16,6 +16,7 @@
 #include "listing/Listing.h"
 #include "r3000/R3000.h"
 #include "support/TempFiles.h"
+#include "symbols/Import.h"
 
 extern char** environ;
 
@@ -282,6 +283,91 @@ TEST(ListCommand, WriteFailuresGoToStandardError) {
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err, "kelpo-list: " + c.Message + "\n");
     }
+}
+
+// Symbol files given with --symbols, in order: the listing is the one the core writes
+// after the same imports.
+TEST(ListCommand, SymbolFilesNameTheLines) {
+    TTempDir dir;
+    const std::string exe =
+        dir.Write("game.exe", MakePsxExe(0x80010000, 0x20, SomeCode(), 0x80010000));
+    const std::string map =
+        dir.Write("game.map", std::string("  Address  Names in address order\r\n"
+                                          " 80010000 main\r\n"
+                                          " 80010004 call\r\n"));
+    const std::string mine = dir.Write("mine.sym", std::string(";@kelpo\n"
+                                                               "80010004 my_call\n"
+                                                               ";@80010008 the delay slot\n"));
+    const TRun run = RunLister(dir, {"--symbols", map, exe, "--symbols", mine});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+
+    auto image = std::make_unique<TAcFilePSE>();
+    image->LoadFromFile(exe);
+    ASSERT_TRUE(ImportSymbolFile(*image, map).Imported);
+    ASSERT_TRUE(ImportSymbolFile(*image, mine).Imported);
+    TR3000 decoder;
+    const std::string core = (dir.Path() / "core.txt").string();
+    SaveListing(core, *image, decoder, 0);
+    EXPECT_EQ(run.Out, testing::ReadFile(core));
+    EXPECT_EQ(run.Out.substr(0, 34), "main    :  80010000  ...' ADDIU sp");
+    EXPECT_NE(run.Out.find("my_call :  80010004"), std::string::npos);
+    EXPECT_NE(run.Out.find("NOOP  ; the delay slot\r\n"), std::string::npos);
+
+    // Applied in the order given: the map's name for 80010004 comes last and shows, the
+    // user's own still winning.
+    const std::string later = dir.Write("later.sym", std::string("80010000 entry\n"));
+    const TRun again = RunLister(dir, {"--symbols", map, "--symbols", later, exe});
+    EXPECT_EQ(again.Out.substr(0, 8), "entry   ");
+    const TRun reversed = RunLister(dir, {"--symbols", later, "--symbols", map, exe});
+    EXPECT_EQ(reversed.Out.substr(0, 8), "main    ");
+}
+
+TEST(ListCommand, SymbolFileProblemsGoToStandardError) {
+    TTempDir dir;
+    const std::string exe =
+        dir.Write("game.exe", MakePsxExe(0x80010000, 0x20, SomeCode(), 0x80010000));
+    const std::string odd =
+        dir.Write("odd.sym", std::string("80010000 main\n80010004\n80010008 x\n"));
+    const TRun skipped = RunLister(dir, {"--symbols", odd, exe});
+    EXPECT_EQ(skipped.Status, 0);
+    EXPECT_EQ(skipped.Err, "kelpo-list: odd.sym (address list): 2 names imported.\n"
+                           "1 line skipped:\nodd.sym:2: no name after the address\n");
+    EXPECT_EQ(skipped.Out.substr(0, 8), "main    ");
+
+    const std::string letter = dir.Write("letter.txt", std::string("Dear reader,\nhello.\n"));
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    } cases[] = {
+        {{"--symbols", letter, exe},
+         "letter.txt: nothing imported: not a symbol file of a format Kelpo reads (address lists, "
+         "linker map files, symbol_addrs.txt, nm output, ELF and MND files)."},
+        {{"--symbols", (dir.Path() / "none.sym").string(), exe},
+         "none.sym: nothing imported: File not found."},
+        {{"--symbols", dir.Path().string(), exe},
+         dir.Path().filename().string() + ": nothing imported: File access denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const std::string out = (dir.Path() / "out.txt").string();
+        std::vector<std::string> arguments = c.Arguments;
+        arguments.insert(arguments.end(), {"-o", out});
+        const TRun run = RunLister(dir, arguments);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "kelpo-list: " + c.Message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+
+    for (const auto& arguments : {std::vector<std::string>{exe, "--symbols"},
+                                  std::vector<std::string>{"--symbols", "", exe}}) {
+        const TRun run = RunLister(dir, arguments);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err.substr(0, 33), arguments[0] == exe ? "kelpo-list: --symbols needs a val"
+                                                             : "kelpo-list: --symbols needs a fil");
+    }
+    const TRun help = RunLister(dir, {"--help"});
+    EXPECT_NE(help.Out.find("--symbols SYMFILE"), std::string::npos);
 }
 
 } // namespace

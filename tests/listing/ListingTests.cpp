@@ -265,5 +265,22 @@ TEST(Listing, WhatWasWrittenBeforeAFailureStays) {
     EXPECT_EQ(written, complete.substr(0, written.size()));
 }
 
+// The name that shows is the user's, else the last imported, else the last header name;
+// the user's comment follows the decoded text. Lines without one are as they always were.
+TEST(Listing, NamesByRankAndCommentsAtTheEndOfTheirLines) {
+    TTempDir dir;
+    const auto image = LoadPsx(dir, 0x80010000, std::vector<std::uint8_t>(16), 0x80010000);
+    image->Symbols.Add(0x80010000, "main", "game.map:3", TSymbolRank::Imported);
+    image->Symbols.Add(0x80010004, "helper", "game.map:4", TSymbolRank::Imported);
+    ASSERT_EQ(image->UserNames.SetName(0x80010004, "my_help"), "");
+    ASSERT_EQ(image->UserNames.SetComment(0x80010004, "does little; twice"), "");
+    ASSERT_EQ(image->UserNames.SetComment(0x8001000C, "last"), "");
+    image->Load(); // the header names again, behind the others
+    EXPECT_EQ(Listing(*image, 0, dir), "main    :  80010000  .... NOOP\r\n"
+                                       "my_help :  80010004  .... NOOP  ; does little; twice\r\n"
+                                       "        :  80010008  .... NOOP\r\n"
+                                       "        :  8001000C  .... NOOP  ; last\r\n");
+}
+
 } // namespace
 } // namespace kelpo

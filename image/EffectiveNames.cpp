@@ -1,0 +1,34 @@
+#include "image/EffectiveNames.h"
+
+namespace kelpo {
+
+std::string_view EffectiveName(const TAccess& image, std::uint32_t address) {
+    if (const std::string* own = image.UserNames.Name(address)) return *own;
+    return image.Symbols.EffectiveName(address);
+}
+
+std::string_view CommentAt(const TAccess& image, std::uint32_t address) {
+    const std::string* comment = image.UserNames.Comment(address);
+    return comment ? std::string_view(*comment) : std::string_view();
+}
+
+void ForEachEffectiveName(const TAccess& image,
+                          const std::function<void(const TEffectiveName&)>& visit) {
+    // Both run in rising address order: merged, the user's name taking an address that
+    // both have.
+    const auto& own = image.UserNames.AllNames();
+    auto next = own.begin();
+    const auto visitOwnBelow = [&](std::uint64_t end) {
+        for (; next != own.end() && next->first < end; ++next)
+            visit({next->first, next->second, {}, TNameSource::User});
+    };
+    image.Symbols.ForEachInAddressOrder([&](const TSymbolRec& record) {
+        visitOwnBelow(record.Address);
+        if (next != own.end() && next->first == record.Address) return;
+        visit({record.Address, record.Name, record.Description,
+               record.Rank == TSymbolRank::Imported ? TNameSource::Imported : TNameSource::Header});
+    });
+    visitOwnBelow(std::uint64_t{1} << 32);
+}
+
+} // namespace kelpo

@@ -1,0 +1,34 @@
+#pragma once
+// The name an image shows for an address. An image has three ranks of names: the user's
+// own, those imported from symbol files, and the header values of a PS-X EXE. The user's
+// name wins, else the last-imported name, else the last-added header name.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "image/Access.h"
+
+namespace kelpo {
+
+enum class TNameSource : std::uint8_t { User, Imported, Header };
+
+struct TEffectiveName {
+    std::uint32_t Address = 0;
+    std::string_view Name;
+    std::string_view Description; // empty for the user's names
+    TNameSource Source = TNameSource::Header;
+};
+
+// The name shown for the address, or "" when there is none. Valid until the image's
+// names next change.
+std::string_view EffectiveName(const TAccess& image, std::uint32_t address);
+// The user's comment of the address, or "".
+std::string_view CommentAt(const TAccess& image, std::uint32_t address);
+
+// Calls visit once for every address that has a name, in rising unsigned address order,
+// with the name that wins there. The names must not change while visit runs.
+void ForEachEffectiveName(const TAccess& image,
+                          const std::function<void(const TEffectiveName&)>& visit);
+
+} // namespace kelpo

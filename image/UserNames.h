@@ -1,0 +1,77 @@
+#pragma once
+// The user's own names and comments for addresses. They belong to the image, which several
+// windows share, and outrank every imported or header name. Unlike the symbol table they
+// change: a name can be replaced or removed. Dirty says whether the user has changed
+// anything since the names were last saved.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace kelpo {
+
+// The longest name or comment taken, from the user or from a file.
+inline constexpr std::size_t MaxNameLength = 1024;
+
+// Why a name cannot be used, or "" when it can. A name must read back the same from a
+// symbol file of addresses and names, so it has no spaces, control characters, "," (the
+// size follows it) or ";" (a comment follows it), and does not begin with "." (a data
+// directive).
+std::string NameProblem(std::string_view name);
+// The same for a name the user gives an address: also refuses "0" at address 0, the line
+// that symbol files hold as a placeholder.
+std::string UserNameProblem(std::uint32_t address, std::string_view name);
+// Why a comment cannot be used, or "": it must fit on one line of a symbol file.
+std::string CommentProblem(std::string_view comment);
+
+class TUserNames {
+public:
+    // The user's name or comment at the address, or nullptr.
+    const std::string* Name(std::uint32_t address) const;
+    const std::string* Comment(std::uint32_t address) const;
+
+    // The user's edits: an empty text removes the name or comment. A text that cannot be
+    // used is refused and nothing changes; the result says why ("" when it was taken).
+    // A change makes the names dirty.
+    [[nodiscard]] std::string SetName(std::uint32_t address, std::string name);
+    [[nodiscard]] std::string SetComment(std::uint32_t address, std::string comment);
+    // The same for names and comments read from a file the user saved: they are saved
+    // already, so Dirty stays as it was.
+    [[nodiscard]] std::string LoadName(std::uint32_t address, std::string name);
+    [[nodiscard]] std::string LoadComment(std::uint32_t address, std::string comment);
+
+    bool Dirty() const { return Changed; }
+    // Called once the names and comments have been written to a file.
+    void MarkSaved() { Changed = false; }
+
+    bool Empty() const { return Names.All().empty() && Comments.All().empty(); }
+    // In rising address order.
+    const std::map<std::uint32_t, std::string>& AllNames() const { return Names.All(); }
+    const std::map<std::uint32_t, std::string>& AllComments() const { return Comments.All(); }
+
+private:
+    // Texts by address. A lookup starts where the previous one ended: a listing asks for
+    // rising addresses one after another, which then costs a comparison or two.
+    class TTexts {
+    public:
+        TTexts() : Finger(Map.end()) {}
+        TTexts(const TTexts&) = delete;
+        TTexts& operator=(const TTexts&) = delete;
+
+        const std::string* Find(std::uint32_t address) const;
+        // Sets the text, or removes it when it is empty; true when that changed anything.
+        bool Store(std::uint32_t address, std::string text);
+        const std::map<std::uint32_t, std::string>& All() const { return Map; }
+
+    private:
+        std::map<std::uint32_t, std::string> Map;
+        mutable std::map<std::uint32_t, std::string>::const_iterator Finger;
+    };
+
+    TTexts Names;
+    TTexts Comments;
+    bool Changed = false;
+};
+
+} // namespace kelpo
