@@ -8,6 +8,7 @@
 
 #include "app/FormAbt.h"
 #include "disview/FormDisAss.h"
+#include "elfimage/AcElf.h"
 #include "gui/Canvas.h"
 #include "gui/Controls.h"
 #include "gui/Wiring.h"
@@ -62,9 +63,11 @@ TFormFrontEnd::TFormFrontEnd(QWidget* parent) : QMainWindow(parent) {
 void TFormFrontEnd::CreateMenus() {
     File2 = menuBar()->addMenu(QStringLiteral("&File"));
     LoadRamDump1 = File2->addAction(QStringLiteral("Load &RAM Dump"));
+    LoadElf1 = File2->addAction(QStringLiteral("Load &ELF"));
     File1 = menuBar()->addMenu(QStringLiteral("&Help"));
     About1 = File1->addAction(QStringLiteral("&About"));
     WireSignal(LoadRamDump1, &QAction::triggered, this, &TFormFrontEnd::LoadRamDump1Click);
+    WireSignal(LoadElf1, &QAction::triggered, this, &TFormFrontEnd::LoadElf1Click);
     WireSignal(About1, &QAction::triggered, this, &TFormFrontEnd::About1Click);
     WireEvent(this, QEvent::Close, this, &TFormFrontEnd::WindowClose);
 }
@@ -147,6 +150,10 @@ void TFormFrontEnd::ButtonLoadFilePSEClick() {
 
 void TFormFrontEnd::LoadRamDump1Click() {
     LoadSelectedFile<TAcRamDump>();
+}
+
+void TFormFrontEnd::LoadElf1Click() {
+    LoadSelectedFile<TAcElf>();
 }
 
 void TFormFrontEnd::ButtonDisAssClick() {

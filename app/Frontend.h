@@ -31,6 +31,7 @@ public:
     // File1 is the Help menu, as it has always been named; File2 is the File menu.
     QMenu* File2 = nullptr;
     QAction* LoadRamDump1 = nullptr;
+    QAction* LoadElf1 = nullptr;
     QMenu* File1 = nullptr;
     QAction* About1 = nullptr;
     QFrame* Panel1 = nullptr;
@@ -71,6 +72,7 @@ private:
     void ButtonLoadFileBinClick();
     void ButtonLoadFilePSEClick();
     void LoadRamDump1Click();
+    void LoadElf1Click();
     void ButtonDisAssClick();
     void ButtonHexEditClick();
     void About1Click();

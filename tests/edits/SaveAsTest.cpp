@@ -57,7 +57,7 @@ protected:
     std::shared_ptr<TImage> Image = std::make_shared<TImage>();
 };
 
-using Kinds = ::testing::Types<TAcFile, TAcFilePSE, TAcRamDump>;
+using Kinds = ::testing::Types<TAcFile, TAcFilePSE, TAcRamDump, TAcElf>;
 TYPED_TEST_SUITE(SaveAsOfKind, Kinds);
 
 TYPED_TEST(SaveAsOfKind, TheSavedFileLoadsAgainWithTheEditedBytes) {
