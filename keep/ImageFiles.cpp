@@ -64,8 +64,9 @@ bool SaveImageAsChosenFile(QWidget* parent, TAccess& image, const std::string& l
         ShowMessage(contents.Problem);
         return false;
     }
-    const auto dialog = SaveDialogNear(parent, {QStringLiteral("All Files (*)")}, loadedFile,
-                                       BareFileName(loadedFile));
+    // No name offered: the loaded file's own would be one Return away from writing over it.
+    const auto dialog =
+        SaveDialogNear(parent, {QStringLiteral("All Files (*)")}, loadedFile, QString());
     dialog->setWindowTitle(QStringLiteral("Save Image As"));
     std::string target;
     if (!ChooseFileToWrite(*dialog, target)) return false;
