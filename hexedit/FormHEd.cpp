@@ -168,8 +168,8 @@ void TFormHexEdit::CreateControls() {
     WireEvent(this, QEvent::WindowActivate, this, &TFormHexEdit::WindowActivate);
     WireEvent(this, QEvent::Close, this, &TFormHexEdit::WindowClose);
     // Clicks in client pixels, as the grid counts them.
-    WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormHexEdit::WindowMouseRelease);
-    WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormHexEdit::WindowMouseDoubleClick);
+    WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormHexEdit::ClientMouseRelease);
+    WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormHexEdit::ClientMouseDoubleClick);
     Timer1->start();
 }
 
@@ -425,13 +425,13 @@ bool TFormHexEdit::WindowKeyPress(QKeyEvent& event) {
     return true;
 }
 
-bool TFormHexEdit::WindowMouseRelease(QMouseEvent& event) {
+bool TFormHexEdit::ClientMouseRelease(QMouseEvent& event) {
     const QPoint point = event.position().toPoint();
     FormMouseUp(point.x(), point.y());
     return true;
 }
 
-bool TFormHexEdit::WindowMouseDoubleClick(QMouseEvent& event) {
+bool TFormHexEdit::ClientMouseDoubleClick(QMouseEvent& event) {
     if (event.button() == Qt::LeftButton) FormDblClick();
     return true;
 }

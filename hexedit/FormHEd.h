@@ -109,8 +109,8 @@ private:
     void WindowActivate(QEvent& event);
     bool WindowClose(QCloseEvent& event);
     bool WindowKeyPress(QKeyEvent& event);
-    bool WindowMouseRelease(QMouseEvent& event);
-    bool WindowMouseDoubleClick(QMouseEvent& event);
+    bool ClientMouseRelease(QMouseEvent& event);
+    bool ClientMouseDoubleClick(QMouseEvent& event);
     bool WindowWheel(QWheelEvent& event);
     // Where the cursor was drawn; -1 until found.
     struct TCursorCell {
