@@ -1,10 +1,13 @@
 #include "r3000/R3000.h"
 
+#include "r3000/InstructionWord.h"
+
 namespace kelpo {
 
 void TR3000::Decode() {
     Handled = false;
     HasTarget = false;
+    OperandCount = 0;
     Byte0 = static_cast<std::uint8_t>(InstrWord);
     Byte1 = static_cast<std::uint8_t>(InstrWord >> 8);
     Byte2 = static_cast<std::uint8_t>(InstrWord >> 16);
@@ -53,25 +56,36 @@ std::string TR3000::FormatTarget(std::uint32_t address) {
 }
 
 std::uint32_t TR3000::BranchTarget(std::uint16_t offset) const {
-    // Sign-extend, then scale; all in wrapping unsigned arithmetic.
-    const std::uint32_t extended = (offset & 0x8000U) ? (offset | 0xFFFF0000U) : offset;
-    return InstrAddress + 4 + (extended << 2);
+    return TInstructionWord{offset}.BranchTarget(InstrAddress);
 }
 
 void TR3000::BeginText(const TMnemonic& mnemonic, std::uint32_t color) {
     Line.Clear();
-    Line.AddMnemonic(mnemonic);
+    Line.AddMnemonic(mnemonic, static_cast<char>('0' + TInstructionWord{InstrWord}.CopNumber()));
     TextColor = color;
     Handled = true;
+    OperandCount = 0;
 }
 
 void TR3000::EndText() {
     DecodedText.assign(Line.View());
 }
 
-void TR3000::SetTarget(std::uint32_t address) {
+TOperand& TR3000::AddOperand(TOperandKind kind) {
+    // No form has more than MaxOperands; a further one would overwrite the last.
+    TOperand& operand = Operands[OperandCount < MaxOperands ? OperandCount++ : MaxOperands - 1];
+    operand = TOperand{};
+    operand.Kind = kind;
+    return operand;
+}
+
+void TR3000::AddTarget(std::uint32_t address) {
+    TargetStart = Line.Size();
+    Line.AddTarget(address);
+    TargetLength = Line.Size() - TargetStart;
     HasTarget = true;
     Target = address;
+    AddOperand(TOperandKind::Target).Value = address;
 }
 
 } // namespace kelpo

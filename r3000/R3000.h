@@ -3,13 +3,19 @@
 // branch or jump target of one assembly line. One instance is reused for every word; it
 // reads nothing but its inputs and never reads the image.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "r3000/Operand.h"
 #include "r3000/TextBuilder.h"
 
 namespace kelpo {
+
+// The operand forms of OperandForms.h: a form is a colour and a list of operands.
+enum class TForm : std::uint8_t;
+enum class TElement : std::uint8_t;
 
 class TR3000 {
 public:
@@ -31,6 +37,14 @@ public:
     bool HasTarget = false;
     // Meaningful only while HasTarget is true; a word without a target leaves it alone.
     std::uint32_t Target = 0;
+    // Where the target's "0x" and eight digits stand in DecodedText, so that a view draws
+    // its link there and can put a name after it; meaningful only while HasTarget is true.
+    std::size_t TargetStart = 0;
+    std::size_t TargetLength = 0;
+    // The operands of DecodedText, in the order it writes them; none for an unknown word.
+    static constexpr std::size_t MaxOperands = 3;
+    TOperand Operands[MaxOperands] = {};
+    std::size_t OperandCount = 0;
 
     // The word split by Decode.
     std::uint8_t Byte0 = 0, Byte1 = 0, Byte2 = 0, Byte3 = 0;
@@ -45,8 +59,9 @@ public:
     int CopRd = 0;
     bool Handled = false;
 
-    // Decodes InstrWord at InstrAddress into DecodedText, TextColor, HasTarget and Target.
-    // Never fails: a word no group recognises is "Unknown Opcode" in white.
+    // Decodes InstrWord at InstrAddress into DecodedText, TextColor, HasTarget and Target,
+    // and records the operands. Never fails: a word no group recognises is
+    // "Unknown Opcode" in white, with no operands.
     void Decode();
 
     // "zr", "at", "v0" ... "ra"; a number outside 0..31 gives "R" and the decimal number.
@@ -69,34 +84,21 @@ public:
     void DecodeCopOperation();
 
 private:
-    // The operand forms; each sets DecodedText, TextColor and Handled.
-    void FormatRdRsRt(const TMnemonic& mnemonic);
-    void FormatRsRt(const TMnemonic& mnemonic);
-    void FormatRdRs(const TMnemonic& mnemonic);
-    void FormatRs(const TMnemonic& mnemonic);
-    void FormatRd(const TMnemonic& mnemonic);
-    void FormatRdRtShift(const TMnemonic& mnemonic);
-    void FormatRdRtRs(const TMnemonic& mnemonic);
-    void FormatBreak(const TMnemonic& mnemonic);
-    void FormatSyscall(const TMnemonic& mnemonic);
-
-    void FormatJump(const TMnemonic& mnemonic);
-    void FormatRsRtTarget(const TMnemonic& mnemonic);
-    void FormatRsTarget(const TMnemonic& mnemonic);
-    void FormatRegImmTarget(const TMnemonic& mnemonic);
-    void FormatRtRsImmediate(const TMnemonic& mnemonic);
-    void FormatRtImmediate(const TMnemonic& mnemonic);
-    void FormatRtOffsetBase(const TMnemonic& mnemonic);
-
-    void FormatCopOffsetBase(const TMnemonic& mnemonic);
-    void FormatCopMove(const TMnemonic& mnemonic);
+    // Writes the text of a form's row: the mnemonic, then each operand; records the
+    // operands and sets TextColor and Handled.
+    void WriteForm(const TMnemonic& mnemonic, TForm form);
+    void WriteOperand(TElement element);
+    // The words whose text is not a plain list of operands.
+    void FormatBreak();
+    void FormatSyscall();
     void FormatCopOperation();
 
     // A form starts its text with the mnemonic, recording the colour and that the word is
     // known, adds its operands to Line, and ends by handing the text to DecodedText.
     void BeginText(const TMnemonic& mnemonic, std::uint32_t color);
     void EndText();
-    void SetTarget(std::uint32_t address);
+    TOperand& AddOperand(TOperandKind kind);
+    void AddTarget(std::uint32_t address);
 
     // The text being built, kept here so that its buffer is reused for every word.
     TTextBuilder Line;

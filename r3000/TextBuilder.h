@@ -13,29 +13,39 @@
 namespace kelpo {
 
 // A mnemonic of up to eight characters held in eight bytes, so that it is copied in one
-// fixed-size move whatever its length.
+// fixed-size move whatever its length. A lower-case "z" stands for the coprocessor number,
+// as the instruction lists write "LWCz" or "BCzF".
 struct TMnemonic {
+    static constexpr std::uint8_t NoDigit = 0xFF;
+
     template <std::size_t N>
     requires(N >= 1 && N <= 9) consteval TMnemonic(const char (&text)[N])
         : Size(static_cast<std::uint8_t>(N - 1)) {
-        for (std::size_t at = 0; at + 1 < N; ++at)
+        for (std::size_t at = 0; at + 1 < N; ++at) {
             Text[at] = text[at];
+            if (text[at] == 'z') CopDigitAt = static_cast<std::uint8_t>(at);
+        }
     }
     char Text[8] = {};
     std::uint8_t Size;
+    std::uint8_t CopDigitAt = NoDigit;
 };
 
 class TTextBuilder {
 public:
     void Clear() { Length = 0; }
     std::string_view View() const { return {Buffer, Length}; }
+    std::size_t Size() const { return Length; }
 
     void Add(char character) {
         if (Length < Capacity) Buffer[Length++] = character;
     }
-    void AddMnemonic(const TMnemonic& mnemonic) {
+    // The mnemonic, with copDigit in place of its "z".
+    void AddMnemonic(const TMnemonic& mnemonic, char copDigit) {
         // The buffer has eight bytes to spare beyond Capacity for this move.
         std::memcpy(Buffer + Length, mnemonic.Text, sizeof mnemonic.Text);
+        if (mnemonic.CopDigitAt != TMnemonic::NoDigit)
+            Buffer[Length + mnemonic.CopDigitAt] = copDigit;
         Length = std::min(Length + mnemonic.Size, Capacity);
     }
     void Add(std::string_view text) {
