@@ -83,7 +83,7 @@ inline constexpr TFormRow Rows[] = {
 } // namespace forms
 
 // The row of a form that is an operand list; the rows stand in the order of TForm.
-inline const TFormRow& FormRow(TForm form) {
+constexpr const TFormRow& FormRow(TForm form) {
     return forms::Rows[static_cast<std::size_t>(form)];
 }
 
@@ -94,5 +94,9 @@ inline constexpr bool FormRowsInOrder = [] {
     return static_cast<std::size_t>(TForm::Break) == std::size(forms::Rows);
 }();
 static_assert(FormRowsInOrder, "one row per operand-list form, in the order of TForm");
+
+inline void TR3000::WriteForm(const TMnemonic& mnemonic, TForm form) {
+    (this->*FormWriters[static_cast<std::size_t>(form)])(mnemonic);
+}
 
 } // namespace kelpo

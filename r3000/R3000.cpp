@@ -7,7 +7,6 @@ namespace kelpo {
 void TR3000::Decode() {
     Handled = false;
     HasTarget = false;
-    OperandCount = 0;
     Byte0 = static_cast<std::uint8_t>(InstrWord);
     Byte1 = static_cast<std::uint8_t>(InstrWord >> 8);
     Byte2 = static_cast<std::uint8_t>(InstrWord >> 16);
@@ -34,6 +33,7 @@ void TR3000::Decode() {
     if (!Handled) {
         DecodedText.assign("Unknown Opcode");
         TextColor = White;
+        OperandCount = 0;
     }
 }
 
@@ -57,35 +57,6 @@ std::string TR3000::FormatTarget(std::uint32_t address) {
 
 std::uint32_t TR3000::BranchTarget(std::uint16_t offset) const {
     return TInstructionWord{offset}.BranchTarget(InstrAddress);
-}
-
-void TR3000::BeginText(const TMnemonic& mnemonic, std::uint32_t color) {
-    Line.Clear();
-    Line.AddMnemonic(mnemonic, static_cast<char>('0' + TInstructionWord{InstrWord}.CopNumber()));
-    TextColor = color;
-    Handled = true;
-    OperandCount = 0;
-}
-
-void TR3000::EndText() {
-    DecodedText.assign(Line.View());
-}
-
-TOperand& TR3000::AddOperand(TOperandKind kind) {
-    // No form has more than MaxOperands; a further one would overwrite the last.
-    TOperand& operand = Operands[OperandCount < MaxOperands ? OperandCount++ : MaxOperands - 1];
-    operand = TOperand{};
-    operand.Kind = kind;
-    return operand;
-}
-
-void TR3000::AddTarget(std::uint32_t address) {
-    TargetStart = Line.Size();
-    Line.AddTarget(address);
-    TargetLength = Line.Size() - TargetStart;
-    HasTarget = true;
-    Target = address;
-    AddOperand(TOperandKind::Target).Value = address;
 }
 
 } // namespace kelpo

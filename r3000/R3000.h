@@ -87,7 +87,12 @@ private:
     // Writes the text of a form's row: the mnemonic, then each operand; records the
     // operands and sets TextColor and Handled.
     void WriteForm(const TMnemonic& mnemonic, TForm form);
-    void WriteOperand(TElement element);
+    template <TForm Form> void WriteRow(const TMnemonic& mnemonic);
+    // WriteRow for each form, by TForm.
+    using TFormWriter = void (TR3000::*)(const TMnemonic&);
+    static const TFormWriter* const FormWriters;
+    friend struct TFormWriters;
+    template <TElement Element, std::size_t At> void WriteOperand();
     // The words whose text is not a plain list of operands.
     void FormatBreak();
     void FormatSyscall();
@@ -97,8 +102,12 @@ private:
     // known, adds its operands to Line, and ends by handing the text to DecodedText.
     void BeginText(const TMnemonic& mnemonic, std::uint32_t color);
     void EndText();
-    TOperand& AddOperand(TOperandKind kind);
-    void AddTarget(std::uint32_t address);
+    // Each adds an operand's text to Line and gives its record.
+    TOperand AddCpuRegister(unsigned number);
+    TOperand AddCopRegister(TOperandKind kind, unsigned number);
+    TOperand AddImmediate(std::uint32_t field, int digits, std::uint32_t value, bool isSigned);
+    TOperand AddMemory();
+    TOperand AddTarget(std::uint32_t address);
 
     // The text being built, kept here so that its buffer is reused for every word.
     TTextBuilder Line;

@@ -78,13 +78,4 @@ void TR3000::DecodeCopOperation() {
     if (InstrWord & 0x02000000U) FormatCopOperation();
 }
 
-void TR3000::FormatCopOperation() {
-    BeginText("COPz", Navy);
-    Line.Add(" 0x");
-    const std::uint32_t command = TInstructionWord{InstrWord}.CopCommand();
-    Line.AddHex(command, 7);
-    AddOperand(TOperandKind::Immediate).Value = command;
-    EndText();
-}
-
 } // namespace kelpo

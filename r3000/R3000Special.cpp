@@ -74,20 +74,4 @@ void TR3000::DecodeSpecial() {
     }
 }
 
-void TR3000::FormatBreak() {
-    BeginText("BREAK", Green);
-    Line.Add(" 0x");
-    const std::uint32_t code = TInstructionWord{InstrWord}.BreakCode();
-    Line.AddHex(code, 5);
-    AddOperand(TOperandKind::Immediate).Value = code;
-    EndText();
-}
-
-void TR3000::FormatSyscall() {
-    // The fixed text is longer than any mnemonic.
-    BeginText("", Yellow);
-    Line.Add("System Call");
-    EndText();
-}
-
 } // namespace kelpo

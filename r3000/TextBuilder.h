@@ -40,13 +40,14 @@ public:
     void Add(char character) {
         if (Length < Capacity) Buffer[Length++] = character;
     }
-    // The mnemonic, with copDigit in place of its "z".
-    void AddMnemonic(const TMnemonic& mnemonic, char copDigit) {
+    void AddMnemonic(const TMnemonic& mnemonic) {
         // The buffer has eight bytes to spare beyond Capacity for this move.
         std::memcpy(Buffer + Length, mnemonic.Text, sizeof mnemonic.Text);
-        if (mnemonic.CopDigitAt != TMnemonic::NoDigit)
-            Buffer[Length + mnemonic.CopDigitAt] = copDigit;
         Length = std::min(Length + mnemonic.Size, Capacity);
+    }
+    // Replaces the character at a position already written.
+    void Put(std::size_t at, char character) {
+        if (at < Length) Buffer[at] = character;
     }
     void Add(std::string_view text) {
         for (char character : text)
