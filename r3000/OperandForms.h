@@ -19,7 +19,7 @@ enum class TElement : std::uint8_t {
     Rd,              // CPU register, bits 11-15
     CopRt,           // coprocessor data register, bits 16-20: LWCz and SWCz
     CopRd,           // coprocessor data register, bits 11-15: MFCz and MTCz
-    CopControlRd,    // coprocessor control register, bits 11-15: CFCz
+    CopControlRd,    // coprocessor control register, bits 11-15: CFCz and CTCz
     Shift,           // bits 6-10, "0x" and two digits
     Immediate,       // bits 0-15, "0x" and four digits; the machine zero-extends them
     SignedImmediate, // the same text; the machine sign-extends them
@@ -47,6 +47,8 @@ enum class TForm : std::uint8_t {
     CopOffsetBase,
     CopMove,
     CopControlMove,
+    CopBranch,
+    Operation,
     // Not operand lists; each has a small routine of its own.
     Break,
     Syscall,
@@ -79,6 +81,8 @@ inline constexpr TFormRow Rows[] = {
     {TForm::CopOffsetBase, TR3000::Blue, {CopRt, OffsetBase}},
     {TForm::CopMove, TR3000::Blue, {Rt, CopRd}},
     {TForm::CopControlMove, TR3000::Blue, {Rt, CopControlRd}},
+    {TForm::CopBranch, TR3000::Red, {BranchTarget}},
+    {TForm::Operation, TR3000::Navy, {}},
 };
 } // namespace forms
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "r3000/DecodingOptions.h"
 #include "r3000/Operand.h"
 #include "r3000/TextBuilder.h"
 
@@ -33,6 +34,8 @@ public:
     std::uint32_t TextColor = 0;
     std::uint32_t InstrAddress = 0;
     std::uint32_t InstrWord = 0;
+    // Of the options only Gte concerns single words; the annotations read the others.
+    TDecodingOptions Options;
     std::string DecodedText;
     bool HasTarget = false;
     // Meaningful only while HasTarget is true; a word without a target leaves it alone.
@@ -97,6 +100,8 @@ private:
     void FormatBreak();
     void FormatSyscall();
     void FormatCopOperation();
+    // With the gte option: a GTE command or RFE; false for any other operation.
+    bool FormatPsxOperation();
 
     // A form starts its text with the mnemonic, recording the colour and that the word is
     // known, adds its operands to Line, and ends by handing the text to DecodedText.

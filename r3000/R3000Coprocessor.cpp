@@ -29,14 +29,18 @@ struct TMoveRow {
     const char* Pattern;
     TMnemonic Mnemonic;
     TForm Form;
+    bool OnlyWithGte;
 };
 
-// Bits 21-25 of the coprocessor operations; CTCz (00110) and BCzF/BCzT (01000) are not
-// among them and stay unknown. CFCz names a control register, MFCz and MTCz data registers.
+// Bits 21-25 of the coprocessor operations. CFCz and CTCz name a control register, MFCz
+// and MTCz data registers. CTCz and the condition branches are R3000 instructions that
+// the first decoder left unknown; they stay so unless the gte option is on.
 constexpr TMoveRow MoveRows[] = {
-    {"00000", "MFCz", TForm::CopMove},
-    {"00010", "CFCz", TForm::CopControlMove},
-    {"00100", "MTCz", TForm::CopMove},
+    {"00000", "MFCz", TForm::CopMove, false},        // data register to CPU
+    {"00010", "CFCz", TForm::CopControlMove, false}, // control register to CPU
+    {"00100", "MTCz", TForm::CopMove, false},        // CPU to data register
+    {"00110", "CTCz", TForm::CopControlMove, true},  // CPU to control register
+    {"01000", "BCzF", TForm::CopBranch, true},       // or BCzT, by bit 16
 };
 constexpr auto MoveRowOfRs = group_table::LastMatchingRow<5>(MoveRows);
 
@@ -71,11 +75,18 @@ void TR3000::DecodeCopOperation() {
     CopRd = static_cast<int>(word.Rd());
 
     const std::int8_t row = MoveRowOfRs[word.Rs()];
-    if (row != group_table::NoRow) {
-        const TMoveRow& match = MoveRows[static_cast<std::size_t>(row)];
-        WriteForm(match.Mnemonic, match.Form);
+    const TMoveRow* match =
+        row == group_table::NoRow ? nullptr : &MoveRows[static_cast<std::size_t>(row)];
+    if (match != nullptr && match->OnlyWithGte && !Options.Gte) match = nullptr;
+    if (match != nullptr && match->Form != TForm::CopBranch) {
+        WriteForm(match->Mnemonic, match->Form);
+    } else if (match != nullptr && word.Rt() <= 1) {
+        // Bit 16 tells false from true; other values of bits 16-20 stay unknown.
+        WriteForm(word.Rt() == 0 ? TMnemonic("BCzF") : TMnemonic("BCzT"), TForm::CopBranch);
     }
-    if (InstrWord & 0x02000000U) FormatCopOperation();
+    if (InstrWord & 0x02000000U) {
+        if (!Options.Gte || !FormatPsxOperation()) FormatCopOperation();
+    }
 }
 
 } // namespace kelpo

@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "r3000/Gte.h"
 #include "r3000/InstructionWord.h"
 #include "r3000/OperandForms.h"
 #include "r3000/R3000.h"
@@ -40,8 +41,12 @@ namespace kelpo {
 }
 
 [[gnu::always_inline]] inline TOperand TR3000::AddCopRegister(TOperandKind kind, unsigned number) {
-    // Under CPU register names, as the R3000 knows no others.
-    Line.AddRegister(static_cast<int>(number));
+    // Under CPU register names, as the R3000 knows no others; with gte the GTE's own.
+    if (Options.Gte && TInstructionWord{InstrWord}.CopNumber() == 2)
+        Line.Add(kind == TOperandKind::CopControlRegister ? gte::ControlRegisterName(number)
+                                                          : gte::DataRegisterName(number));
+    else
+        Line.AddRegister(static_cast<int>(number));
     return {kind, false, static_cast<std::uint8_t>(number), 0};
 }
 
@@ -148,6 +153,32 @@ void TR3000::FormatCopOperation() {
     Operands[0] = AddImmediate(command, 7, command, false);
     OperandCount = 1;
     EndText();
+}
+
+bool TR3000::FormatPsxOperation() {
+    if (InstrWord == 0x42000010U) {
+        WriteForm("RFE", TForm::Operation);
+        return true;
+    }
+    if (!gte::IsCommand(InstrWord)) return false;
+    const std::string_view name = gte::CommandName(InstrWord);
+    if (name.empty()) return false;
+    // The command's flags and MVMVA's fields are part of its name, not operands.
+    BeginText("", Navy);
+    Line.Add(name);
+    if (InstrWord & (1U << 19)) Line.Add(" sf");
+    if (InstrWord & (1U << 10)) Line.Add(" lm");
+    if (gte::IsMvmva(InstrWord)) {
+        Line.Add(' ');
+        Line.Add(gte::MvmvaMatrix(InstrWord));
+        Line.Add(", ");
+        Line.Add(gte::MvmvaVector(InstrWord));
+        Line.Add(", ");
+        Line.Add(gte::MvmvaTranslation(InstrWord));
+    }
+    OperandCount = 0;
+    EndText();
+    return true;
 }
 
 } // namespace kelpo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "WordSample.h"
+#include "r3000/Gte.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -50,6 +51,7 @@ struct TFormCase {
     std::uint32_t Word;
     const char* Text;
     std::vector<TOperand> Operands;
+    bool Gte = false;
 };
 
 TEST(OperandTest, EveryFormRecordsItsOperands) {
@@ -82,6 +84,13 @@ TEST(OperandTest, EveryFormRecordsItsOperands) {
         {0x0000000C, "System Call", {}},
         {0x00000000, "NOOP", {}},
         {0xFC000000, "Unknown Opcode", {}},
+        // The forms of the gte option.
+        {0x48C8F800, "CTC2 t0, flag", {Cpu(8), CopControl(31)}, true},
+        {0x40C26000, "CTC0 v0, t4", {Cpu(2), CopControl(12)}, true},
+        {0xC8890004, "LWC2 ir1, 0x0004(a0)", {Cop(9), Memory(4, 4)}, true},
+        {0x49000002, "BC2F 0x8001000C", {Target(0x8001000C)}, true},
+        {0x42000010, "RFE", {}, true},
+        {0x4A486012, "MVMVA sf RT, V0, NONE", {}, true},
     };
     TR3000 decoder;
     for (const TFormCase& row : Rows) {
@@ -89,6 +98,7 @@ TEST(OperandTest, EveryFormRecordsItsOperands) {
         decoder.InstrAddress = Base;
         decoder.InstrWord = 0x14850003;
         decoder.Decode();
+        decoder.Options.Gte = row.Gte;
         decoder.InstrWord = row.Word;
         decoder.Decode();
         SCOPED_TRACE(::testing::Message() << std::hex << "word 0x" << row.Word);
@@ -114,13 +124,20 @@ std::vector<std::string_view> OperandTokens(std::string_view text) {
 }
 
 // How the text writes an operand of the record.
-::testing::AssertionResult Agrees(std::string_view token, const TOperand& operand) {
+// gteNames: the GTE's register names stand for coprocessor 2's registers.
+::testing::AssertionResult Agrees(std::string_view token, const TOperand& operand, bool gteNames) {
     std::string expected;
     switch (operand.Kind) {
     case TOperandKind::CpuRegister:
-    case TOperandKind::CopRegister:
-    case TOperandKind::CopControlRegister:
         expected = TR3000::RegisterName(operand.Register);
+        break;
+    case TOperandKind::CopRegister:
+        expected = gteNames ? std::string(gte::DataRegisterName(operand.Register))
+                            : TR3000::RegisterName(operand.Register);
+        break;
+    case TOperandKind::CopControlRegister:
+        expected = gteNames ? std::string(gte::ControlRegisterName(operand.Register))
+                            : TR3000::RegisterName(operand.Register);
         break;
     case TOperandKind::Immediate: {
         // The text shows a signed field's 16 bits; the record holds it sign-extended.
@@ -153,41 +170,49 @@ std::vector<std::string_view> OperandTokens(std::string_view text) {
 
 TEST(OperandTest, RecordedOperandsAgreeWithTheTextForEveryWord) {
     const std::vector<std::uint32_t> words = testing::CoverageWords(32, 23);
-    TR3000 decoder;
-    std::uint32_t address = 0xFFFE0000;
-    unsigned failures = 0;
-    for (const std::uint32_t word : words) {
-        address += 4;
-        decoder.InstrAddress = address;
-        decoder.InstrWord = word;
-        decoder.Decode();
-        const std::string& text = decoder.DecodedText;
-        SCOPED_TRACE(::testing::Message() << std::hex << "word 0x" << word << " at 0x" << address
-                                          << ": '" << text << "'");
-        std::vector<std::string_view> tokens = OperandTokens(text);
-        if (text == "System Call" || text == "Unknown Opcode") tokens.clear();
-        bool ok = tokens.size() == decoder.OperandCount;
-        unsigned targets = 0;
-        for (std::size_t at = 0; ok && at < tokens.size(); ++at) {
-            const TOperand& operand = decoder.Operands[at];
-            ok = bool(Agrees(tokens[at], operand));
-            if (!ok) ADD_FAILURE() << Agrees(tokens[at], operand).message();
-            if (operand.Kind == TOperandKind::Target) {
-                ++targets;
-                // The recorded place is the token's own, and the link ends the text.
-                ok = ok && decoder.HasTarget && operand.Value == decoder.Target &&
-                     static_cast<std::size_t>(tokens[at].data() - text.data()) ==
-                         decoder.TargetStart &&
-                     decoder.TargetLength == tokens[at].size() &&
-                     decoder.TargetStart + decoder.TargetLength == text.size();
+    for (const bool gteOption : {false, true}) {
+        TR3000 decoder;
+        decoder.Options.Gte = gteOption;
+        std::uint32_t address = 0xFFFE0000;
+        unsigned failures = 0;
+        for (const std::uint32_t word : words) {
+            address += 4;
+            decoder.InstrAddress = address;
+            decoder.InstrWord = word;
+            decoder.Decode();
+            const std::string& text = decoder.DecodedText;
+            SCOPED_TRACE(::testing::Message()
+                         << std::hex << "word 0x" << word << " at 0x" << address << ": '" << text
+                         << "', gte " << gteOption);
+            std::vector<std::string_view> tokens = OperandTokens(text);
+            // A GTE command's flags and fields are part of its name.
+            const bool gteCommand =
+                gteOption && decoder.TextColor == TR3000::Navy && !text.starts_with("COP");
+            if (text == "System Call" || text == "Unknown Opcode" || gteCommand) tokens.clear();
+            const bool gteNames = gteOption && ((word >> 26) & 3) == 2;
+            bool ok = tokens.size() == decoder.OperandCount;
+            unsigned targets = 0;
+            for (std::size_t at = 0; ok && at < tokens.size(); ++at) {
+                const TOperand& operand = decoder.Operands[at];
+                ok = bool(Agrees(tokens[at], operand, gteNames));
+                if (!ok) ADD_FAILURE() << Agrees(tokens[at], operand, gteNames).message();
+                if (operand.Kind == TOperandKind::Target) {
+                    ++targets;
+                    // The recorded place is the token's own, and the link ends the text.
+                    ok = ok && decoder.HasTarget && operand.Value == decoder.Target &&
+                         static_cast<std::size_t>(tokens[at].data() - text.data()) ==
+                             decoder.TargetStart &&
+                         decoder.TargetLength == tokens[at].size() &&
+                         decoder.TargetStart + decoder.TargetLength == text.size();
+                }
             }
-        }
-        ok = ok && (targets == 1) == decoder.HasTarget;
-        if (!ok) {
-            ADD_FAILURE() << tokens.size() << " tokens, " << decoder.OperandCount
-                          << " operands, target at " << decoder.TargetStart << " length "
-                          << decoder.TargetLength;
-            if (++failures == 20) break;
+            ok = ok && (targets == 1) == decoder.HasTarget;
+            if (!ok) {
+                ADD_FAILURE() << tokens.size() << " tokens, " << decoder.OperandCount
+                              << " operands, target at " << decoder.TargetStart << " length "
+                              << decoder.TargetLength;
+                if (++failures == 20) break;
+            }
         }
     }
 }
