@@ -13,6 +13,7 @@
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "listing/Listing.h"
+#include "r3000/DecodingOptions.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 #include "runtime/Messages.h"
@@ -45,6 +46,14 @@ constexpr const char* HelpText =
     "              as a PS-X EXE and any other file as raw bytes.\n"
     "  --align N   start N bytes (0, 1, 2 or 3) past the lowest address, as a window\n"
     "              whose current address has that offset modulo 4 does; default 0\n"
+    "  -M LIST     decode for the PlayStation, as the options in LIST say, separated by\n"
+    "              commas (also -MLIST; -M may be given more than once):\n"
+    "                gte    the GTE's commands and register names, CTCz, BCzF, BCzT, RFE\n"
+    "                bios   calls into the BIOS named: \"  ; A(3Fh) printf\"\n"
+    "                pairs  addresses built by LUI and a low half: \"  ; 0x80012340\"\n"
+    "                names  symbol names after targets and addresses: \" <main>\"\n"
+    "                psx    all four\n"
+    "              Without -M every word reads as on the R3000 alone.\n"
     "  -o OUT      write the listing to the file OUT, replacing it if it exists;\n"
     "              without -o the listing goes to standard output\n"
     "  -h, --help  show this text and exit\n"
@@ -62,6 +71,7 @@ enum class TImageKind { Detect, Raw, Psx };
 struct TListOptions {
     TImageKind Kind = TImageKind::Detect;
     std::uint32_t Alignment = 0;
+    TDecodingOptions Decoding;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;
@@ -74,6 +84,13 @@ struct TUsageError {
 
 void Report(const std::string& subject, const std::string& text) {
     std::fprintf(stderr, "%s: %s: %s\n", ProgramName, subject.c_str(), text.c_str());
+}
+
+void AddDecoding(std::string_view list, TDecodingOptions& decoding) {
+    std::string badName;
+    if (!AddDecodingOptions(list, decoding, badName))
+        throw TUsageError{"unknown decoding option '" + badName +
+                          "' in -M (known: " + std::string(DecodingOptionNames) + ")"};
 }
 
 std::uint32_t ParseAlignment(std::string_view text) {
@@ -108,6 +125,10 @@ TListOptions ParseArguments(int argc, char** argv) {
                 setKind(TImageKind::Psx);
             else if (argument == "--align")
                 options.Alignment = ParseAlignment(value(index, argument));
+            else if (argument == "-M")
+                AddDecoding(value(index, argument), options.Decoding);
+            else if (argument.starts_with("-M"))
+                AddDecoding(argument.substr(2), options.Decoding);
             else if (argument == "-o") {
                 options.OutputName = value(index, argument);
                 if (options.OutputName.empty()) throw TUsageError{"-o needs a file name"};
@@ -170,11 +191,11 @@ int List(const TListOptions& options) {
     const bool toFile = !options.OutputName.empty();
     try {
         if (toFile) {
-            SaveListing(options.OutputName, *image, decoder, options.Alignment);
+            SaveListing(options.OutputName, *image, decoder, options.Alignment, options.Decoding);
         } else {
             TTextFileWriter out;
             out.AttachHandle(STDOUT_FILENO);
-            WriteListing(out, *image, decoder, options.Alignment);
+            WriteListing(out, *image, decoder, options.Alignment, options.Decoding);
             out.Close();
         }
     } catch (const EInOutError& error) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "annotate/Annotate.h"
 #include "hextext/HexText.h"
 #include "image/Access.h"
 #include "r3000/R3000.h"
@@ -32,7 +33,8 @@ std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment) {
 }
 
 void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
-                      std::uint32_t address) {
+                      std::uint32_t address, const TDecodingOptions& options,
+                      std::string_view comment) {
     std::uint8_t bytes[4];
     std::uint32_t word = 0;
     for (std::uint32_t i = 0; i < 4; ++i) {
@@ -59,31 +61,38 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
         *column++ = ListingCharacter(byte);
     *column = ' ';
 
+    decoder.Options = options;
     decoder.InstrAddress = address;
     decoder.InstrWord = word;
     decoder.Decode();
     line.append(decoder.DecodedText);
+    if (options.Any()) AppendAnnotation(line, image, decoder, options);
+    // The place of a user's comment: after the annotation, which it never replaces.
+    if (!comment.empty()) {
+        line.append("  ; ");
+        line.append(comment);
+    }
 }
 
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
-                  std::uint32_t alignment) {
+                  std::uint32_t alignment, const TDecodingOptions& options) {
     std::string line;
     line.reserve(128);
     // The signed difference ends the loop after the last word that starts below
     // HighAddress, also for a range that wraps past 0xFFFFFFFF.
     for (std::uint32_t address = ListingStart(image, alignment);
          SignedDifference(address, image.HighAddress) < 0; address += 4) {
-        BuildListingLine(line, image, decoder, address);
+        BuildListingLine(line, image, decoder, address, options);
         line.append("\r\n");
         out.Write(line);
     }
 }
 
 void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
-                 std::uint32_t alignment) {
+                 std::uint32_t alignment, const TDecodingOptions& options) {
     TTextFileWriter out;
     out.Rewrite(fileName);
-    WriteListing(out, image, decoder, alignment);
+    WriteListing(out, image, decoder, alignment, options);
     out.Close();
 }
 

@@ -1,0 +1,42 @@
+#include "annotate/Annotate.h"
+
+#include "annotate/AddressPair.h"
+#include "annotate/BiosCall.h"
+#include "hextext/HexText.h"
+#include "image/Access.h"
+#include "r3000/DecodingOptions.h"
+#include "r3000/R3000.h"
+
+namespace kelpo {
+
+namespace {
+
+// " <name>" when the address has a name.
+void AppendName(std::string& text, const TAccess& image, std::uint32_t address) {
+    const TSymbolRec* symbol = image.Symbols.FindSymbol(address);
+    if (symbol == nullptr || symbol->Name.empty()) return;
+    text += " <";
+    text += symbol->Name;
+    text += '>';
+}
+
+} // namespace
+
+std::size_t AppendAnnotation(std::string& text, const TAccess& image, const TR3000& decoder,
+                             const TDecodingOptions& options) {
+    const std::size_t start = text.size();
+    if (options.Names && decoder.HasTarget) AppendName(text, image, decoder.Target);
+    const std::size_t nameLength = text.size() - start;
+
+    if (options.Bios) AppendBiosCall(text, image, decoder);
+    if (options.Pairs) {
+        if (const auto address = PairAddress(image, decoder)) {
+            text += "  ; 0x";
+            text += THexDigits(*address, 8).View();
+            if (options.Names) AppendName(text, image, *address);
+        }
+    }
+    return nameLength;
+}
+
+} // namespace kelpo
