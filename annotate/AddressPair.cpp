@@ -1,6 +1,9 @@
 #include "annotate/AddressPair.h"
 
-#include "annotate/CodeAround.h"
+#include <algorithm>
+#include <bit>
+
+#include "annotate/CodeWindow.h"
 #include "r3000/InstructionWord.h"
 #include "r3000/R3000.h"
 #include "r3000/WordEffects.h"
@@ -9,52 +12,50 @@ namespace kelpo {
 
 namespace {
 
-constexpr unsigned Reach = 8;
+constexpr int Reach = 8;
+static_assert(Reach <= TCodeWindow::Before);
 constexpr unsigned AddiuOpcode = 9;
 constexpr unsigned OriOpcode = 13;
 constexpr unsigned LuiOpcode = 15;
 
-// The register the word takes the high half from and the low half it adds (ADDIU and the
-// offsets, signed) or ORs (ORI), read from its recorded operands.
-struct TLowHalf {
-    unsigned Register = 0;
-    TOperand Low;
-};
-
-std::optional<TLowHalf> LowHalfOf(const TR3000& decoder) {
-    const unsigned opcode = TInstructionWord{decoder.InstrWord}.Opcode();
-    if ((opcode == AddiuOpcode || opcode == OriOpcode) && decoder.OperandCount == 3)
-        return TLowHalf{decoder.Operands[1].Register, decoder.Operands[2]};
-    for (std::size_t at = 0; at < decoder.OperandCount; ++at) {
-        const TOperand& operand = decoder.Operands[at];
-        if (operand.Kind == TOperandKind::Memory) return TLowHalf{operand.Register, operand};
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-std::optional<std::uint32_t> PairAddress(const TAccess& image, const TR3000& decoder) {
-    const auto low = LowHalfOf(decoder);
-    // zr is never loaded: LUI zr leaves it 0.
-    if (!low || low->Register == 0) return std::nullopt;
+// Most lines complete no address, and which do is as good as random to the processor: the
+// work is done without a guess per line, and decided by one test at the end, which is
+// nearly always false.
+bool FindPairAddress(const TCodeWindow& code, const TR3000& decoder, std::uint32_t& address) {
+    // The register that holds the high half, and the low half added (ADDIU and the offsets,
+    // signed) or ORed (ORI), as the recorded operands say: the memory operand of a load or
+    // store, which is always the second, or ADDIU's and ORI's source and immediate.
+    const unsigned opcode = TInstructionWord{decoder.InstrWord}.Opcode();
+    const bool memory =
+        decoder.OperandCount >= 2 && decoder.Operands[1].Kind == TOperandKind::Memory;
+    const bool addOrOr =
+        (opcode == AddiuOpcode || opcode == OriOpcode) && decoder.OperandCount == 3;
+    const TOperand& low = memory ? decoder.Operands[1] : decoder.Operands[2];
+    const unsigned reg = decoder.Operands[1].Register;
 
-    for (unsigned back = 1; back <= Reach; ++back) {
-        const std::uint32_t before = decoder.InstrAddress - 4 * back;
-        if (image.OutOfRange(before)) return std::nullopt;
-        const std::uint32_t word = WordAt(image, before);
-        const TWordEffects effects = WordEffects(word);
-        if (!effects.Known) return std::nullopt;
-        // A branch right before the line has it as its delay slot; an earlier one's delay
-        // slot has ended.
-        if (effects.Branches && back > 1) return std::nullopt;
-        if (effects.Written != low->Register) continue;
-        const TInstructionWord lui{word};
-        if (lui.Opcode() != LuiOpcode) return std::nullopt;
-        const std::uint32_t high = lui.Immediate() << 16;
-        return low->Low.Signed ? high + low->Low.Value : high | low->Low.Value;
+    // Every word back to the reach marks whether the search ends there: at a word that
+    // writes the register, at a word that is no instruction, or at a branch whose delay
+    // slot has ended (one right before the line has the line as its delay slot). The
+    // nearest mark decides.
+    unsigned ends = 1U << (Reach + 1), stops = 0;
+    for (int back = 1; back <= Reach; ++back) {
+        const TWordEffects& effects = code.Effects(-back);
+        const bool stop = !effects.Known || (effects.Branches && back > 1);
+        const bool writes = effects.Written == reg;
+        ends |= static_cast<unsigned>(stop || writes) << back;
+        stops |= static_cast<unsigned>(stop) << back;
     }
-    return std::nullopt;
+    const int nearest = std::countr_zero(ends);
+    const TInstructionWord lui{code.Word(-std::min(nearest, Reach))};
+    // zr is never loaded: LUI zr leaves it 0.
+    const bool found = (memory || addOrOr) && reg != 0 && nearest <= Reach &&
+                       (stops & (1U << nearest)) == 0 && lui.Opcode() == LuiOpcode;
+    if (!found) return false;
+    const std::uint32_t high = lui.Immediate() << 16;
+    address = low.Signed ? high + low.Value : high | low.Value;
+    return true;
 }
 
 } // namespace kelpo

@@ -10,6 +10,7 @@
 namespace kelpo {
 
 class TAccess;
+class TCodeWindow;
 class TR3000;
 struct TDecodingOptions;
 
@@ -25,5 +26,11 @@ struct TDecodingOptions;
 // these three options are off.
 std::size_t AppendAnnotation(std::string& text, const TAccess& image, const TR3000& decoder,
                              const TDecodingOptions& options);
+
+// The same, with the words around the line taken from code, which a caller that annotates
+// a run of lines moves along with them (TCodeWindow::Next) instead of reading each line's
+// neighbours again. A window that does not stand at the decoder's address is loaded there.
+std::size_t AppendAnnotation(std::string& text, const TAccess& image, TCodeWindow& code,
+                             const TR3000& decoder, const TDecodingOptions& options);
 
 } // namespace kelpo

@@ -6,7 +6,7 @@
 #include "annotate/BiosCall.h"
 
 #include "annotate/BiosFunctions.h"
-#include "annotate/CodeAround.h"
+#include "annotate/CodeWindow.h"
 #include "hextext/HexText.h"
 #include "r3000/InstructionWord.h"
 #include "r3000/R3000.h"
@@ -16,7 +16,7 @@ namespace kelpo {
 
 namespace {
 
-constexpr unsigned Window = 3;
+constexpr int Window = 3;
 constexpr unsigned A0 = 4;
 constexpr unsigned T1 = 9;
 constexpr unsigned JumpRegisterFunct = 0x08;
@@ -24,25 +24,23 @@ constexpr unsigned JumpAndLinkRegisterFunct = 0x09;
 constexpr unsigned SyscallFunct = 0x0C;
 
 // The number a BIOS call through the jump at address passes in t1.
-std::optional<std::uint32_t> FunctionNumber(const TAccess& image, std::uint32_t address,
-                                            TInstructionWord jump) {
+std::optional<std::uint32_t> FunctionNumber(const TCodeWindow& code, TInstructionWord jump) {
     // The delay slot runs before the call: a write of t1 there is the last one.
-    const std::uint32_t slot = WordAt(image, address + 4);
-    const TWordEffects slotEffects = WordEffects(slot);
+    const std::uint32_t slot = code.Word(1);
+    const TWordEffects& slotEffects = code.Effects(1);
     if (!slotEffects.Known) return std::nullopt;
     if (slotEffects.Written == T1) return LoadedConstant(slot, T1);
     // JALR t1 would put its return address there.
     if (jump.Funct() == JumpAndLinkRegisterFunct && jump.Rd() == T1) return std::nullopt;
-    const auto load = LastWriteBefore(image, address, T1, Window);
+    const auto load = LastWriteBefore(code, T1, Window);
     return load ? LoadedConstant(*load, T1) : std::nullopt;
 }
 
-void AppendTableCall(std::string& text, const TAccess& image, std::uint32_t address,
-                     TInstructionWord jump) {
-    const auto tableLoad = LastWriteBefore(image, address, jump.Rs(), Window);
+void AppendTableCall(std::string& text, const TCodeWindow& code, TInstructionWord jump) {
+    const auto tableLoad = LastWriteBefore(code, jump.Rs(), Window);
     const auto table = tableLoad ? LoadedConstant(*tableLoad, jump.Rs()) : std::nullopt;
     if (!table || (*table != 0xA0 && *table != 0xB0 && *table != 0xC0)) return;
-    const auto number = FunctionNumber(image, address, jump);
+    const auto number = FunctionNumber(code, jump);
     if (!number || *number > 0xFF) return;
 
     const char letter = static_cast<char>('A' + (*table - 0xA0) / 0x10);
@@ -57,8 +55,8 @@ void AppendTableCall(std::string& text, const TAccess& image, std::uint32_t addr
     }
 }
 
-void AppendSyscall(std::string& text, const TAccess& image, std::uint32_t address) {
-    const auto load = LastWriteBefore(image, address, A0, Window);
+void AppendSyscall(std::string& text, const TCodeWindow& code) {
+    const auto load = LastWriteBefore(code, A0, Window);
     const auto number = load ? LoadedConstant(*load, A0) : std::nullopt;
     if (!number) return;
     const std::string_view name = SyscallFunctionName(*number);
@@ -69,13 +67,13 @@ void AppendSyscall(std::string& text, const TAccess& image, std::uint32_t addres
 
 } // namespace
 
-void AppendBiosCall(std::string& text, const TAccess& image, const TR3000& decoder) {
+void AppendBiosCall(std::string& text, const TCodeWindow& code, const TR3000& decoder) {
     const TInstructionWord word{decoder.InstrWord};
     if (word.Opcode() != 0) return;
     if (word.Funct() == JumpRegisterFunct || word.Funct() == JumpAndLinkRegisterFunct)
-        AppendTableCall(text, image, decoder.InstrAddress, word);
+        AppendTableCall(text, code, word);
     else if (word.Funct() == SyscallFunct)
-        AppendSyscall(text, image, decoder.InstrAddress);
+        AppendSyscall(text, code);
 }
 
 } // namespace kelpo

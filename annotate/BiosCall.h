@@ -5,12 +5,13 @@
 
 namespace kelpo {
 
-class TAccess;
+class TCodeWindow;
 class TR3000;
 
 // Appends "  ; A(3Fh) printf" (or "  ; A(57h)" for an unnamed function) when the decoded
 // word is the JR or JALR of a BIOS call, "  ; EnterCriticalSection" and so on when it is a
 // SYSCALL with a documented function in a0. Appends nothing otherwise.
-void AppendBiosCall(std::string& text, const TAccess& image, const TR3000& decoder);
+// code holds the words around the decoded word.
+void AppendBiosCall(std::string& text, const TCodeWindow& code, const TR3000& decoder);
 
 } // namespace kelpo

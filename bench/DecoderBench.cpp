@@ -1,16 +1,24 @@
 // Decoding a full 2,000,000-byte image, 500,000 words, as the disassembly view and the
 // listing export do: one decoder reused, DecodedText built for every word. Two buffers:
 // random words, which reach every group and many unknown words, and a mix shaped like
-// compiled PlayStation code, heavy in loads, stores, ADDIU and LUI.
+// compiled PlayStation code, heavy in loads, stores, ADDIU and LUI; the mix also with
+// every PlayStation option on (goal: at least 20 million words a second).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "annotate/Annotate.h"
+#include "annotate/CodeWindow.h"
 #include "hextext/HexText.h"
+#include "image/AcFile.h"
+#include "r3000/DecodingOptions.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -115,6 +123,53 @@ void MixedCodeImage(benchmark::State& state) {
     DecodeImage(state, words);
 }
 
+// A raw image of the words, loaded from a file as the program loads one, with ten names as
+// a PS-X EXE's header brings.
+std::unique_ptr<TAcFile> ImageOf(const std::vector<std::uint32_t>& words) {
+    const std::filesystem::path name =
+        std::filesystem::temp_directory_path() / "kelpo-decoder-bench.bin";
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(words.data()),
+               static_cast<std::streamsize>(words.size() * 4));
+    auto image = std::make_unique<TAcFile>();
+    image->LoadFromFile(name.string());
+    std::filesystem::remove(name);
+    for (std::uint32_t address = 0; address < 10 * 0x1000; address += 0x1000)
+        image->Symbols.Add(address, "name" + std::to_string(address), "");
+    return image;
+}
+
+// The mix with every PlayStation option on, as the listing decodes it: the words come
+// from the image through a window moved along the lines, the decoder names the GTE's
+// commands and registers, and each line gets its annotation from the window and the
+// symbols.
+void MixedCodeWithEveryOption(benchmark::State& state) {
+    static const std::vector<std::uint32_t> words = MixedWords();
+    static const std::unique_ptr<TAcFile> image = ImageOf(words);
+    const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
+    TR3000 decoder;
+    decoder.Options = psx;
+    TCodeWindow code;
+    std::string annotation;
+    annotation.reserve(128);
+    for (auto _ : state) {
+        code.Load(*image, 0);
+        for (std::size_t line = 0; line < words.size(); ++line) {
+            decoder.InstrAddress = code.Address();
+            decoder.InstrWord = code.Word(0);
+            decoder.Decode();
+            annotation.clear();
+            AppendAnnotation(annotation, *image, code, decoder, psx);
+            benchmark::DoNotOptimize(decoder.DecodedText.data());
+            benchmark::DoNotOptimize(annotation.data());
+            benchmark::ClobberMemory();
+            code.Next(*image);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(words.size() * 4));
+}
+
 // What the table look-up of the register-format group spares: the selection alone, for the
 // function codes of 500,000 words, by IntToBin and the 28 pattern comparisons in order.
 void SpecialSelectionByPatterns(benchmark::State& state) {
@@ -139,6 +194,7 @@ void SpecialSelectionByPatterns(benchmark::State& state) {
 
 BENCHMARK(RandomWordsImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixedCodeImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixedCodeWithEveryOption)->Unit(benchmark::kMillisecond);
 BENCHMARK(SpecialSelectionByPatterns)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "annotate/Annotate.h"
+#include "annotate/CodeWindow.h"
 #include "hextext/HexText.h"
 #include "image/Access.h"
 #include "r3000/R3000.h"
@@ -32,16 +33,12 @@ std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment) {
     return image.LowAddress + (alignment % 4);
 }
 
-void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
-                      std::uint32_t address, const TDecodingOptions& options,
-                      std::string_view comment) {
-    std::uint8_t bytes[4];
-    std::uint32_t word = 0;
-    for (std::uint32_t i = 0; i < 4; ++i) {
-        bytes[i] = image.ReadByte(address + i);
-        word |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
-    }
+namespace {
 
+// The line of the word at address; code, when given, holds the words around it.
+void BuildLine(std::string& line, const TAccess& image, TR3000& decoder, std::uint32_t address,
+               std::uint32_t word, TCodeWindow* code, const TDecodingOptions& options,
+               std::string_view comment) {
     // The fixed columns are written in place; shrinking the line keeps its storage.
     line.resize(FixedColumns);
     char* column = line.data();
@@ -57,8 +54,8 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
     column += 8;
     *column++ = ' ';
     *column++ = ' ';
-    for (const std::uint8_t byte : bytes)
-        *column++ = ListingCharacter(byte);
+    for (std::uint32_t shift = 0; shift < 32; shift += 8)
+        *column++ = ListingCharacter(static_cast<std::uint8_t>(word >> shift));
     *column = ' ';
 
     decoder.Options = options;
@@ -66,7 +63,10 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
     decoder.InstrWord = word;
     decoder.Decode();
     line.append(decoder.DecodedText);
-    if (options.Any()) AppendAnnotation(line, image, decoder, options);
+    if (code != nullptr)
+        AppendAnnotation(line, image, *code, decoder, options);
+    else if (options.Any())
+        AppendAnnotation(line, image, decoder, options);
     // The place of a user's comment: after the annotation, which it never replaces.
     if (!comment.empty()) {
         line.append("  ; ");
@@ -74,15 +74,37 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
     }
 }
 
+} // namespace
+
+void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
+                      std::uint32_t address, const TDecodingOptions& options,
+                      std::string_view comment) {
+    std::uint32_t word = 0;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        word |= static_cast<std::uint32_t>(image.ReadByte(address + i)) << (8 * i);
+    BuildLine(line, image, decoder, address, word, nullptr, options, comment);
+}
+
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options) {
     std::string line;
     line.reserve(128);
+    // The annotations that read a line's neighbours take them from a window moved along
+    // with the lines, which reads each word once.
+    const bool neighbours = options.Bios || options.Pairs;
+    TCodeWindow code;
+    const std::uint32_t start = ListingStart(image, alignment);
+    if (neighbours) code.Load(image, start);
     // The signed difference ends the loop after the last word that starts below
     // HighAddress, also for a range that wraps past 0xFFFFFFFF.
-    for (std::uint32_t address = ListingStart(image, alignment);
-         SignedDifference(address, image.HighAddress) < 0; address += 4) {
-        BuildListingLine(line, image, decoder, address, options);
+    for (std::uint32_t address = start; SignedDifference(address, image.HighAddress) < 0;
+         address += 4) {
+        if (neighbours) {
+            BuildLine(line, image, decoder, address, code.Word(0), &code, options, {});
+            code.Next(image);
+        } else {
+            BuildListingLine(line, image, decoder, address, options);
+        }
         line.append("\r\n");
         out.Write(line);
     }

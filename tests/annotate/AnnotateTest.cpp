@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "annotate/Annotate.h"
 #include "annotate/BiosFunctions.h"
+#include "annotate/CodeWindow.h"
 #include "image/AcFile.h"
 #include "r3000/R3000.h"
 #include "support/TempFiles.h"
@@ -446,6 +448,51 @@ TEST_F(AnnotateTest, EachLineStandsAlone) {
     EXPECT_EQ(forward[6], ""); // beyond the JR's delay slot
     EXPECT_EQ(forward[8], "  ; EnterCriticalSection");
     EXPECT_EQ(forward[9], "");
+}
+
+// A window moved along a run of lines reads what a window loaded at each line reads, and
+// annotates alike, on random words mixed with the patterns.
+TEST_F(AnnotateTest, AMovedWindowAnnotatesAsAFreshOne) {
+    std::mt19937 random(41);
+    const std::uint32_t patterns[] = {Lui(at, 0x8002), Lw(v0, 0x10, at),    Addiu(t2, zr, 0xA0),
+                                      Jr(t2),          Addiu(t1, zr, 0x3F), Addiu(a0, zr, 1),
+                                      Syscall,         Jal(0x100),          Beq(v0, zr, 2)};
+    std::vector<std::uint32_t> words(3000);
+    for (std::uint32_t& word : words)
+        word = (random() & 1) ? patterns[random() % std::size(patterns)]
+                              : static_cast<std::uint32_t>(random());
+    const auto image = ImageOf(words, {{0x100, "printf"}, {0x80020010, "counter"}});
+    const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
+
+    // From before the image's start to past its end, at an odd alignment too.
+    for (const std::uint32_t first : {0xFFFFFFE0U, 0xFFFFFFE2U}) {
+        TCodeWindow moved;
+        moved.Load(*image, first);
+        TR3000 decoder;
+        decoder.Options = psx;
+        unsigned annotated = 0;
+        for (std::uint32_t address = first; address != first + 4 * 3020; address += 4) {
+            TCodeWindow fresh;
+            fresh.Load(*image, address);
+            for (int offset = -TCodeWindow::Before; offset <= TCodeWindow::After; ++offset)
+                ASSERT_EQ(moved.Word(offset), fresh.Word(offset))
+                    << std::hex << "offset " << offset << " at 0x" << address;
+            decoder.InstrAddress = address;
+            decoder.InstrWord = moved.Word(0);
+            decoder.Decode();
+            std::string byMoved, byFresh;
+            AppendAnnotation(byMoved, *image, moved, decoder, psx);
+            AppendAnnotation(byFresh, *image, decoder, psx);
+            ASSERT_EQ(byMoved, byFresh) << std::hex << "at 0x" << address;
+            if (!byMoved.empty()) ++annotated;
+            ASSERT_TRUE(moved.At(address));
+            moved.Next(*image);
+        }
+        // Words read across the alignment are no code.
+        if (first % 4 == 0) {
+            EXPECT_GT(annotated, 150U);
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -256,6 +257,35 @@ TEST(Listing, OptionsAnnotateTheLines) {
     EXPECT_EQ(SplitLines(Listing(*image, 0, dir, {.Bios = true}))[4].substr(26),
               "JALR ra, t2  ; A(3Fh) printf");
     EXPECT_EQ(SplitLines(Listing(*image, 0, dir, {.Gte = true}))[7].substr(26), "CTC2 t0, flag");
+}
+
+// The listing reads each word once as it moves along; every line is still the one built
+// for its address alone.
+TEST(Listing, AnnotatedLinesAreTheLinesOfTheirAddresses) {
+    TTempDir dir;
+    std::mt19937 random(43);
+    const std::uint32_t patterns[] = {0x3C018002, 0x8C220010, 0x240A00A0, 0x01400008,
+                                      0x2409003F, 0x0C004008, 0x10400002, 0x4A180001};
+    std::vector<std::uint32_t> words(2000);
+    for (std::uint32_t& word : words)
+        word = (random() & 1) ? patterns[random() % std::size(patterns)]
+                              : static_cast<std::uint32_t>(random());
+    const auto image = LoadPsx(dir, 0x80010000, BytesOf(words), 0x80010000);
+    image->Symbols.Add(0x80010020, "main", "");
+    image->Symbols.Add(0x80020010, "counter", "");
+    const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
+    for (const std::uint32_t alignment : {0u, 1u}) {
+        const std::vector<std::string> lines = SplitLines(Listing(*image, alignment, dir, psx));
+        ASSERT_EQ(lines.size(), words.size());
+        TR3000 decoder;
+        std::string line;
+        for (std::size_t at = 0; at < lines.size(); ++at) {
+            const std::uint32_t address =
+                ListingStart(*image, alignment) + 4 * static_cast<std::uint32_t>(at);
+            BuildListingLine(line, *image, decoder, address, psx);
+            ASSERT_EQ(lines[at], line) << "line " << at;
+        }
+    }
 }
 
 // A user's comment follows the annotation.
