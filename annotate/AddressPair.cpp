@@ -13,7 +13,7 @@ namespace kelpo {
 namespace {
 
 constexpr int Reach = 8;
-static_assert(Reach <= TCodeWindow::Before);
+static_assert(Reach == TCodeWindow::Before);
 constexpr unsigned AddiuOpcode = 9;
 constexpr unsigned OriOpcode = 13;
 constexpr unsigned LuiOpcode = 15;
@@ -38,16 +38,16 @@ bool FindPairAddress(const TCodeWindow& code, const TR3000& decoder, std::uint32
     // Every word back to the reach marks whether the search ends there: at a word that
     // writes the register, at a word that is no instruction, or at a branch whose delay
     // slot has ended (one right before the line has the line as its delay slot). The
-    // nearest mark decides.
-    unsigned ends = 1U << (Reach + 1), stops = 0;
-    for (int back = 1; back <= Reach; ++back) {
-        const TWordEffects& effects = code.Effects(-back);
-        const bool stop = !effects.Known || (effects.Branches && back > 1);
-        const bool writes = effects.Written == reg;
-        ends |= static_cast<unsigned>(stop || writes) << back;
-        stops |= static_cast<unsigned>(stop) << back;
-    }
-    const int nearest = std::countr_zero(ends);
+    // nearest mark decides. The bytes of the registers written are compared with reg all
+    // at once: a byte of differ is 0 where its word writes reg, and the zero-byte test
+    // below is exact for the nearest such byte, which is all that counts.
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    const std::uint64_t differ = code.WrittenBefore() ^ (Ones * reg);
+    const std::uint64_t zeroBytes = (differ - Ones) & ~differ & (Ones << 7);
+    // One bit per byte, byte k - 1 to bit k.
+    const auto writes = static_cast<unsigned>(((zeroBytes >> 7) * 0x0102040810204080) >> 56) << 1;
+    const unsigned stops = code.UnknownBefore() | (code.BranchesBefore() & ~2U);
+    const int nearest = std::countr_zero(writes | stops | 1U << (Reach + 1));
     const TInstructionWord lui{code.Word(-std::min(nearest, Reach))};
     // zr is never loaded: LUI zr leaves it 0.
     const bool found = (memory || addOrOr) && reg != 0 && nearest <= Reach &&

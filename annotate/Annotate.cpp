@@ -39,7 +39,8 @@ std::size_t AppendAnnotation(std::string& text, const TAccess& image, TCodeWindo
     if (!options.Bios && !options.Pairs) return nameLength;
 
     if (!code.At(decoder.InstrAddress)) code.Load(image, decoder.InstrAddress);
-    if (options.Bios) AppendBiosCall(text, code, decoder);
+    // Only a JR, JALR or SYSCALL, all of primary opcode 0, can call the BIOS.
+    if (options.Bios && (decoder.InstrWord >> 26) == 0) AppendBiosCall(text, code, decoder);
     std::uint32_t address = 0;
     if (options.Pairs && FindPairAddress(code, decoder, address)) {
         text += "  ; 0x";

@@ -9,13 +9,25 @@ void TCodeWindow::Load(const TAccess& image, std::uint32_t address) {
     LineAddress = address;
     for (int offset = -Before; offset <= After; ++offset)
         Read(image, offset);
+    Written = 0;
+    Unknown = Branch = 0;
+    for (int offset = -Before; offset <= -1; ++offset)
+        Pass(Effects(offset));
     Loaded = true;
 }
 
 void TCodeWindow::Next(const TAccess& image) {
     LineAddress += 4;
     Base = (Base + 1) % Size;
+    Pass(Effects(-1));
     Read(image, After);
+}
+
+void TCodeWindow::Pass(const TWordEffects& effects) {
+    constexpr unsigned Eight = (1U << (Before + 1)) - 2; // bits 1 to 8
+    Written = Written << 8 | effects.Written;
+    Unknown = (Unknown << 1 | static_cast<unsigned>(!effects.Known) << 1) & Eight;
+    Branch = (Branch << 1 | static_cast<unsigned>(effects.Branches) << 1) & Eight;
 }
 
 void TCodeWindow::Read(const TAccess& image, int offset) {

@@ -33,18 +33,30 @@ public:
     std::uint32_t Word(int offset) const { return Words[Slot(offset)]; }
     const TWordEffects& Effects(int offset) const { return WordEffect[Slot(offset)]; }
 
+    // The eight words before the line at a glance, the nearest first: the register each
+    // writes, one byte per word (the word at offset -k in byte k - 1), and which of them
+    // are no instruction or branch (offset -k in bit k).
+    std::uint64_t WrittenBefore() const { return Written; }
+    unsigned UnknownBefore() const { return Unknown; }
+    unsigned BranchesBefore() const { return Branch; }
+
 private:
     // A ring of words; the line's word is at Base.
     static constexpr unsigned Size = 16;
-    static_assert(Before + 1 + After <= static_cast<int>(Size));
+    static_assert(Before + 1 + After <= static_cast<int>(Size) && Before == 8);
     unsigned Slot(int offset) const { return (Base + static_cast<unsigned>(offset)) % Size; }
     void Read(const TAccess& image, int offset);
+    // Takes the word at offset -1 into the glance at the words before the line.
+    void Pass(const TWordEffects& effects);
 
     std::array<std::uint32_t, Size> Words{};
     std::array<TWordEffects, Size> WordEffect{};
     unsigned Base = 0;
     std::uint32_t LineAddress = 0;
     bool Loaded = false;
+    std::uint64_t Written = 0;
+    unsigned Unknown = 0;
+    unsigned Branch = 0;
 };
 
 // The constant that ADDIU reg, zr, n or ORI reg, zr, n loads into reg, as the machine widens

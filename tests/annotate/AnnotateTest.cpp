@@ -477,6 +477,9 @@ TEST_F(AnnotateTest, AMovedWindowAnnotatesAsAFreshOne) {
             for (int offset = -TCodeWindow::Before; offset <= TCodeWindow::After; ++offset)
                 ASSERT_EQ(moved.Word(offset), fresh.Word(offset))
                     << std::hex << "offset " << offset << " at 0x" << address;
+            ASSERT_EQ(moved.WrittenBefore(), fresh.WrittenBefore());
+            ASSERT_EQ(moved.UnknownBefore(), fresh.UnknownBefore());
+            ASSERT_EQ(moved.BranchesBefore(), fresh.BranchesBefore());
             decoder.InstrAddress = address;
             decoder.InstrWord = moved.Word(0);
             decoder.Decode();
