@@ -6,6 +6,7 @@
 #include "hextext/HexText.h"
 #include "image/Access.h"
 #include "r3000/DecodingOptions.h"
+#include "r3000/InstructionWord.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -40,7 +41,8 @@ std::size_t AppendAnnotation(std::string& text, const TAccess& image, TCodeWindo
 
     if (!code.At(decoder.InstrAddress)) code.Load(image, decoder.InstrAddress);
     // Only a JR, JALR or SYSCALL, all of primary opcode 0, can call the BIOS.
-    if (options.Bios && (decoder.InstrWord >> 26) == 0) AppendBiosCall(text, code, decoder);
+    if (options.Bios && TInstructionWord{decoder.InstrWord}.Opcode() == 0)
+        AppendBiosCall(text, code, decoder);
     std::uint32_t address = 0;
     if (options.Pairs && FindPairAddress(code, decoder, address)) {
         text += "  ; 0x";

@@ -23,7 +23,7 @@ constexpr unsigned JumpRegisterFunct = 0x08;
 constexpr unsigned JumpAndLinkRegisterFunct = 0x09;
 constexpr unsigned SyscallFunct = 0x0C;
 
-// The number a BIOS call through the jump at address passes in t1.
+// The number that a BIOS call through the jump, the window's line, passes in t1.
 std::optional<std::uint32_t> FunctionNumber(const TCodeWindow& code, TInstructionWord jump) {
     // The delay slot runs before the call: a write of t1 there is the last one.
     const std::uint32_t slot = code.Word(1);

@@ -35,10 +35,13 @@ std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment) {
 
 namespace {
 
-// The line of the word at address; code, when given, holds the words around it.
-void BuildLine(std::string& line, const TAccess& image, TR3000& decoder, std::uint32_t address,
-               std::uint32_t word, TCodeWindow* code, const TDecodingOptions& options,
-               std::string_view comment) {
+// The line of the word at address up to the end of its decoded text, decoded with the
+// options. Built into its callers, so that a listing without options runs the code it
+// always ran.
+[[gnu::always_inline]] inline void BuildDecodedLine(std::string& line, const TAccess& image,
+                                                    TR3000& decoder, std::uint32_t address,
+                                                    std::uint32_t word,
+                                                    const TDecodingOptions& options) {
     // The fixed columns are written in place; shrinking the line keeps its storage.
     line.resize(FixedColumns);
     char* column = line.data();
@@ -63,11 +66,17 @@ void BuildLine(std::string& line, const TAccess& image, TR3000& decoder, std::ui
     decoder.InstrWord = word;
     decoder.Decode();
     line.append(decoder.DecodedText);
+}
+
+// What follows the decoded text: the annotations of the options (from code, when given,
+// the words around the line), then a user's comment, which never replaces them.
+void AppendAfterDecodedText(std::string& line, const TAccess& image, TCodeWindow* code,
+                            const TR3000& decoder, const TDecodingOptions& options,
+                            std::string_view comment) {
     if (code != nullptr)
         AppendAnnotation(line, image, *code, decoder, options);
-    else if (options.Any())
+    else
         AppendAnnotation(line, image, decoder, options);
-    // The place of a user's comment: after the annotation, which it never replaces.
     if (!comment.empty()) {
         line.append("  ; ");
         line.append(comment);
@@ -82,31 +91,38 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
     std::uint32_t word = 0;
     for (std::uint32_t i = 0; i < 4; ++i)
         word |= static_cast<std::uint32_t>(image.ReadByte(address + i)) << (8 * i);
-    BuildLine(line, image, decoder, address, word, nullptr, options, comment);
+    BuildDecodedLine(line, image, decoder, address, word, options);
+    if (options.Any() || !comment.empty())
+        AppendAfterDecodedText(line, image, nullptr, decoder, options, comment);
 }
 
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options) {
     std::string line;
     line.reserve(128);
+    const std::uint32_t start = ListingStart(image, alignment);
+    // The signed difference ends the loops after the last word that starts below
+    // HighAddress, also for a range that wraps past 0xFFFFFFFF.
+    if (!options.Bios && !options.Pairs) {
+        for (std::uint32_t address = start; SignedDifference(address, image.HighAddress) < 0;
+             address += 4) {
+            BuildListingLine(line, image, decoder, address, options);
+            line.append("\r\n");
+            out.Write(line);
+        }
+        return;
+    }
     // The annotations that read a line's neighbours take them from a window moved along
     // with the lines, which reads each word once.
-    const bool neighbours = options.Bios || options.Pairs;
     TCodeWindow code;
-    const std::uint32_t start = ListingStart(image, alignment);
-    if (neighbours) code.Load(image, start);
-    // The signed difference ends the loop after the last word that starts below
-    // HighAddress, also for a range that wraps past 0xFFFFFFFF.
+    code.Load(image, start);
     for (std::uint32_t address = start; SignedDifference(address, image.HighAddress) < 0;
          address += 4) {
-        if (neighbours) {
-            BuildLine(line, image, decoder, address, code.Word(0), &code, options, {});
-            code.Next(image);
-        } else {
-            BuildListingLine(line, image, decoder, address, options);
-        }
+        BuildDecodedLine(line, image, decoder, address, code.Word(0), options);
+        AppendAfterDecodedText(line, image, &code, decoder, options, {});
         line.append("\r\n");
         out.Write(line);
+        code.Next(image);
     }
 }
 

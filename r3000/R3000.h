@@ -1,7 +1,7 @@
 #pragma once
 // The MIPS R3000 decoder: one 32-bit word at an address becomes the text, colour and fixed
-// branch or jump target of one assembly line. One instance is reused for every word; it
-// reads nothing but its inputs and never reads the image.
+// branch or jump target of one assembly line, and its operands as data. One instance is
+// reused for every word; it reads nothing but its inputs and never reads the image.
 
 #include <cstddef>
 #include <cstdint>
@@ -77,8 +77,9 @@ public:
     std::uint32_t BranchTarget(std::uint16_t offset) const;
 
     // The groups, called by Decode once it has split the word into Byte0 to Byte3 and
-    // Opcode. One that recognises the word sets DecodedText, TextColor and Handled, and
-    // HasTarget and Target for a fixed target; one that does not changes none of them.
+    // Opcode. One that recognises the word sets DecodedText, TextColor, Handled and the
+    // operands, and HasTarget and Target for a fixed target; one that does not changes
+    // none of them.
     void DecodeSpecial();     // primary opcode 0
     void DecodeRegImm();      // primary opcode 1
     void DecodeJump();        // J and JAL
