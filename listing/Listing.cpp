@@ -36,12 +36,11 @@ std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment) {
 namespace {
 
 // The line of the word at address up to the end of its decoded text, decoded with the
-// options. Built into its callers, so that a listing without options runs the code it
-// always ran.
+// decoder's options. Built into its callers, so that a listing without options runs the
+// code it always ran.
 [[gnu::always_inline]] inline void BuildDecodedLine(std::string& line, const TAccess& image,
                                                     TR3000& decoder, std::uint32_t address,
-                                                    std::uint32_t word,
-                                                    const TDecodingOptions& options) {
+                                                    std::uint32_t word) {
     // The fixed columns are written in place; shrinking the line keeps its storage.
     line.resize(FixedColumns);
     char* column = line.data();
@@ -61,7 +60,6 @@ namespace {
         *column++ = ListingCharacter(static_cast<std::uint8_t>(word >> shift));
     *column = ' ';
 
-    decoder.Options = options;
     decoder.InstrAddress = address;
     decoder.InstrWord = word;
     decoder.Decode();
@@ -83,30 +81,40 @@ void AppendAfterDecodedText(std::string& line, const TAccess& image, TCodeWindow
     }
 }
 
+// The whole line of the word at address, which it reads from the image; the decoder
+// decodes with the options already.
+void BuildLineAt(std::string& line, const TAccess& image, TR3000& decoder, std::uint32_t address,
+                 const TDecodingOptions& options, std::string_view comment) {
+    std::uint32_t word = 0;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        word |= static_cast<std::uint32_t>(image.ReadByte(address + i)) << (8 * i);
+    BuildDecodedLine(line, image, decoder, address, word);
+    if (options.Any() || !comment.empty())
+        AppendAfterDecodedText(line, image, nullptr, decoder, options, comment);
+}
+
 } // namespace
 
 void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
                       std::uint32_t address, const TDecodingOptions& options,
                       std::string_view comment) {
-    std::uint32_t word = 0;
-    for (std::uint32_t i = 0; i < 4; ++i)
-        word |= static_cast<std::uint32_t>(image.ReadByte(address + i)) << (8 * i);
-    BuildDecodedLine(line, image, decoder, address, word, options);
-    if (options.Any() || !comment.empty())
-        AppendAfterDecodedText(line, image, nullptr, decoder, options, comment);
+    decoder.Options = options;
+    BuildLineAt(line, image, decoder, address, options, comment);
 }
 
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options) {
     std::string line;
     line.reserve(128);
+    // Set once: setting them for every line cost the listing several per cent.
+    decoder.Options = options;
     const std::uint32_t start = ListingStart(image, alignment);
     // The signed difference ends the loops after the last word that starts below
     // HighAddress, also for a range that wraps past 0xFFFFFFFF.
     if (!options.Bios && !options.Pairs) {
         for (std::uint32_t address = start; SignedDifference(address, image.HighAddress) < 0;
              address += 4) {
-            BuildListingLine(line, image, decoder, address, options);
+            BuildLineAt(line, image, decoder, address, options, {});
             line.append("\r\n");
             out.Write(line);
         }
@@ -118,7 +126,7 @@ void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
     code.Load(image, start);
     for (std::uint32_t address = start; SignedDifference(address, image.HighAddress) < 0;
          address += 4) {
-        BuildDecodedLine(line, image, decoder, address, code.Word(0), options);
+        BuildDecodedLine(line, image, decoder, address, code.Word(0));
         AppendAfterDecodedText(line, image, &code, decoder, options, {});
         line.append("\r\n");
         out.Write(line);

@@ -100,7 +100,7 @@ inline constexpr bool FormRowsInOrder = [] {
 static_assert(FormRowsInOrder, "one row per operand-list form, in the order of TForm");
 
 inline void TR3000::WriteForm(const TMnemonic& mnemonic, TForm form) {
-    (this->*FormWriters[static_cast<std::size_t>(form)])(mnemonic);
+    FormWriters[static_cast<std::size_t>(form)](*this, mnemonic);
 }
 
 } // namespace kelpo

@@ -92,8 +92,12 @@ private:
     // operands and sets TextColor and Handled.
     void WriteForm(const TMnemonic& mnemonic, TForm form);
     template <TForm Form> void WriteRow(const TMnemonic& mnemonic);
-    // WriteRow for each form, by TForm.
-    using TFormWriter = void (TR3000::*)(const TMnemonic&);
+    // WriteRow for each form, by TForm, as plain functions: a call through one costs less
+    // than through a pointer to a member function.
+    template <TForm Form> static void WriteRowOf(TR3000& decoder, const TMnemonic& mnemonic) {
+        decoder.WriteRow<Form>(mnemonic);
+    }
+    using TFormWriter = void (*)(TR3000&, const TMnemonic&);
     static const TFormWriter* const FormWriters;
     friend struct TFormWriters;
     template <TElement Element, std::size_t At> void WriteOperand();

@@ -80,7 +80,7 @@ namespace kelpo {
 // finds them in place.
 struct TFormWriters {
     static constexpr auto Of = []<std::size_t... Form>(std::index_sequence<Form...>) {
-        return std::array{&TR3000::WriteRow<static_cast<TForm>(Form)>...};
+        return std::array{&TR3000::WriteRowOf<static_cast<TForm>(Form)>...};
     };
     static constexpr auto Table = Of(std::make_index_sequence<std::size(forms::Rows)>{});
 };
