@@ -33,20 +33,24 @@ struct TRow {
     bool Branches;
 };
 
-// What a table holds per code, packed in one word so that choosing among the tables below
-// takes no guess: bit 0 known, bit 1 branches, bits 8-15 where the written register's field
-// starts in the word (0 for none), bits 16-23 a register written whatever the word says.
-using TEntry = std::uint32_t;
-inline constexpr TEntry KnownBit = 1, BranchesBit = 2;
+// What a table holds per code: whether it is known, whether it branches, and where the
+// written register comes from: bits Shift to Shift + 4 of the word, or Fixed.
+struct TEntry {
+    bool Known = false;
+    bool Branches = false;
+    std::uint8_t Shift = 0;
+    std::uint8_t Fixed = 0;
+};
 
 template <std::size_t Size, std::size_t RowCount>
 constexpr std::array<TEntry, Size> ByCode(const TRow (&rows)[RowCount]) {
     std::array<TEntry, Size> entries{};
     for (const TRow& row : rows) {
-        const TEntry shift = row.Writes == TWrites::Rt ? 16 : row.Writes == TWrites::Rd ? 11 : 0;
-        const TEntry fixed = row.Writes == TWrites::Ra ? 31 : 0;
-        entries.at(row.Code) =
-            KnownBit | (row.Branches ? BranchesBit : 0) | shift << 8 | fixed << 16;
+        TEntry& entry = entries.at(row.Code);
+        entry.Known = true;
+        entry.Branches = row.Branches;
+        entry.Shift = row.Writes == TWrites::Rt ? 16 : row.Writes == TWrites::Rd ? 11 : 0;
+        entry.Fixed = row.Writes == TWrites::Ra ? 31 : 0;
     }
     return entries;
 }
@@ -104,22 +108,20 @@ inline constexpr auto Cop = ByCode<32>(CopRows);
 
 } // namespace word_effects
 
-// Which words are which is as good as random to the processor, so the tables are chosen
-// between without branching.
 inline TWordEffects WordEffects(std::uint32_t bits) {
     using namespace word_effects;
     const TInstructionWord word{bits};
     const unsigned opcode = word.Opcode();
-    // The condition branches leave bits 17-20 clear.
-    const TEntry cop = word.Rs() == 8 && word.Rt() > 1 ? 0 : Cop[word.Rs()];
     TEntry entry = Primary[opcode];
-    entry = opcode == 0 ? Special[word.Funct()] : entry;
-    entry = opcode == 1 ? RegImm[word.Rt()] : entry;
-    entry = (opcode >> 2) == 4 ? cop : entry; // 16 to 19
-    const unsigned shift = (entry >> 8) & 0xFF;
-    const unsigned written = shift != 0 ? (bits >> shift) & 31 : (entry >> 16) & 0xFF;
-    return {(entry & KnownBit) != 0, static_cast<std::uint8_t>(written),
-            (entry & BranchesBit) != 0};
+    if (opcode == 0) entry = Special[word.Funct()];
+    if (opcode == 1) entry = RegImm[word.Rt()];
+    if (opcode >= 16 && opcode <= 19) {
+        entry = Cop[word.Rs()];
+        // The condition branches leave bits 17-20 clear.
+        if (word.Rs() == 8 && word.Rt() > 1) entry = {};
+    }
+    const auto written = entry.Shift != 0 ? (bits >> entry.Shift) & 31 : entry.Fixed;
+    return {entry.Known, static_cast<std::uint8_t>(written), entry.Branches};
 }
 
 } // namespace kelpo
