@@ -24,6 +24,7 @@
 #include "gui/PaintSurface.h"
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
+#include "image/EffectiveNames.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -60,6 +61,9 @@ constexpr TColor LinkColor = clNavy;
 constexpr TColor CharacterColor = clRed;
 constexpr TColor ControlCharacterColor = clBlack;
 constexpr TColor CaptionColor = clRed;
+// The user's comments, after the decoded text; lighter on the current line's grey bar.
+constexpr TColor CommentColor = clGray;
+constexpr TColor CurrentCommentColor = clSilver;
 
 } // namespace
 
@@ -127,6 +131,11 @@ void TFormDis::CreateControls() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     SaveAssembly1 = File1->addAction(QStringLiteral("Save Assem&bly"));
     WireSignal(SaveAssembly1, &QAction::triggered, this, &TFormDis::SaveAssembly1Click);
+    File1->addSeparator();
+    LoadSymbols1 = File1->addAction(QStringLiteral("&Load Symbols..."));
+    WireSignal(LoadSymbols1, &QAction::triggered, this, &TFormDis::LoadSymbols1Click);
+    SaveSymbols1 = File1->addAction(QStringLiteral("Sa&ve Symbols..."));
+    WireSignal(SaveSymbols1, &QAction::triggered, this, &TFormDis::SaveSymbols1Click);
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -249,7 +258,7 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
     canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
 
-    const std::string name = image.Symbols.SymbolName(a);
+    const std::string_view name = EffectiveName(image, a);
     if (!name.empty()) {
         font.Set(SymbolFace, fsItalic);
         canvas.SetFontColor(SymbolColor);
@@ -275,18 +284,18 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
     Decoder->InstrAddress = a;
     Decoder->InstrWord = word;
     Decoder->Decode();
-    DrawDecodedText(canvas, font, DecodedLeft, y, background);
+    const int decodedRight = DrawDecodedText(canvas, font, DecodedLeft, y, background);
+    const std::string_view comment = CommentAt(image, a);
+    if (!comment.empty()) DrawComment(canvas, font, decodedRight, y, comment, current, background);
 }
 
-void TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
+int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
     const TR3000& decoder = *Decoder;
     const std::string& decoded = decoder.DecodedText;
     const std::size_t linkStart = decoded.find("0x");
     // A text without "0x" has no link to draw, whatever the decoder said.
-    if (!decoder.HasTarget || linkStart == std::string::npos) {
-        DrawText(canvas, font, x, y, decoded, fsRegular, decoder.TextColor, background);
-        return;
-    }
+    if (!decoder.HasTarget || linkStart == std::string::npos)
+        return x + DrawText(canvas, font, x, y, decoded, fsRegular, decoder.TextColor, background);
     const std::string_view head = std::string_view(decoded).substr(0, linkStart);
     const std::string_view link = std::string_view(decoded).substr(linkStart);
     const int x2 = x + DrawText(canvas, font, x, y, head, fsRegular, decoder.TextColor, background);
@@ -299,6 +308,16 @@ void TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, T
     canvas.MoveTo(bounds.Left, bounds.Bottom - 2);
     canvas.LineTo(bounds.Right, bounds.Bottom - 2);
     AddHotSpot(bounds, decoder.Target);
+    return bounds.Right;
+}
+
+void TFormDis::DrawComment(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view comment,
+                           bool current, TColor background) {
+    // As a listing line ends: two spaces, "; " and the comment.
+    std::string text = "  ; ";
+    text += comment;
+    DrawText(canvas, font, x, y, text, fsRegular, current ? CurrentCommentColor : CommentColor,
+             background);
 }
 
 int TFormDis::DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
@@ -376,7 +395,11 @@ void TFormDis::ClientResize(QResizeEvent& /*event*/) {
 }
 
 bool TFormDis::ClientKeyPress(QKeyEvent& event) {
-    return FormKeyDown(VirtualKeyCode(event), ShiftStateOf(event.modifiers()));
+    if (FormKeyDown(VirtualKeyCode(event), ShiftStateOf(event.modifiers()))) return true;
+    const QString typed = event.text();
+    if (typed.size() != 1 || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    return FormKeyPress(typed.front().toLatin1());
 }
 
 void TFormDis::ClientMouseMove(QMouseEvent& event) {
@@ -540,7 +563,24 @@ void TFormDis::ButtonSymbolTableClick() {
     Client->setFocus();
     auto* table = new TFormSymbolTable(this);
     table->Image = Image;
+    WireNotice(table->OnChoose, this, &TFormDis::SymbolTableChoose);
     table->show();
+}
+
+void TFormDis::SymbolTableChoose(std::uint32_t address) {
+    GoTo(address);
+}
+
+void TFormDis::GoTo(std::uint32_t address) {
+    if (!Image) return;
+    if (Image->OutOfRange(address)) {
+        Beep();
+        return;
+    }
+    CurrentAddress = address;
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
 }
 
 void TFormDis::ButtonReReadClick() {

@@ -66,6 +66,8 @@ public:
     TPaintSurface* Shape1;
     QMenu* File1;
     QAction* SaveAssembly1;
+    QAction* LoadSymbols1;
+    QAction* SaveSymbols1;
     QFileDialog* SaveDialog1;
 
     // The link under the pointer: its line is drawn bold, its target's address and word
@@ -92,6 +94,10 @@ public:
     void FormResize();
     // True when the key is one the window handles; it is then not passed on.
     bool FormKeyDown(int key, TShiftState shift);
+    // A character typed without Ctrl or Alt that no key handled: "N" (or "n") names the
+    // current line, ";" comments it, whichever keys the keyboard's layout types them with.
+    // True when the window handled it.
+    bool FormKeyPress(char key);
     void FormMouseMove(TShiftState shift, int x, int y);
     void FormMouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
     // The pointer left the window.
@@ -104,6 +110,16 @@ public:
     void ButtonSymbolTableClick();
     void ButtonReReadClick();
     void SaveAssembly1Click();
+    void LoadSymbols1Click();
+    void SaveSymbols1Click();
+    // A row chosen (Enter or a double click) in a symbol table window this one opened.
+    void SymbolTableChoose(std::uint32_t address);
+
+    // Moves the view to the address as its current line; beeps for one outside the image.
+    void GoTo(std::uint32_t address);
+    // Ask for the user's name or comment of the current line.
+    void NameCurrentLine();
+    void CommentCurrentLine();
 
 private:
     void CreateControls();
@@ -119,13 +135,19 @@ private:
 
     void DrawView();
     void DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y, TColor face);
-    void DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background);
+    // Both give where their text ends.
+    int DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background);
+    void DrawComment(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view comment,
+                     bool current, TColor background);
     // Text of the view's fixed-pitch font, from glyph cells where they cover it; both
     // return what the canvas would measure.
     int DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
                  unsigned style, TColor color, TColor background);
     int TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view text, unsigned style);
     void AddHotSpot(const disview::TBounds& bounds, std::uint32_t target);
+    // Names and comments belong to the image: this window draws at once, every other
+    // disassembly and symbol table window at its next paint, which is asked for.
+    void RedrawNames();
     void UpdateLabels();
     void ClampAddress();
     void SyncScrollBar();
