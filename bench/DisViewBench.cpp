@@ -68,6 +68,43 @@ void FullPaint(benchmark::State& state) {
 }
 BENCHMARK(FullPaint)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
+// The same over an image with 50,000 imported names, 5,000 of the user's own names and
+// 5,000 comments, all at random words of the image: most lines have a name, one in
+// thirteen a comment.
+std::shared_ptr<TAccess> NamedExe() {
+    std::shared_ptr<TAccess> image = RandomExe();
+    std::mt19937 random(20261214);
+    const auto randomWord = [&] {
+        return LoadAddress + 4 * static_cast<std::uint32_t>(random() % (TextSize / 4));
+    };
+    for (int i = 0; i < 50'000; ++i)
+        image->Symbols.Add(randomWord(), "imported_" + std::to_string(i), "bench.map",
+                           TSymbolRank::Imported);
+    for (int i = 0; i < 5'000; ++i) {
+        (void)image->UserNames.SetName(randomWord(), "mine_" + std::to_string(i));
+        (void)image->UserNames.SetComment(randomWord(), "a comment of the user's own");
+    }
+    return image;
+}
+
+void FullPaintWithNames(benchmark::State& state) {
+    const int viewHeight = static_cast<int>(state.range(0));
+    TFormDis form(nullptr);
+    form.Image = NamedExe();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not shown");
+    form.Client->resize(536 + disview::ScrollBarWidth, disview::ViewTop + viewHeight);
+    QCoreApplication::processEvents();
+    form.CurrentAddress = LoadAddress + TextSize / 2;
+    for (auto _ : state) {
+        form.FormPaint();
+        form.CurrentAddress += 4;
+    }
+    state.counters["lines"] = form.LineCount;
+    state.SetItemsProcessed(state.iterations() * form.LineCount);
+}
+BENCHMARK(FullPaintWithNames)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 } // namespace kelpo
 
