@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "disview/FormDisAss.h"
+#include "disview/SymbolRows.h"
 #include "disview/model/DisLayout.h"
 #include "image/AcFilePSE.h"
 
@@ -104,6 +105,38 @@ void FullPaintWithNames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * form.LineCount);
 }
 BENCHMARK(FullPaintWithNames)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The symbol table window's rows over 100,000 imported names: made again (after a load of
+// symbols or a name given), and narrowed by a filter as a key is typed into it.
+std::shared_ptr<TAccess> ManyNames() {
+    std::shared_ptr<TAccess> image = RandomExe();
+    for (std::uint32_t i = 0; i < 100'000; ++i)
+        image->Symbols.Add(LoadAddress + 4 * i, "function_" + std::to_string(i), "bench.map:1",
+                           TSymbolRank::Imported);
+    return image;
+}
+
+void SymbolRowsRefresh(benchmark::State& state) {
+    const std::shared_ptr<TAccess> image = ManyNames();
+    TSymbolRows rows(image);
+    for (auto _ : state)
+        rows.Refresh();
+    state.SetItemsProcessed(state.iterations() * rows.rowCount());
+}
+BENCHMARK(SymbolRowsRefresh)->Unit(benchmark::kMillisecond);
+
+void SymbolRowsFilter(benchmark::State& state) {
+    const std::shared_ptr<TAccess> image = ManyNames();
+    TSymbolRows rows(image);
+    bool longer = false;
+    for (auto _ : state) {
+        // One more letter typed, or taken back: "N_12" matches 1,111 names, "N_1" 11,111,
+        // letters compared without regard to case.
+        rows.SetFilter(longer ? QStringLiteral("N_12") : QStringLiteral("N_1"));
+        longer = !longer;
+    }
+}
+BENCHMARK(SymbolRowsFilter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelpo
