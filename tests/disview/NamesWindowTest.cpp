@@ -468,6 +468,25 @@ private slots:
         }
         QVERIFY(script.Unexpected.isEmpty());
 
+        // A failed write goes to the error report; the names stay unsaved.
+        {
+            TReportRecorder reports;
+            const std::filesystem::path gone = window.Dir.Path() / "gone";
+            std::filesystem::create_directory(gone);
+            QCOMPARE(image.UserNames.SetName(Named + 8, "unsaved"), "");
+            script.Then(PressButton(QStringLiteral("No")));
+            script.Then([&](QWidget& modal) {
+                ChooseFile(QString::fromStdString((gone / "x.sym").string()))(modal);
+                std::filesystem::remove_all(gone); // after the choice, before the write
+            });
+            ChooseFromFileMenu(form, Qt::Key_V);
+            QVERIFY(script.Done());
+            QCOMPARE(reports.Reports.size(), std::size_t{1});
+            QVERIFY(image.UserNames.Dirty());
+            QVERIFY(!std::filesystem::exists(gone));
+            QCOMPARE(image.UserNames.SetName(Named + 8, ""), "");
+        }
+
         // Back into a fresh image through another window's menu.
         TDisWindow fresh;
         TMessageRecorder messages;
