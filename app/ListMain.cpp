@@ -17,6 +17,7 @@
 #include "image/AcRamDump.h"
 #include "image/FileKind.h"
 #include "listing/Listing.h"
+#include "r3000/DecodingOptions.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 #include "runtime/Messages.h"
@@ -31,7 +32,8 @@ constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
 constexpr const char* UsageLine =
-    "Usage: kelpo-list [--raw | --psx | --ram] [--align N] [-o OUT] FILE\n";
+    "Usage: kelpo-list [--raw | --psx | --ram] [--align N] [-M LIST]\n"
+    "                  [--symbols FILE]... [-o OUT] FILE\n";
 
 constexpr const char* HelpText =
     "Writes the assembly listing of FILE, the same listing that \"Save Assembly\" in a\n"
@@ -52,6 +54,14 @@ constexpr const char* HelpText =
     "              bytes as a RAM dump, and the rest as raw bytes.\n"
     "  --align N   start N bytes (0, 1, 2 or 3) past the lowest address, as a window\n"
     "              whose current address has that offset modulo 4 does; default 0\n"
+    "  -M LIST     decode for the PlayStation, as the options in LIST say, separated by\n"
+    "              commas (also -MLIST; -M may be given more than once):\n"
+    "                gte    the GTE's commands and register names, CTCz, BCzF, BCzT, RFE\n"
+    "                bios   calls into the BIOS named: \"  ; A(3Fh) printf\"\n"
+    "                pairs  addresses built by LUI and a low half: \"  ; 0x80012340\"\n"
+    "                names  symbol names after targets and addresses: \" <main>\"\n"
+    "                psx    all four\n"
+    "              Without -M every word reads as on the R3000 alone.\n"
     "  --symbols SYMFILE\n"
     "              take names (and comments) from a symbol file; may be given more than\n"
     "              once, the files are applied in the order given. The format is told\n"
@@ -84,6 +94,7 @@ struct TListOptions {
     TImageKind Kind = TImageKind::Detect;
     std::uint32_t Alignment = 0;
     std::vector<std::string> SymbolFiles; // applied in this order
+    TDecodingOptions Decoding;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;
@@ -96,6 +107,13 @@ struct TUsageError {
 
 void Report(const std::string& subject, const std::string& text) {
     std::fprintf(stderr, "%s: %s: %s\n", ProgramName, subject.c_str(), text.c_str());
+}
+
+void AddDecoding(std::string_view list, TDecodingOptions& decoding) {
+    std::string badName;
+    if (!AddDecodingOptions(list, decoding, badName))
+        throw TUsageError{"unknown decoding option '" + badName +
+                          "' in -M (known: " + std::string(DecodingOptionNames) + ")"};
 }
 
 std::uint32_t ParseAlignment(std::string_view text) {
@@ -139,7 +157,11 @@ TListOptions ParseArguments(int argc, char** argv) {
                 options.SymbolFiles.emplace_back(value(index, argument));
                 if (options.SymbolFiles.back().empty())
                     throw TUsageError{"--symbols needs a file name"};
-            } else if (argument == "-o") {
+            } else if (argument == "-M")
+                AddDecoding(value(index, argument), options.Decoding);
+            else if (argument.starts_with("-M"))
+                AddDecoding(argument.substr(2), options.Decoding);
+            else if (argument == "-o") {
                 options.OutputName = value(index, argument);
                 if (options.OutputName.empty()) throw TUsageError{"-o needs a file name"};
             } else
@@ -213,11 +235,11 @@ int List(const TListOptions& options) {
     const bool toFile = !options.OutputName.empty();
     try {
         if (toFile) {
-            SaveListing(options.OutputName, *image, decoder, options.Alignment);
+            SaveListing(options.OutputName, *image, decoder, options.Alignment, options.Decoding);
         } else {
             TTextFileWriter out;
             out.AttachHandle(STDOUT_FILENO);
-            WriteListing(out, *image, decoder, options.Alignment);
+            WriteListing(out, *image, decoder, options.Alignment, options.Decoding);
             out.Close();
         }
     } catch (const EInOutError& error) {

@@ -1,16 +1,25 @@
 // Decoding a full 2,000,000-byte image, 500,000 words, as the disassembly view and the
 // listing export do: one decoder reused, DecodedText built for every word. Two buffers:
 // random words, which reach every group and many unknown words, and a mix shaped like
-// compiled PlayStation code, heavy in loads, stores, ADDIU and LUI.
+// compiled PlayStation code, heavy in loads, stores, ADDIU and LUI; the mix also with
+// every PlayStation option on (goal: at least 20 million words a second).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "annotate/Annotate.h"
+#include "annotate/CodeWindow.h"
 #include "hextext/HexText.h"
+#include "image/AcFile.h"
+#include "image/Access.h"
+#include "r3000/DecodingOptions.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -115,6 +124,92 @@ void MixedCodeImage(benchmark::State& state) {
     DecodeImage(state, words);
 }
 
+// A raw image of the words, loaded from a file as the program loads one, with ten names as
+// a PS-X EXE's header brings.
+std::unique_ptr<TAcFile> ImageOf(const std::vector<std::uint32_t>& words) {
+    const std::filesystem::path name =
+        std::filesystem::temp_directory_path() / "kelpo-decoder-bench.bin";
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(words.data()),
+               static_cast<std::streamsize>(words.size() * 4));
+    auto image = std::make_unique<TAcFile>();
+    image->LoadFromFile(name.string());
+    std::filesystem::remove(name);
+    for (std::uint32_t address = 0; address < 10 * 0x1000; address += 0x1000)
+        image->Symbols.Add(address, "name" + std::to_string(address), "");
+    return image;
+}
+
+// The words as an image that keeps them in memory and reads a byte without the data area's
+// range tests: what reading the words around each line costs apart from decoding and
+// annotating it.
+class TMemoryImage : public TAccess {
+public:
+    explicit TMemoryImage(const std::vector<std::uint32_t>& words)
+        : Bytes(reinterpret_cast<const std::uint8_t*>(words.data()),
+                reinterpret_cast<const std::uint8_t*>(words.data()) + words.size() * 4) {
+        LowAddress = 0;
+        HighAddress = static_cast<std::uint32_t>(Bytes.size());
+    }
+    std::uint8_t ReadByte(std::uint32_t address) const override {
+        return address < Bytes.size() ? Bytes[address] : 0;
+    }
+    void WriteByte(std::uint32_t, std::uint8_t) override {}
+    bool IsModified(std::uint32_t) const override { return false; }
+    void Load() override {}
+    void Save() override {}
+
+private:
+    std::vector<std::uint8_t> Bytes;
+};
+
+// The mix with every PlayStation option on, as the listing decodes it: the words come
+// from the image through a window moved along the lines, the decoder names the GTE's
+// commands and registers, and each line gets its annotation from the window and the
+// symbols.
+void DecodeWithEveryOption(benchmark::State& state, const TAccess& image, std::size_t wordCount) {
+    const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
+    TR3000 decoder;
+    decoder.Options = psx;
+    TCodeWindow code;
+    std::string annotation;
+    annotation.reserve(128);
+    for (auto _ : state) {
+        code.Load(image, 0);
+        for (std::size_t line = 0; line < wordCount; ++line) {
+            decoder.InstrAddress = code.Address();
+            decoder.InstrWord = code.Word(0);
+            decoder.Decode();
+            annotation.clear();
+            AppendAnnotation(annotation, image, code, decoder, psx);
+            benchmark::DoNotOptimize(decoder.DecodedText.data());
+            benchmark::DoNotOptimize(annotation.data());
+            benchmark::ClobberMemory();
+            code.Next(image);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(wordCount));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(wordCount * 4));
+}
+
+// Through the raw file image the program loads.
+void MixedCodeWithEveryOption(benchmark::State& state) {
+    static const std::vector<std::uint32_t> words = MixedWords();
+    static const std::unique_ptr<TAcFile> image = ImageOf(words);
+    DecodeWithEveryOption(state, *image, words.size());
+}
+
+void MixedCodeWithEveryOptionFromMemory(benchmark::State& state) {
+    static const std::vector<std::uint32_t> words = MixedWords();
+    static const std::unique_ptr<TMemoryImage> image = [] {
+        auto memory = std::make_unique<TMemoryImage>(words);
+        for (std::uint32_t address = 0; address < 10 * 0x1000; address += 0x1000)
+            memory->Symbols.Add(address, "name" + std::to_string(address), "");
+        return memory;
+    }();
+    DecodeWithEveryOption(state, *image, words.size());
+}
+
 // What the table look-up of the register-format group spares: the selection alone, for the
 // function codes of 500,000 words, by IntToBin and the 28 pattern comparisons in order.
 void SpecialSelectionByPatterns(benchmark::State& state) {
@@ -139,6 +234,8 @@ void SpecialSelectionByPatterns(benchmark::State& state) {
 
 BENCHMARK(RandomWordsImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixedCodeImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixedCodeWithEveryOption)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixedCodeWithEveryOptionFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(SpecialSelectionByPatterns)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "listing/Listing.h"
+#include "r3000/DecodingOptions.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 
@@ -72,6 +73,21 @@ void BM_WriteListingToNull(benchmark::State& state) {
     SetCounters(state);
 }
 BENCHMARK(BM_WriteListingToNull)->Unit(benchmark::kMillisecond);
+
+// The same listing with every PlayStation option on: what the annotations add to it.
+void BM_WriteListingToNullWithEveryOption(benchmark::State& state) {
+    const TAcFile& image = RandomImage();
+    TR3000 decoder;
+    const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
+    for (auto _ : state) {
+        TTextFileWriter out;
+        out.Rewrite("/dev/null");
+        WriteListing(out, image, decoder, 0, psx);
+        out.Close();
+    }
+    SetCounters(state);
+}
+BENCHMARK(BM_WriteListingToNullWithEveryOption)->Unit(benchmark::kMillisecond);
 
 constexpr std::uint32_t ExeLoadAddress = 0x80010000;
 constexpr std::uint32_t ExeTextSize = 1'536'000;

@@ -291,13 +291,12 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
 
 int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
     const TR3000& decoder = *Decoder;
-    const std::string& decoded = decoder.DecodedText;
-    const std::size_t linkStart = decoded.find("0x");
-    // A text without "0x" has no link to draw, whatever the decoder said.
-    if (!decoder.HasTarget || linkStart == std::string::npos)
+    const std::string_view decoded = decoder.DecodedText;
+    if (!decoder.HasTarget)
         return x + DrawText(canvas, font, x, y, decoded, fsRegular, decoder.TextColor, background);
-    const std::string_view head = std::string_view(decoded).substr(0, linkStart);
-    const std::string_view link = std::string_view(decoded).substr(linkStart);
+    // The decoder says where its target stands; the target ends the text.
+    const std::string_view head = decoded.substr(0, decoder.TargetStart);
+    const std::string_view link = decoded.substr(decoder.TargetStart, decoder.TargetLength);
     const int x2 = x + DrawText(canvas, font, x, y, head, fsRegular, decoder.TextColor, background);
 
     const bool hovered = Hover && Hover->LineAddress == decoder.InstrAddress;

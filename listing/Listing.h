@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "r3000/DecodingOptions.h"
+
 namespace kelpo {
 
 class TAccess;
@@ -23,19 +25,22 @@ std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment);
 
 // Replaces line with the listing line of the word at address, without its line end:
 // name (8 wide), ":  ", address, "  ", the four bytes as characters, " ", decoded text,
-// and when the user has a comment there, "  ; " and the comment.
-// The line's storage is reused, so a caller that keeps one line allocates only once.
+// then what the options add (a target's name, a BIOS call or an address), then the user's
+// comment at the address as "  ; " and the comment when there is one. The decoder decodes
+// with the options. The line's storage is reused, so a caller that keeps one line
+// allocates only once. With the options off and no comment, the line is the first
+// program's.
 void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
-                      std::uint32_t address);
+                      std::uint32_t address, const TDecodingOptions& options = {});
 
 // Writes one CR LF line per word from ListingStart up to the last word that starts below
 // HighAddress. Write errors come out of the writer as EInOutError.
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
-                  std::uint32_t alignment);
+                  std::uint32_t alignment, const TDecodingOptions& options = {});
 
 // Creates the file (emptying one that exists), writes the listing and closes it. A
 // failure to create, write or close raises EInOutError; what was written stays.
 void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
-                 std::uint32_t alignment);
+                 std::uint32_t alignment, const TDecodingOptions& options = {});
 
 } // namespace kelpo

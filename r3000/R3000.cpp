@@ -1,5 +1,7 @@
 #include "r3000/R3000.h"
 
+#include "r3000/InstructionWord.h"
+
 namespace kelpo {
 
 void TR3000::Decode() {
@@ -31,6 +33,7 @@ void TR3000::Decode() {
     if (!Handled) {
         DecodedText.assign("Unknown Opcode");
         TextColor = White;
+        OperandCount = 0;
     }
 }
 
@@ -53,25 +56,7 @@ std::string TR3000::FormatTarget(std::uint32_t address) {
 }
 
 std::uint32_t TR3000::BranchTarget(std::uint16_t offset) const {
-    // Sign-extend, then scale; all in wrapping unsigned arithmetic.
-    const std::uint32_t extended = (offset & 0x8000U) ? (offset | 0xFFFF0000U) : offset;
-    return InstrAddress + 4 + (extended << 2);
-}
-
-void TR3000::BeginText(const TMnemonic& mnemonic, std::uint32_t color) {
-    Line.Clear();
-    Line.AddMnemonic(mnemonic);
-    TextColor = color;
-    Handled = true;
-}
-
-void TR3000::EndText() {
-    DecodedText.assign(Line.View());
-}
-
-void TR3000::SetTarget(std::uint32_t address) {
-    HasTarget = true;
-    Target = address;
+    return TInstructionWord{offset}.BranchTarget(InstrAddress);
 }
 
 } // namespace kelpo

@@ -1,15 +1,22 @@
 #pragma once
 // The MIPS R3000 decoder: one 32-bit word at an address becomes the text, colour and fixed
-// branch or jump target of one assembly line. One instance is reused for every word; it
-// reads nothing but its inputs and never reads the image.
+// branch or jump target of one assembly line, and its operands as data. One instance is
+// reused for every word; it reads nothing but its inputs and never reads the image.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "r3000/DecodingOptions.h"
+#include "r3000/Operand.h"
 #include "r3000/TextBuilder.h"
 
 namespace kelpo {
+
+// The operand forms of OperandForms.h: a form is a colour and a list of operands.
+enum class TForm : std::uint8_t;
+enum class TElement : std::uint8_t;
 
 class TR3000 {
 public:
@@ -27,10 +34,20 @@ public:
     std::uint32_t TextColor = 0;
     std::uint32_t InstrAddress = 0;
     std::uint32_t InstrWord = 0;
+    // Of the options only Gte concerns single words; the annotations read the others.
+    TDecodingOptions Options;
     std::string DecodedText;
     bool HasTarget = false;
     // Meaningful only while HasTarget is true; a word without a target leaves it alone.
     std::uint32_t Target = 0;
+    // Where the target's "0x" and eight digits stand in DecodedText, so that a view draws
+    // its link there and can put a name after it; meaningful only while HasTarget is true.
+    std::size_t TargetStart = 0;
+    std::size_t TargetLength = 0;
+    // The operands of DecodedText, in the order it writes them; none for an unknown word.
+    static constexpr std::size_t MaxOperands = 3;
+    TOperand Operands[MaxOperands] = {};
+    std::size_t OperandCount = 0;
 
     // The word split by Decode.
     std::uint8_t Byte0 = 0, Byte1 = 0, Byte2 = 0, Byte3 = 0;
@@ -45,8 +62,9 @@ public:
     int CopRd = 0;
     bool Handled = false;
 
-    // Decodes InstrWord at InstrAddress into DecodedText, TextColor, HasTarget and Target.
-    // Never fails: a word no group recognises is "Unknown Opcode" in white.
+    // Decodes InstrWord at InstrAddress into DecodedText, TextColor, HasTarget and Target,
+    // and records the operands. Never fails: a word no group recognises is
+    // "Unknown Opcode" in white, with no operands.
     void Decode();
 
     // "zr", "at", "v0" ... "ra"; a number outside 0..31 gives "R" and the decimal number.
@@ -59,8 +77,9 @@ public:
     std::uint32_t BranchTarget(std::uint16_t offset) const;
 
     // The groups, called by Decode once it has split the word into Byte0 to Byte3 and
-    // Opcode. One that recognises the word sets DecodedText, TextColor and Handled, and
-    // HasTarget and Target for a fixed target; one that does not changes none of them.
+    // Opcode. One that recognises the word sets DecodedText, TextColor, Handled and the
+    // operands, and HasTarget and Target for a fixed target; one that does not changes
+    // none of them.
     void DecodeSpecial();     // primary opcode 0
     void DecodeRegImm();      // primary opcode 1
     void DecodeJump();        // J and JAL
@@ -69,34 +88,36 @@ public:
     void DecodeCopOperation();
 
 private:
-    // The operand forms; each sets DecodedText, TextColor and Handled.
-    void FormatRdRsRt(const TMnemonic& mnemonic);
-    void FormatRsRt(const TMnemonic& mnemonic);
-    void FormatRdRs(const TMnemonic& mnemonic);
-    void FormatRs(const TMnemonic& mnemonic);
-    void FormatRd(const TMnemonic& mnemonic);
-    void FormatRdRtShift(const TMnemonic& mnemonic);
-    void FormatRdRtRs(const TMnemonic& mnemonic);
-    void FormatBreak(const TMnemonic& mnemonic);
-    void FormatSyscall(const TMnemonic& mnemonic);
-
-    void FormatJump(const TMnemonic& mnemonic);
-    void FormatRsRtTarget(const TMnemonic& mnemonic);
-    void FormatRsTarget(const TMnemonic& mnemonic);
-    void FormatRegImmTarget(const TMnemonic& mnemonic);
-    void FormatRtRsImmediate(const TMnemonic& mnemonic);
-    void FormatRtImmediate(const TMnemonic& mnemonic);
-    void FormatRtOffsetBase(const TMnemonic& mnemonic);
-
-    void FormatCopOffsetBase(const TMnemonic& mnemonic);
-    void FormatCopMove(const TMnemonic& mnemonic);
+    // Writes the text of a form's row: the mnemonic, then each operand; records the
+    // operands and sets TextColor and Handled.
+    void WriteForm(const TMnemonic& mnemonic, TForm form);
+    template <TForm Form> void WriteRow(const TMnemonic& mnemonic);
+    // WriteRow for each form, by TForm, as plain functions: a call through one costs less
+    // than through a pointer to a member function.
+    template <TForm Form> static void WriteRowOf(TR3000& decoder, const TMnemonic& mnemonic) {
+        decoder.WriteRow<Form>(mnemonic);
+    }
+    using TFormWriter = void (*)(TR3000&, const TMnemonic&);
+    static const TFormWriter* const FormWriters;
+    friend struct TFormWriters;
+    template <TElement Element, std::size_t At> void WriteOperand();
+    // The words whose text is not a plain list of operands.
+    void FormatBreak();
+    void FormatSyscall();
     void FormatCopOperation();
+    // With the gte option: a GTE command or RFE; false for any other operation.
+    bool FormatPsxOperation();
 
     // A form starts its text with the mnemonic, recording the colour and that the word is
     // known, adds its operands to Line, and ends by handing the text to DecodedText.
     void BeginText(const TMnemonic& mnemonic, std::uint32_t color);
     void EndText();
-    void SetTarget(std::uint32_t address);
+    // Each adds an operand's text to Line and gives its record.
+    TOperand AddCpuRegister(unsigned number);
+    TOperand AddCopRegister(TOperandKind kind, unsigned number);
+    TOperand AddImmediate(std::uint32_t field, int digits, std::uint32_t value, bool isSigned);
+    TOperand AddMemory();
+    TOperand AddTarget(std::uint32_t address);
 
     // The text being built, kept here so that its buffer is reused for every word.
     TTextBuilder Line;

@@ -1,6 +1,8 @@
 // The coprocessor group: LWCz, SWCz, the moves MFCz, CFCz, MTCz and the operations COPz.
 
 #include "r3000/GroupTable.h"
+#include "r3000/InstructionWord.h"
+#include "r3000/OperandForms.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -26,33 +28,39 @@ constexpr auto KindRowOfNibble = group_table::LastMatchingRow<4>(KindRows);
 struct TMoveRow {
     const char* Pattern;
     TMnemonic Mnemonic;
+    TForm Form;
+    bool OnlyWithGte;
 };
 
-// Bits 21-25 of the coprocessor operations; CTCz (00110) and BCzF/BCzT (01000) are not
-// among them and stay unknown.
+// Bits 21-25 of the coprocessor operations. CFCz and CTCz name a control register, MFCz
+// and MTCz data registers. CTCz and the condition branches are R3000 instructions that
+// the first decoder left unknown; they stay so unless the gte option is on.
 constexpr TMoveRow MoveRows[] = {
-    {"00000", "MFC"},
-    {"00010", "CFC"},
-    {"00100", "MTC"},
+    {"00000", "MFCz", TForm::CopMove, false},        // data register to CPU
+    {"00010", "CFCz", TForm::CopControlMove, false}, // control register to CPU
+    {"00100", "MTCz", TForm::CopMove, false},        // CPU to data register
+    {"00110", "CTCz", TForm::CopControlMove, true},  // CPU to control register
+    {"01000", "BCzF", TForm::CopBranch, true},       // or BCzT, by bit 16
 };
 constexpr auto MoveRowOfRs = group_table::LastMatchingRow<5>(MoveRows);
 
 } // namespace
 
 void TR3000::DecodeCoprocessor() {
-    CopNumber = static_cast<int>((InstrWord >> 26) & 0x3);
-    CopRs = static_cast<int>((InstrWord >> 21) & 0x1F);
-    CopRt = static_cast<int>((InstrWord >> 16) & 0x1F);
-    CopValue = static_cast<int>(InstrWord & 0xFFFF);
+    const TInstructionWord word{InstrWord};
+    CopNumber = static_cast<int>(word.CopNumber());
+    CopRs = static_cast<int>(word.Rs());
+    CopRt = static_cast<int>(word.Rt());
+    CopValue = static_cast<int>(word.Immediate());
 
     const std::int8_t row = KindRowOfNibble[static_cast<std::size_t>(Byte3 >> 4)];
     if (row == group_table::NoRow) return;
     switch (KindRows[static_cast<std::size_t>(row)].Kind) {
     case TCopKind::Load:
-        FormatCopOffsetBase("LWC");
+        WriteForm("LWCz", TForm::CopOffsetBase);
         break;
     case TCopKind::Store:
-        FormatCopOffsetBase("SWC");
+        WriteForm("SWCz", TForm::CopOffsetBase);
         break;
     case TCopKind::Operation:
         DecodeCopOperation();
@@ -63,43 +71,22 @@ void TR3000::DecodeCoprocessor() {
 }
 
 void TR3000::DecodeCopOperation() {
-    const auto rs = static_cast<std::size_t>((InstrWord >> 21) & 0x1F);
-    CopRd = static_cast<int>((InstrWord >> 11) & 0x1F);
+    const TInstructionWord word{InstrWord};
+    CopRd = static_cast<int>(word.Rd());
 
-    const std::int8_t row = MoveRowOfRs[rs];
-    if (row != group_table::NoRow) FormatCopMove(MoveRows[static_cast<std::size_t>(row)].Mnemonic);
-    if (InstrWord & 0x02000000U) FormatCopOperation();
-}
-
-void TR3000::FormatCopOffsetBase(const TMnemonic& mnemonic) {
-    BeginText(mnemonic, Blue);
-    Line.AddHex(static_cast<std::uint32_t>(CopNumber), 1);
-    Line.Add(' ');
-    Line.AddRegister(CopRt);
-    Line.Add(", ");
-    Line.AddOffset(static_cast<std::uint32_t>(CopValue));
-    Line.Add('(');
-    Line.AddRegister(CopRs);
-    Line.Add(')');
-    EndText();
-}
-
-void TR3000::FormatCopMove(const TMnemonic& mnemonic) {
-    BeginText(mnemonic, Blue);
-    Line.AddHex(static_cast<std::uint32_t>(CopNumber), 1);
-    Line.Add(' ');
-    Line.AddRegister(CopRt);
-    Line.Add(", ");
-    Line.AddRegister(CopRd);
-    EndText();
-}
-
-void TR3000::FormatCopOperation() {
-    BeginText("COP", Navy);
-    Line.AddHex(static_cast<std::uint32_t>(CopNumber), 1);
-    Line.Add(" 0x");
-    Line.AddHex(InstrWord & 0x01FFFFFFU, 7);
-    EndText();
+    const std::int8_t row = MoveRowOfRs[word.Rs()];
+    const TMoveRow* match =
+        row == group_table::NoRow ? nullptr : &MoveRows[static_cast<std::size_t>(row)];
+    if (match != nullptr && match->OnlyWithGte && !Options.Gte) match = nullptr;
+    if (match != nullptr && match->Form != TForm::CopBranch) {
+        WriteForm(match->Mnemonic, match->Form);
+    } else if (match != nullptr && word.Rt() <= 1) {
+        // Bit 16 tells false from true; other values of bits 16-20 stay unknown.
+        WriteForm(word.Rt() == 0 ? TMnemonic("BCzF") : TMnemonic("BCzT"), TForm::CopBranch);
+    }
+    if (InstrWord & 0x02000000U) {
+        if (!Options.Gte || !FormatPsxOperation()) FormatCopOperation();
+    }
 }
 
 } // namespace kelpo

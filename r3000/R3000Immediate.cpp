@@ -2,13 +2,15 @@
 // the instructions with a 16-bit immediate.
 
 #include "r3000/GroupTable.h"
+#include "r3000/InstructionWord.h"
+#include "r3000/OperandForms.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
 
 void TR3000::DecodeJump() {
     static constexpr TMnemonic Jump = "J", JumpAndLink = "JAL";
-    FormatJump(Opcode == 2 ? Jump : JumpAndLink);
+    WriteForm(Opcode == 2 ? Jump : JumpAndLink, TForm::Jump);
 }
 
 void TR3000::DecodeRegImm() {
@@ -25,136 +27,64 @@ void TR3000::DecodeRegImm() {
     };
     static constexpr auto RowOfCondition = group_table::RowByCode<32>(Rows);
 
-    RegImmRs = static_cast<int>((InstrWord >> 21) & 0x1F);
-    RegImmRt = static_cast<int>((InstrWord >> 16) & 0x1F);
-    RegImmValue = static_cast<int>(InstrWord & 0xFFFF);
+    const TInstructionWord word{InstrWord};
+    RegImmRs = static_cast<int>(word.Rs());
+    RegImmRt = static_cast<int>(word.Rt());
+    RegImmValue = static_cast<int>(word.Immediate());
 
     const std::int8_t row = RowOfCondition[static_cast<std::size_t>(RegImmRt)];
-    if (row != group_table::NoRow) FormatRegImmTarget(Rows[static_cast<std::size_t>(row)].Mnemonic);
+    if (row != group_table::NoRow)
+        WriteForm(Rows[static_cast<std::size_t>(row)].Mnemonic, TForm::RegImmTarget);
 }
 
 void TR3000::DecodePrimary() {
     struct TRow {
         unsigned Code;
         TMnemonic Mnemonic;
-        void (TR3000::*Form)(const TMnemonic&);
+        TForm Form;
     };
-    // By the primary opcode; every other opcode is left to the coprocessor group.
+    using enum TForm;
+    // By the primary opcode; every other opcode is left to the coprocessor group. The
+    // arithmetic immediates all show four unsigned digits; the record tells which ones the
+    // machine sign-extends.
     static constexpr TRow Rows[] = {
-        {4, "BEQ", &TR3000::FormatRsRtTarget},
-        {5, "BNE", &TR3000::FormatRsRtTarget},
-        {6, "BLEZ", &TR3000::FormatRsTarget},
-        {7, "BGTZ", &TR3000::FormatRsTarget},
-        {8, "ADDI", &TR3000::FormatRtRsImmediate},
-        {9, "ADDIU", &TR3000::FormatRtRsImmediate},
-        {10, "SLTI", &TR3000::FormatRtRsImmediate},
-        {11, "SLTIU", &TR3000::FormatRtRsImmediate},
-        {12, "ANDI", &TR3000::FormatRtRsImmediate},
-        {13, "ORI", &TR3000::FormatRtRsImmediate},
-        {14, "XORI", &TR3000::FormatRtRsImmediate},
-        {15, "LUI", &TR3000::FormatRtImmediate},
-        {32, "LB", &TR3000::FormatRtOffsetBase},
-        {33, "LH", &TR3000::FormatRtOffsetBase},
-        {34, "LWL", &TR3000::FormatRtOffsetBase},
-        {35, "LW", &TR3000::FormatRtOffsetBase},
-        {36, "LBU", &TR3000::FormatRtOffsetBase},
-        {37, "LHU", &TR3000::FormatRtOffsetBase},
-        {38, "LWR", &TR3000::FormatRtOffsetBase},
-        {40, "SB", &TR3000::FormatRtOffsetBase},
+        {4, "BEQ", RsRtTarget},
+        {5, "BNE", RsRtTarget},
+        {6, "BLEZ", RsTarget},
+        {7, "BGTZ", RsTarget},
+        {8, "ADDI", RtRsSignedImmediate},
+        {9, "ADDIU", RtRsSignedImmediate},
+        {10, "SLTI", RtRsSignedImmediate},
+        {11, "SLTIU", RtRsSignedImmediate},
+        {12, "ANDI", RtRsImmediate},
+        {13, "ORI", RtRsImmediate},
+        {14, "XORI", RtRsImmediate},
+        {15, "LUI", RtImmediate},
+        {32, "LB", RtOffsetBase},
+        {33, "LH", RtOffsetBase},
+        {34, "LWL", RtOffsetBase},
+        {35, "LW", RtOffsetBase},
+        {36, "LBU", RtOffsetBase},
+        {37, "LHU", RtOffsetBase},
+        {38, "LWR", RtOffsetBase},
+        {40, "SB", RtOffsetBase},
         // SH is a store like SB and SW, so it takes their offset(base) form.
-        {41, "SH", &TR3000::FormatRtOffsetBase},
-        {42, "SWL", &TR3000::FormatRtOffsetBase},
-        {43, "SW", &TR3000::FormatRtOffsetBase},
-        {46, "SWR", &TR3000::FormatRtOffsetBase},
+        {41, "SH", RtOffsetBase},
+        {42, "SWL", RtOffsetBase},
+        {43, "SW", RtOffsetBase},
+        {46, "SWR", RtOffsetBase},
     };
     static constexpr auto RowOfOpcode = group_table::RowByCode<64>(Rows);
 
-    ImmRs = static_cast<int>((InstrWord >> 21) & 0x1F);
-    ImmRt = static_cast<int>((InstrWord >> 16) & 0x1F);
-    ImmValue = static_cast<int>(InstrWord & 0xFFFF);
+    const TInstructionWord word{InstrWord};
+    ImmRs = static_cast<int>(word.Rs());
+    ImmRt = static_cast<int>(word.Rt());
+    ImmValue = static_cast<int>(word.Immediate());
 
     const std::int8_t row = RowOfOpcode[static_cast<std::size_t>(Opcode & 0x3F)];
     if (row == group_table::NoRow) return;
     const TRow& match = Rows[static_cast<std::size_t>(row)];
-    (this->*match.Form)(match.Mnemonic);
-}
-
-void TR3000::FormatJump(const TMnemonic& mnemonic) {
-    // The top four bits come from the delay slot's address, not the jump's own.
-    const std::uint32_t target =
-        ((InstrAddress + 4) & 0xF0000000U) + ((InstrWord & 0x03FFFFFFU) << 2);
-    BeginText(mnemonic, Red);
-    Line.Add(' ');
-    Line.AddTarget(target);
-    SetTarget(target);
-    EndText();
-}
-
-void TR3000::FormatRsRtTarget(const TMnemonic& mnemonic) {
-    const std::uint32_t target = BranchTarget(static_cast<std::uint16_t>(ImmValue));
-    BeginText(mnemonic, Red);
-    Line.Add(' ');
-    Line.AddRegister(ImmRs);
-    Line.Add(", ");
-    Line.AddRegister(ImmRt);
-    Line.Add(", ");
-    Line.AddTarget(target);
-    SetTarget(target);
-    EndText();
-}
-
-void TR3000::FormatRsTarget(const TMnemonic& mnemonic) {
-    const std::uint32_t target = BranchTarget(static_cast<std::uint16_t>(ImmValue));
-    BeginText(mnemonic, Red);
-    Line.Add(' ');
-    Line.AddRegister(ImmRs);
-    Line.Add(", ");
-    Line.AddTarget(target);
-    SetTarget(target);
-    EndText();
-}
-
-void TR3000::FormatRegImmTarget(const TMnemonic& mnemonic) {
-    const std::uint32_t target = BranchTarget(static_cast<std::uint16_t>(RegImmValue));
-    BeginText(mnemonic, Black);
-    Line.Add(' ');
-    Line.AddRegister(RegImmRs);
-    Line.Add(", ");
-    Line.AddTarget(target);
-    SetTarget(target);
-    EndText();
-}
-
-void TR3000::FormatRtRsImmediate(const TMnemonic& mnemonic) {
-    BeginText(mnemonic, Black);
-    Line.Add(' ');
-    Line.AddRegister(ImmRt);
-    Line.Add(", ");
-    Line.AddRegister(ImmRs);
-    Line.Add(", 0x");
-    Line.AddHex(static_cast<std::uint32_t>(ImmValue), 4);
-    EndText();
-}
-
-void TR3000::FormatRtImmediate(const TMnemonic& mnemonic) {
-    BeginText(mnemonic, Black);
-    Line.Add(' ');
-    Line.AddRegister(ImmRt);
-    Line.Add(", 0x");
-    Line.AddHex(static_cast<std::uint32_t>(ImmValue), 4);
-    EndText();
-}
-
-void TR3000::FormatRtOffsetBase(const TMnemonic& mnemonic) {
-    BeginText(mnemonic, Black);
-    Line.Add(' ');
-    Line.AddRegister(ImmRt);
-    Line.Add(", ");
-    Line.AddOffset(static_cast<std::uint32_t>(ImmValue));
-    Line.Add('(');
-    Line.AddRegister(ImmRs);
-    Line.Add(')');
-    EndText();
+    WriteForm(match.Mnemonic, match.Form);
 }
 
 } // namespace kelpo

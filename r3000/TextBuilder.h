@@ -13,22 +13,29 @@
 namespace kelpo {
 
 // A mnemonic of up to eight characters held in eight bytes, so that it is copied in one
-// fixed-size move whatever its length.
+// fixed-size move whatever its length. A lower-case "z" stands for the coprocessor number,
+// as the instruction lists write "LWCz" or "BCzF".
 struct TMnemonic {
+    static constexpr std::uint8_t NoDigit = 0xFF;
+
     template <std::size_t N>
     requires(N >= 1 && N <= 9) consteval TMnemonic(const char (&text)[N])
         : Size(static_cast<std::uint8_t>(N - 1)) {
-        for (std::size_t at = 0; at + 1 < N; ++at)
+        for (std::size_t at = 0; at + 1 < N; ++at) {
             Text[at] = text[at];
+            if (text[at] == 'z') CopDigitAt = static_cast<std::uint8_t>(at);
+        }
     }
     char Text[8] = {};
     std::uint8_t Size;
+    std::uint8_t CopDigitAt = NoDigit;
 };
 
 class TTextBuilder {
 public:
     void Clear() { Length = 0; }
     std::string_view View() const { return {Buffer, Length}; }
+    std::size_t Size() const { return Length; }
 
     void Add(char character) {
         if (Length < Capacity) Buffer[Length++] = character;
@@ -37,6 +44,10 @@ public:
         // The buffer has eight bytes to spare beyond Capacity for this move.
         std::memcpy(Buffer + Length, mnemonic.Text, sizeof mnemonic.Text);
         Length = std::min(Length + mnemonic.Size, Capacity);
+    }
+    // Replaces the character at a position already written.
+    void Put(std::size_t at, char character) {
+        if (at < Length) Buffer[at] = character;
     }
     void Add(std::string_view text) {
         for (char character : text)

@@ -14,6 +14,7 @@
 #include "image/AcFilePSE.h"
 #include "image/AcRamDump.h"
 #include "listing/Listing.h"
+#include "r3000/DecodingOptions.h"
 #include "r3000/R3000.h"
 #include "support/TempFiles.h"
 #include "symbols/Import.h"
@@ -67,13 +68,14 @@ TRun RunLister(const TTempDir& dir, const std::vector<std::string>& arguments,
 }
 
 template <typename TImage>
-std::string CoreListing(const std::string& fileName, std::uint32_t alignment, const TTempDir& dir) {
+std::string CoreListing(const std::string& fileName, std::uint32_t alignment, const TTempDir& dir,
+                        const TDecodingOptions& options = {}) {
     auto image = std::make_unique<TImage>();
     image->LoadFromFile(fileName);
     EXPECT_FALSE(image->Failed);
     TR3000 decoder;
     const std::string name = (dir.Path() / "core.txt").string();
-    SaveListing(name, *image, decoder, alignment);
+    SaveListing(name, *image, decoder, alignment, options);
     return testing::ReadFile(name);
 }
 
@@ -178,6 +180,78 @@ TEST(ListCommand, AlignmentAndOutputFile) {
     }
 }
 
+// -M LIST and -MLIST take the PlayStation options, and the listing is the core's with them.
+TEST(ListCommand, DecodingOptions) {
+    TTempDir dir;
+    // A BIOS call to printf through its stub, a GTE command and a pair.
+    const std::vector<std::uint8_t> code{0xA0, 0x00, 0x0A, 0x24, 0x08, 0x00, 0x40, 0x01,
+                                         0x3F, 0x00, 0x09, 0x24, 0x01, 0x00, 0x18, 0x4A,
+                                         0x01, 0x80, 0x04, 0x3C, 0x40, 0x23, 0x84, 0x24};
+    const std::string psx = dir.Write("game.exe", MakePsxExe(0x80010000, 24, code, 0x80010000));
+    const TDecodingOptions all{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
+    const std::string withAll = CoreListing<TAcFilePSE>(psx, 0, dir, all);
+    const std::string withGte = CoreListing<TAcFilePSE>(psx, 0, dir, {.Gte = true});
+    const std::string withBiosPairs =
+        CoreListing<TAcFilePSE>(psx, 0, dir, {.Bios = true, .Pairs = true});
+    const std::string plain = CoreListing<TAcFilePSE>(psx, 0, dir);
+    ASSERT_NE(withAll.find("JR t2  ; A(3Fh) printf\r\n"), std::string::npos) << withAll;
+    ASSERT_NE(withAll.find("RTPS sf\r\n"), std::string::npos);
+    ASSERT_NE(withAll.find("ADDIU a0, a0, 0x2340  ; 0x80012340\r\n"), std::string::npos);
+    ASSERT_NE(withGte, plain);
+
+    const struct {
+        std::vector<std::string> Arguments;
+        const std::string* Expected;
+    } cases[] = {
+        {{"-M", "psx", psx}, &withAll},
+        {{"-Mpsx", psx}, &withAll},
+        {{psx, "-M", "gte,bios,pairs,names"}, &withAll},
+        {{"-Mgte", "-M", "bios,pairs", "-Mnames", psx}, &withAll},
+        {{"-M", "gte", psx}, &withGte},
+        {{"-Mbios,pairs", psx}, &withBiosPairs},
+        {{"-M", "pairs,bios,pairs", psx}, &withBiosPairs},
+        {{psx}, &plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const TRun run = RunLister(dir, c.Arguments);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, *c.Expected);
+    }
+}
+
+TEST(ListCommand, UnknownDecodingOptionsGiveAUsageError) {
+    TTempDir dir;
+    const std::string file = dir.Write("data.bin", std::vector<std::uint8_t>(8));
+    const struct {
+        std::vector<std::string> Arguments;
+        const char* BadName;
+    } cases[] = {
+        {{"-M", "gtx", file}, "gtx"}, {{"-Mgte,bois", file}, "bois"},
+        {{"-M", "gte,", file}, ""},   {{"-M", "", file}, ""},
+        {{"-M", "PSX", file}, "PSX"}, {{"-M", "gte bios", file}, "gte bios"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const TRun run = RunLister(dir, c.Arguments);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, std::string("kelpo-list: unknown decoding option '") + c.BadName +
+                               "' in -M (known: gte, bios, pairs, names, psx)\n"
+                               "Usage: kelpo-list [--raw | --psx | --ram] [--align N] [-M LIST]\n"
+                               "                  [--symbols FILE]... [-o OUT] FILE\n"
+                               "Try 'kelpo-list --help' for more information.\n");
+    }
+    const TRun help = RunLister(dir, {"--help"});
+    for (const char* word : {"-M LIST", "-MLIST", "gte ", "bios ", "pairs ", "names ", "psx "})
+        EXPECT_NE(help.Out.find(word), std::string::npos) << word;
+
+    const TRun missing = RunLister(dir, {file, "-M"});
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_TRUE(missing.Err.starts_with("kelpo-list: -M needs a value\n")) << missing.Err;
+}
+
 TEST(ListCommand, HelpExplainsEveryOption) {
     TTempDir dir;
     for (const char* option : {"--help", "-h"}) {
@@ -219,7 +293,8 @@ TEST(ListCommand, BadArgumentsGiveAUsageError) {
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err,
                   std::string("kelpo-list: ") + c.Complaint +
-                      "\nUsage: kelpo-list [--raw | --psx | --ram] [--align N] [-o OUT] FILE\n"
+                      "\nUsage: kelpo-list [--raw | --psx | --ram] [--align N] [-M LIST]\n"
+                      "                  [--symbols FILE]... [-o OUT] FILE\n"
                       "Try 'kelpo-list --help' for more information.\n");
     }
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -36,10 +37,11 @@ std::unique_ptr<TAcFilePSE> LoadPsx(const TTempDir& dir, std::uint32_t loadAddre
     return image;
 }
 
-std::string Listing(const TAccess& image, std::uint32_t alignment, const TTempDir& dir) {
+std::string Listing(const TAccess& image, std::uint32_t alignment, const TTempDir& dir,
+                    const TDecodingOptions& options = {}) {
     TR3000 decoder;
     const std::string name = (dir.Path() / "listing.txt").string();
-    SaveListing(name, image, decoder, alignment);
+    SaveListing(name, image, decoder, alignment, options);
     return testing::ReadFile(name);
 }
 
@@ -188,6 +190,125 @@ TEST(Listing, RangeThatWrapsPastTheTopIsListedInOrder) {
     EXPECT_EQ(lines[1].substr(8, 18), ":  FFFFFFFC  efgh ");
     EXPECT_EQ(lines[2].substr(8, 18), ":  00000000  ijkl ");
     EXPECT_EQ(lines[3].substr(8, 18), ":  00000004  mnop ");
+}
+
+std::vector<std::uint8_t> BytesOf(const std::vector<std::uint32_t>& words) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint32_t word : words)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<std::uint8_t>(word >> shift));
+    return bytes;
+}
+
+// The PlayStation options: the annotations are part of each line, after the decoded text.
+TEST(Listing, OptionsAnnotateTheLines) {
+    TTempDir dir;
+    const auto image = LoadPsx(dir, 0x80010000,
+                               BytesOf({
+                                   0x0C004008, // JAL 0x80010020
+                                   0x3C048001, // LUI a0, 0x8001
+                                   0x24840024, // ADDIU a0, a0, 0x0024
+                                   0x240A00A0, // ADDIU t2, zr, 0x00A0
+                                   0x0140F809, // JALR ra, t2
+                                   0x2409003F, // ADDIU t1, zr, 0x003F
+                                   0x4A486012, // MVMVA sf RT, V0, NONE
+                                   0x48C8F800, // CTC2 t0, flag
+                                   0x00000000, // NOOP
+                                   0x6C6C6548, // "Hell"
+                               }),
+                               0x80010000);
+    image->Symbols.Add(0x80010020, "main", "");
+    image->Symbols.Add(0x80010024, "message", "");
+    const std::vector<std::string> plain = SplitLines(Listing(*image, 0, dir));
+    const std::vector<std::string> psx = SplitLines(
+        Listing(*image, 0, dir, {.Gte = true, .Bios = true, .Pairs = true, .Names = true}));
+    ASSERT_EQ(plain.size(), 10u);
+    ASSERT_EQ(psx.size(), 10u);
+    const char* const Expected[] = {
+        "t_addr  :  80010000  .@.. JAL 0x80010020 <main>",
+        "        :  80010004  ...< LUI a0, 0x8001",
+        "        :  80010008  $..$ ADDIU a0, a0, 0x0024  ; 0x80010024 <message>",
+        "        :  8001000C  ...$ ADDIU t2, zr, 0x00A0",
+        "        :  80010010  ..@. JALR ra, t2  ; A(3Fh) printf",
+        "        :  80010014  ?..$ ADDIU t1, zr, 0x003F",
+        "        :  80010018  .`HJ MVMVA sf RT, V0, NONE",
+        "        :  8001001C  ...H CTC2 t0, flag",
+        "main    :  80010020  .... NOOP",
+        "message :  80010024  Hell Unknown Opcode",
+    };
+    for (std::size_t line = 0; line < psx.size(); ++line) {
+        EXPECT_EQ(psx[line], Expected[line]);
+        // Without options each line is the first program's.
+        const std::uint32_t address = 0x80010000 + 4 * static_cast<std::uint32_t>(line);
+        EXPECT_EQ(plain[line].substr(26),
+                  DecodedAt(address, static_cast<std::uint32_t>(image->ReadByte(address)) |
+                                         image->ReadByte(address + 1) << 8 |
+                                         image->ReadByte(address + 2) << 16 |
+                                         image->ReadByte(address + 3) << 24));
+    }
+    EXPECT_EQ(plain[6].substr(26), "COP2 0x0486012");
+    EXPECT_EQ(plain[7].substr(26), "Unknown Opcode");
+
+    // Each option on its own adds only its own part.
+    EXPECT_EQ(SplitLines(Listing(*image, 0, dir, {.Names = true}))[0].substr(26),
+              "JAL 0x80010020 <main>");
+    EXPECT_EQ(SplitLines(Listing(*image, 0, dir, {.Pairs = true}))[2].substr(26),
+              "ADDIU a0, a0, 0x0024  ; 0x80010024");
+    EXPECT_EQ(SplitLines(Listing(*image, 0, dir, {.Bios = true}))[4].substr(26),
+              "JALR ra, t2  ; A(3Fh) printf");
+    EXPECT_EQ(SplitLines(Listing(*image, 0, dir, {.Gte = true}))[7].substr(26), "CTC2 t0, flag");
+}
+
+// The listing reads each word once as it moves along; every line is still the one built
+// for its address alone.
+TEST(Listing, AnnotatedLinesAreTheLinesOfTheirAddresses) {
+    TTempDir dir;
+    std::mt19937 random(43);
+    const std::uint32_t patterns[] = {0x3C018002, 0x8C220010, 0x240A00A0, 0x01400008,
+                                      0x2409003F, 0x0C004008, 0x10400002, 0x4A180001};
+    std::vector<std::uint32_t> words(2000);
+    for (std::uint32_t& word : words)
+        word = (random() & 1) ? patterns[random() % std::size(patterns)]
+                              : static_cast<std::uint32_t>(random());
+    const auto image = LoadPsx(dir, 0x80010000, BytesOf(words), 0x80010000);
+    image->Symbols.Add(0x80010020, "main", "");
+    image->Symbols.Add(0x80020010, "counter", "");
+    const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
+    for (const std::uint32_t alignment : {0u, 1u}) {
+        const std::vector<std::string> lines = SplitLines(Listing(*image, alignment, dir, psx));
+        ASSERT_EQ(lines.size(), words.size());
+        TR3000 decoder;
+        std::string line;
+        for (std::size_t at = 0; at < lines.size(); ++at) {
+            const std::uint32_t address =
+                ListingStart(*image, alignment) + 4 * static_cast<std::uint32_t>(at);
+            BuildListingLine(line, *image, decoder, address, psx);
+            ASSERT_EQ(lines[at], line) << "line " << at;
+        }
+    }
+}
+
+// A user's comment follows the annotation.
+TEST(Listing, ACommentComesLast) {
+    TTempDir dir;
+    const auto image = LoadRaw(dir, BytesOf({0x3C048001, 0x24840024}));
+    TR3000 decoder;
+    std::string line;
+    BuildListingLine(line, *image, decoder, 4);
+    EXPECT_EQ(line, "        :  00000004  $..$ ADDIU a0, a0, 0x0024");
+    ASSERT_EQ(image->UserNames.SetComment(4, "the greeting"), "");
+    BuildListingLine(line, *image, decoder, 4, {.Pairs = true});
+    EXPECT_EQ(line, "        :  00000004  $..$ ADDIU a0, a0, 0x0024  ; 0x80010024  ; the greeting");
+    BuildListingLine(line, *image, decoder, 4, {});
+    EXPECT_EQ(line, "        :  00000004  $..$ ADDIU a0, a0, 0x0024  ; the greeting");
+    // The whole listing puts them in the same order.
+    TTextFileWriter out;
+    const std::string name = (dir.Path() / "listing.txt").string();
+    out.Rewrite(name);
+    WriteListing(out, *image, decoder, 0, {.Pairs = true});
+    out.Close();
+    EXPECT_NE(testing::ReadFile(name).find("ADDIU a0, a0, 0x0024  ; 0x80010024  ; the greeting\r\n"),
+              std::string::npos);
 }
 
 TEST(Listing, OverwritesAnExistingFile) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "WordSample.h"
+#include "r3000/DecodingOptions.h"
+#include "r3000/Gte.h"
 #include "r3000/R3000.h"
 #include "support/TempFiles.h"
 
@@ -56,10 +58,14 @@ enum class TDifference {
     TextDiffers,    // both decode it, into different instructions or operands
 };
 
+// Which runs a difference shows in: without the gte option, with it, or both.
+enum class TWhen { Always, WithoutGte, WithGte };
+
 struct TKnownDifference {
     TDifference Kind;
     bool (*Applies)(std::uint32_t word);
     const char* Reason;
+    TWhen When = TWhen::Always;
 };
 
 // The bits of a word that its instruction leaves unused and that binutils requires to be
@@ -111,10 +117,11 @@ constexpr std::uint32_t UnusedSpecialBits(std::uint32_t word) {
 constexpr TKnownDifference KnownDifferences[] = {
     {TDifference::KelpoUnknown,
      [](std::uint32_t word) { return IsCopOperation(word) && Rs(word) == 6; },
-     "CTCz: the decoder knows only MFCz, CFCz and MTCz among the coprocessor moves"},
+     "CTCz: the decoder knows only MFCz, CFCz and MTCz among the coprocessor moves",
+     TWhen::WithoutGte},
     {TDifference::KelpoUnknown,
      [](std::uint32_t word) { return IsCopOperation(word) && Rs(word) == 8; },
-     "BCzF and BCzT: coprocessor condition branches are not decoded"},
+     "BCzF and BCzT: coprocessor condition branches are not decoded", TWhen::WithoutGte},
     {TDifference::KelpoUnknown, [](std::uint32_t word) { return Op(word) == 29; },
      "JALX, opcode 29: a MIPS16 jump that binutils accepts for every MIPS I machine; the "
      "R3000 has no such instruction"},
@@ -130,7 +137,7 @@ constexpr TKnownDifference KnownDifferences[] = {
      "LUI with a non-zero rs field, which it does not use"},
     {TDifference::ObjdumpUnknown,
      [](std::uint32_t word) { return IsCopOperation(word) && (word & 0x7FF) != 0; },
-     "MFCz, CFCz and MTCz with non-zero bits 0-10, which they do not use"},
+     "MFCz, CFCz and MTCz (and with gte CTCz) with non-zero bits 0-10, which they do not use"},
     {TDifference::TextDiffers,
      [](std::uint32_t word) { return IsSpecial(word, {0x0C}) && ((word >> 6) & 0xFFFFF) != 0; },
      "SYSCALL with a non-zero code: Kelpo shows \"System Call\" without the code"},
@@ -144,7 +151,19 @@ constexpr TKnownDifference KnownDifferences[] = {
                 (word & 0x03FFFFFF) <= 0x02000010;
      },
      "RFE, TLBR, TLBWI, TLBWR and TLBP: binutils names these COP0 operations, Kelpo shows "
-     "the command number"},
+     "the command number",
+     TWhen::WithoutGte},
+    {TDifference::TextDiffers,
+     [](std::uint32_t word) {
+         return Op(word) == 16 && (word & 0x03FFFFFF) >= 0x02000001 &&
+                (word & 0x03FFFFFF) <= 0x02000008;
+     },
+     "TLBR, TLBWI, TLBWR and TLBP: binutils names these COP0 operations, Kelpo shows the "
+     "command number even with gte, which names only RFE",
+     TWhen::WithGte},
+    {TDifference::TextDiffers,
+     [](std::uint32_t word) { return gte::IsCommand(word) && !gte::CommandName(word).empty(); },
+     "GTE commands: Kelpo names them with gte, binutils shows the command number", TWhen::WithGte},
 };
 
 // An instruction reduced to what both notations state: a lower-case mnemonic and its
@@ -203,6 +222,16 @@ const TRegisterNames KelpoRegisters =
     NamesFrom({"zr", "at", "v0", "v1", "a0", "a1", "a2", "a3", "t0", "t1", "t2",
                "t3", "t4", "t5", "t6", "t7", "s0", "s1", "s2", "s3", "s4", "s5",
                "s6", "s7", "t8", "t9", "k0", "k1", "gp", "sp", "fp", "ra"});
+// With the gte option, the CPU's names and the GTE's data and control register names, which
+// share none.
+const TRegisterNames KelpoGteRegisters = [] {
+    TRegisterNames names = KelpoRegisters;
+    for (unsigned number = 0; number < 32; ++number) {
+        names.emplace(gte::DataRegisterName(number), number);
+        names.emplace(gte::ControlRegisterName(number), number);
+    }
+    return names;
+}();
 const TRegisterNames ObjdumpRegisters =
     NamesFrom({"zero", "at", "v0", "v1", "a0", "a1", "a2", "a3", "t0", "t1", "t2",
                "t3",   "t4", "t5", "t6", "t7", "s0", "s1", "s2", "s3", "s4", "s5",
@@ -268,7 +297,8 @@ void MaskImmediates(TNormalForm& form) {
     }
 }
 
-std::optional<TNormalForm> NormaliseKelpo(const std::string& text) {
+// gteRegisters: the GTE's register names, besides the CPU's, stand for numbers.
+std::optional<TNormalForm> NormaliseKelpo(const std::string& text, bool gteRegisters) {
     TNormalForm form;
     if (text == "Unknown Opcode") return form;
     form.Known = true;
@@ -289,7 +319,8 @@ std::optional<TNormalForm> NormaliseKelpo(const std::string& text) {
         form.Mnemonic = "c" + form.Mnemonic.substr(3);
     }
     if (space != std::string_view::npos &&
-        !AddOperands(view.substr(space + 1), ", ", KelpoRegisters, 16, form.Operands)) {
+        !AddOperands(view.substr(space + 1), ", ",
+                     gteRegisters ? KelpoGteRegisters : KelpoRegisters, 16, form.Operands)) {
         return std::nullopt;
     }
     MaskImmediates(form);
@@ -392,7 +423,8 @@ std::vector<std::optional<TObjdumpLine>> Disassemble(const std::string& objdump,
     return lines;
 }
 
-TEST(ObjdumpTest, EveryWordReadsAsBinutilsReadsItOrIsAKnownDifference) {
+// Decodes a broad sample with the options and compares it with objdump's reading.
+void CompareWithObjdump(const TDecodingOptions& options) {
     const auto objdump = FindOnPath(ObjdumpName);
     ASSERT_TRUE(objdump.has_value())
         << ObjdumpName << " was not found on PATH; install the Debian package "
@@ -407,12 +439,29 @@ TEST(ObjdumpTest, EveryWordReadsAsBinutilsReadsItOrIsAKnownDifference) {
     for (std::uint32_t command : {0x01, 0x02, 0x06, 0x08, 0x10}) {
         words.push_back(0x42000000 | command);
     }
+    // CTCz, BCzF and BCzT of every coprocessor, with both signs of offset, and condition
+    // branches with bits 17-20 set, which stay unknown.
+    for (std::uint32_t z = 0; z < 4; ++z) {
+        const std::uint32_t operation = (16 + z) << 26;
+        for (std::uint32_t fields : {0x00C24000U, 0x00DFF800U, 0x00C00000U})
+            words.push_back(operation | fields);
+        for (std::uint32_t condition : {0x01000000U, 0x01010000U})
+            for (std::uint32_t offset : {0x0000U, 0x0003U, 0x7FFFU, 0x8000U, 0xFFFFU})
+                words.push_back(operation | condition | offset);
+        for (std::uint32_t condition : {0x01020000U, 0x01030000U, 0x011F0000U})
+            words.push_back(operation | condition | 0x10);
+    }
     const auto lines = Disassemble(*objdump, words);
 
+    // The rows of this run.
+    auto applies = [&](const TKnownDifference& row) {
+        return row.When == TWhen::Always || (row.When == TWhen::WithGte) == options.Gte;
+    };
     std::vector<unsigned> rowUses(std::size(KnownDifferences), 0);
     // Unexplained differences grouped by the two mnemonics, with a few examples each.
     std::map<std::string, std::pair<unsigned, std::string>> unexplained;
     TR3000 decoder;
+    decoder.Options = options;
     for (std::size_t index = 0; index < words.size(); ++index) {
         decoder.InstrAddress = BaseAddress + static_cast<std::uint32_t>(index * 4);
         decoder.InstrWord = words[index];
@@ -422,7 +471,11 @@ TEST(ObjdumpTest, EveryWordReadsAsBinutilsReadsItOrIsAKnownDifference) {
                      << ": Kelpo '" << decoder.DecodedText << "'");
         ASSERT_TRUE(lines[index].has_value()) << "objdump printed no line for it";
         const TObjdumpLine& line = *lines[index];
-        const auto ours = NormaliseKelpo(decoder.DecodedText);
+        // A GTE command's flags are part of its name; only the name is compared.
+        const auto ours =
+            options.Gte && gte::IsCommand(words[index]) && !gte::CommandName(words[index]).empty()
+                ? TNormalForm{true, Lower(gte::CommandName(words[index])), {}}
+                : NormaliseKelpo(decoder.DecodedText, options.Gte);
         const auto theirs = NormaliseObjdump(line.Mnemonic, line.Operands);
         ASSERT_TRUE(ours.has_value()) << "Kelpo's text does not parse";
         ASSERT_TRUE(theirs.has_value())
@@ -434,7 +487,8 @@ TEST(ObjdumpTest, EveryWordReadsAsBinutilsReadsItOrIsAKnownDifference) {
                                                   : TDifference::TextDiffers;
         bool explained = false;
         for (std::size_t row = 0; row < std::size(KnownDifferences); ++row) {
-            if (KnownDifferences[row].Kind == kind && KnownDifferences[row].Applies(words[index])) {
+            if (applies(KnownDifferences[row]) && KnownDifferences[row].Kind == kind &&
+                KnownDifferences[row].Applies(words[index])) {
                 ++rowUses[row];
                 explained = true;
                 break;
@@ -459,9 +513,19 @@ TEST(ObjdumpTest, EveryWordReadsAsBinutilsReadsItOrIsAKnownDifference) {
     }
     // A row that no word needs any more is stale and must go.
     for (std::size_t row = 0; row < std::size(KnownDifferences); ++row) {
+        if (!applies(KnownDifferences[row])) continue;
         EXPECT_GT(rowUses[row], 0U)
             << "no word shows the difference: " << KnownDifferences[row].Reason;
     }
+}
+
+TEST(ObjdumpTest, EveryWordReadsAsBinutilsReadsItOrIsAKnownDifference) {
+    CompareWithObjdump(TDecodingOptions{});
+}
+
+// With gte, CTCz and the condition branches read as binutils reads them.
+TEST(ObjdumpTest, WithTheGteOptionEveryWordReadsAsBinutilsReadsItOrIsAKnownDifference) {
+    CompareWithObjdump(TDecodingOptions{.Gte = true});
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "annotate/Annotate.h"
+
+#include "annotate/AddressPair.h"
+#include "annotate/BiosCall.h"
+#include "annotate/CodeWindow.h"
+#include "hextext/HexText.h"
+#include "image/Access.h"
+#include "r3000/DecodingOptions.h"
+#include "r3000/InstructionWord.h"
+#include "r3000/R3000.h"
+
+namespace kelpo {
+
+namespace {
+
+// " <name>" when the address has a name.
+void AppendName(std::string& text, const TAccess& image, std::uint32_t address) {
+    const TSymbolRec* symbol = image.Symbols.FindSymbol(address);
+    if (symbol == nullptr || symbol->Name.empty()) return;
+    text += " <";
+    text += symbol->Name;
+    text += '>';
+}
+
+} // namespace
+
+std::size_t AppendAnnotation(std::string& text, const TAccess& image, const TR3000& decoder,
+                             const TDecodingOptions& options) {
+    TCodeWindow code;
+    // Only the bios and pairs options read the words around the line.
+    if (options.Bios || options.Pairs) code.Load(image, decoder.InstrAddress);
+    return AppendAnnotation(text, image, code, decoder, options);
+}
+
+std::size_t AppendAnnotation(std::string& text, const TAccess& image, TCodeWindow& code,
+                             const TR3000& decoder, const TDecodingOptions& options) {
+    const std::size_t start = text.size();
+    if (options.Names && decoder.HasTarget) AppendName(text, image, decoder.Target);
+    const std::size_t nameLength = text.size() - start;
+    if (!options.Bios && !options.Pairs) return nameLength;
+
+    if (!code.At(decoder.InstrAddress)) code.Load(image, decoder.InstrAddress);
+    // Only a JR, JALR or SYSCALL, all of primary opcode 0, can call the BIOS.
+    if (options.Bios && TInstructionWord{decoder.InstrWord}.Opcode() == 0)
+        AppendBiosCall(text, code, decoder);
+    std::uint32_t address = 0;
+    if (options.Pairs && FindPairAddress(code, decoder, address)) {
+        text += "  ; 0x";
+        text += THexDigits(address, 8).View();
+        if (options.Names) AppendName(text, image, address);
+    }
+    return nameLength;
+}
+
+} // namespace kelpo

@@ -1,0 +1,64 @@
+#include "annotate/CodeWindow.h"
+
+#include "image/Access.h"
+#include "r3000/InstructionWord.h"
+
+namespace kelpo {
+
+void TCodeWindow::Load(const TAccess& image, std::uint32_t address) {
+    LineAddress = address;
+    for (int offset = -Before; offset <= After; ++offset)
+        Read(image, offset);
+    Written = 0;
+    Unknown = Branch = 0;
+    for (int offset = -Before; offset <= -1; ++offset)
+        Pass(Effects(offset));
+    Loaded = true;
+}
+
+void TCodeWindow::Next(const TAccess& image) {
+    LineAddress += 4;
+    Base = (Base + 1) % Size;
+    Pass(Effects(-1));
+    Read(image, After);
+}
+
+void TCodeWindow::Pass(const TWordEffects& effects) {
+    constexpr unsigned Eight = (1U << (Before + 1)) - 2; // bits 1 to 8
+    Written = Written << 8 | effects.Written;
+    Unknown = (Unknown << 1 | static_cast<unsigned>(!effects.Known) << 1) & Eight;
+    Branch = (Branch << 1 | static_cast<unsigned>(effects.Branches) << 1) & Eight;
+}
+
+void TCodeWindow::Read(const TAccess& image, int offset) {
+    const std::uint32_t address = LineAddress + 4 * static_cast<std::uint32_t>(offset);
+    const std::uint32_t word = static_cast<std::uint32_t>(image.ReadByte(address)) |
+                               static_cast<std::uint32_t>(image.ReadByte(address + 1)) << 8 |
+                               static_cast<std::uint32_t>(image.ReadByte(address + 2)) << 16 |
+                               static_cast<std::uint32_t>(image.ReadByte(address + 3)) << 24;
+    Words[Slot(offset)] = word;
+    WordEffect[Slot(offset)] = WordEffects(word);
+}
+
+std::optional<std::uint32_t> LoadedConstant(std::uint32_t bits, unsigned reg) {
+    constexpr unsigned AddiuOpcode = 9;
+    constexpr unsigned OriOpcode = 13;
+    const TInstructionWord word{bits};
+    if (word.Rs() != 0 || word.Rt() != reg) return std::nullopt;
+    if (word.Opcode() == AddiuOpcode) return word.SignedImmediate();
+    if (word.Opcode() == OriOpcode) return word.Immediate();
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> LastWriteBefore(const TCodeWindow& code, unsigned reg, int count) {
+    // zr is never written; a word that writes nothing says 0 too.
+    if (reg == 0) return std::nullopt;
+    for (int offset = -1; offset >= -count; --offset) {
+        const TWordEffects& effects = code.Effects(offset);
+        if (!effects.Known || effects.Branches) return std::nullopt;
+        if (effects.Written == reg) return code.Word(offset);
+    }
+    return std::nullopt;
+}
+
+} // namespace kelpo
