@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "annotate/Annotate.h"
+#include "annotate/CodeWindow.h"
 #include "dialogs/FormEntA.h"
 #include "disview/FormSymTab.h"
+#include "disview/ViewOptions.h"
 #include "disview/model/DisNavigation.h"
 #include "gui/Beep.h"
 #include "gui/Canvas.h"
@@ -61,9 +64,10 @@ constexpr TColor LinkColor = clNavy;
 constexpr TColor CharacterColor = clRed;
 constexpr TColor ControlCharacterColor = clBlack;
 constexpr TColor CaptionColor = clRed;
-// The user's comments, after the decoded text; lighter on the current line's grey bar.
-constexpr TColor CommentColor = clGray;
-constexpr TColor CurrentCommentColor = clSilver;
+// The options' annotations and the user's comments, after the decoded text; lighter on the
+// current line's grey bar.
+constexpr TColor AfterTextColor = clGray;
+constexpr TColor CurrentAfterTextColor = clSilver;
 
 } // namespace
 
@@ -113,7 +117,7 @@ std::optional<TNavigationKey> NavigationKeyOf(int key) {
 } // namespace
 
 TFormDis::TFormDis(QWidget* owner)
-    : QMainWindow(owner, Qt::Window),
+    : QMainWindow(owner, Qt::Window), Options(RememberedDecodingOptions()),
       Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
     setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
@@ -136,6 +140,17 @@ void TFormDis::CreateControls() {
     WireSignal(LoadSymbols1, &QAction::triggered, this, &TFormDis::LoadSymbols1Click);
     SaveSymbols1 = File1->addAction(QStringLiteral("Sa&ve Symbols..."));
     WireSignal(SaveSymbols1, &QAction::triggered, this, &TFormDis::SaveSymbols1Click);
+
+    View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    for (std::size_t i = 0; i < ViewOptionItems.size(); ++i) {
+        const TViewOptionItem& item = ViewOptionItems[i];
+        QAction* option = View1->addAction(Latin1(item.Caption));
+        option->setCheckable(true);
+        option->setChecked(Options.*item.Flag);
+        option->setShortcut(QKeySequence(Qt::CTRL | item.Key));
+        WireSignal(option, &QAction::triggered, this, &TFormDis::ViewOptions1Click);
+        ViewOptions1[i] = option;
+    }
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -239,14 +254,17 @@ void TFormDis::DrawView() {
         canvas.SetFontSize(LineFontPoints);
         if (Image && Decoder) {
             const std::uint32_t top = TopAddress(CurrentAddress, LineCount);
+            // The words around each line, for the annotations, moved along with the lines.
+            TCodeWindow code;
             for (std::int32_t i = 0; i < LineCount; ++i)
-                DrawLine(canvas, font, LineAddress(top, i), LineTop(i), face);
+                DrawLine(canvas, font, code, LineAddress(top, i), LineTop(i), face);
         }
     }
     Shape1->Flush();
 }
 
-void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y, TColor face) {
+void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std::uint32_t a, int y,
+                        TColor face) {
     const TAccess& image = *Image;
     if (image.OutOfRange(a)) return;
     const std::uint8_t bytes[4] = {image.ReadByte(a), image.ReadByte(a + 1), image.ReadByte(a + 2),
@@ -285,8 +303,19 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
     Decoder->InstrWord = word;
     Decoder->Decode();
     const int decodedRight = DrawDecodedText(canvas, font, DecodedLeft, y, background);
-    const std::string_view comment = CommentAt(image, a);
-    if (!comment.empty()) DrawComment(canvas, font, decodedRight, y, comment, current, background);
+
+    // As the listing's line goes on: the options' annotation, then the user's comment.
+    AfterText.clear();
+    if (Options.Bios || Options.Pairs || Options.Names) {
+        if (code.At(a - 4)) code.Next(image);
+        AppendAnnotation(AfterText, image, code, *Decoder, Options);
+    }
+    if (const std::string_view comment = CommentAt(image, a); !comment.empty()) {
+        AfterText += "  ; ";
+        AfterText += comment;
+    }
+    if (!AfterText.empty())
+        DrawAfterDecodedText(canvas, font, decodedRight, y, AfterText, current, background);
 }
 
 int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
@@ -310,13 +339,11 @@ int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TC
     return bounds.Right;
 }
 
-void TFormDis::DrawComment(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view comment,
-                           bool current, TColor background) {
-    // As a listing line ends: two spaces, "; " and the comment.
-    std::string text = "  ; ";
-    text += comment;
-    DrawText(canvas, font, x, y, text, fsRegular, current ? CurrentCommentColor : CommentColor,
-             background);
+int TFormDis::DrawAfterDecodedText(TCanvas& canvas, TLineFont& font, int x, int y,
+                                   std::string_view text, bool current, TColor background) {
+    // A name after a link stands outside it: the link stays on the hexadecimal target.
+    return x + DrawText(canvas, font, x, y, text, fsRegular,
+                        current ? CurrentAfterTextColor : AfterTextColor, background);
 }
 
 int TFormDis::DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
@@ -433,6 +460,7 @@ void TFormDis::Shape1Paint() {
 void TFormDis::FormShow() {
     setWindowTitle(CaptionNaming(FormCaption, FileName));
     Decoder = std::make_unique<TR3000>();
+    Decoder->Options = Options;
     // ViewBitmap follows the view area's size by itself.
     CurrentAddress = Image ? Image->LowAddress : 0;
     IgnoreScrollChange = false;
@@ -579,6 +607,14 @@ void TFormDis::GoTo(std::uint32_t address) {
     CurrentAddress = address;
     ClampAddress();
     SyncScrollBar();
+    FormPaint();
+}
+
+void TFormDis::ViewOptions1Click() {
+    for (std::size_t i = 0; i < ViewOptionItems.size(); ++i)
+        Options.*ViewOptionItems[i].Flag = ViewOptions1[i]->isChecked();
+    RememberDecodingOptions(Options);
+    if (Decoder) Decoder->Options = Options;
     FormPaint();
 }
 

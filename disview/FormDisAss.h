@@ -4,6 +4,7 @@
 // targets drawn as links. Moves by keys, scroll bar, links and a typed address.
 
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "gui/ScrollBar.h"
 #include "gui/Wheel.h"
 #include "image/Access.h"
+#include "r3000/DecodingOptions.h"
 
 class QAction;
 class QKeyEvent;
@@ -35,6 +37,7 @@ namespace kelpo {
 class TCanvas;
 class TGlyphCells;
 class TLineFont;
+class TCodeWindow;
 class TPaintSurface;
 class TR3000;
 
@@ -69,6 +72,9 @@ public:
     QAction* LoadSymbols1;
     QAction* SaveSymbols1;
     QFileDialog* SaveDialog1;
+    // The decoding options, checkable, in the order of ViewOptionItems.
+    QMenu* View1;
+    std::array<QAction*, 4> ViewOptions1{};
 
     // The link under the pointer: its line is drawn bold, its target's address and word
     // red. None while the pointer rests on no link; no address stands for that.
@@ -81,6 +87,9 @@ public:
     // Address of the current (middle) line; need not be a multiple of 4.
     std::uint32_t CurrentAddress = 0;
     std::unique_ptr<TR3000> Decoder;
+    // What every line is decoded and annotated with, and the listing export written with;
+    // a new window starts with the options last chosen in any window.
+    TDecodingOptions Options;
     // Lines in the view, set by every drawing.
     std::int32_t LineCount = 0;
 
@@ -112,6 +121,8 @@ public:
     void SaveAssembly1Click();
     void LoadSymbols1Click();
     void SaveSymbols1Click();
+    // Any of the View menu's options checked or cleared.
+    void ViewOptions1Click();
     // A row chosen (Enter or a double click) in a symbol table window this one opened.
     void SymbolTableChoose(std::uint32_t address);
 
@@ -134,11 +145,13 @@ private:
     void Shape1Paint();
 
     void DrawView();
-    void DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y, TColor face);
+    void DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std::uint32_t a, int y,
+                  TColor face);
     // Both give where their text ends.
     int DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background);
-    void DrawComment(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view comment,
-                     bool current, TColor background);
+    // What follows the decoded text, grey: the options' annotation, the user's comment.
+    int DrawAfterDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
+                             bool current, TColor background);
     // Text of the view's fixed-pitch font, from glyph cells where they cover it; both
     // return what the canvas would measure.
     int DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
@@ -157,6 +170,8 @@ private:
     // only marked for painting, as a paint cannot start another one.
     bool SystemPaint = false;
     std::unique_ptr<TGlyphCells> Glyphs;
+    // A line's annotation and comment, kept so that drawing allocates once.
+    std::string AfterText;
     // A notch moves three lines; a touchpad's pixels make a notch per three lines' height.
     TWheelNotches Wheel{static_cast<int>(disview::WheelLines) * disview::LineHeight};
 };
