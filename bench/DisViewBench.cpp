@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <filesystem>
@@ -105,6 +106,30 @@ void FullPaintWithNames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * form.LineCount);
 }
 BENCHMARK(FullPaintWithNames)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The same names with every decoding option on: GTE words by name, and each line annotated
+// from the words around it, which the drawing moves along with the lines.
+void FullPaintEveryOption(benchmark::State& state) {
+    const int viewHeight = static_cast<int>(state.range(0));
+    TFormDis form(nullptr);
+    form.Image = NamedExe();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not shown");
+    // A window starts with the options last chosen: those of an earlier repetition.
+    for (QAction* option : form.ViewOptions1)
+        if (!option->isChecked()) option->trigger();
+    if (!form.Options.Gte || !form.Options.Names) state.SkipWithError("options not on");
+    form.Client->resize(536 + disview::ScrollBarWidth, disview::ViewTop + viewHeight);
+    QCoreApplication::processEvents();
+    form.CurrentAddress = LoadAddress + TextSize / 2;
+    for (auto _ : state) {
+        form.FormPaint();
+        form.CurrentAddress += 4;
+    }
+    state.counters["lines"] = form.LineCount;
+    state.SetItemsProcessed(state.iterations() * form.LineCount);
+}
+BENCHMARK(FullPaintEveryOption)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 // The symbol table window's rows over 100,000 imported names: made again (after a load of
 // symbols or a name given), and narrowed by a filter as a key is typed into it.
