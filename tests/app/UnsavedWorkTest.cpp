@@ -17,31 +17,14 @@
 #include "support/TempFiles.h"
 
 using namespace kelpo;
+using kelpo::testing::Counting;
+using kelpo::testing::FilesIn;
 using kelpo::testing::TAnswerQueue;
 using kelpo::testing::TMessageRecorder;
 using kelpo::testing::TReportRecorder;
 using kelpo::testing::TTempDir;
 
 namespace {
-
-std::vector<std::uint8_t> Counting(std::size_t size, std::uint8_t from) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(from + i);
-    return bytes;
-}
-
-std::vector<std::uint8_t> Contents(const std::filesystem::path& path) {
-    const std::string text = testing::ReadFile(path.string());
-    return {text.begin(), text.end()};
-}
-
-std::size_t FilesIn(const std::filesystem::path& folder) {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-        ++count;
-    return count;
-}
 
 QString Question(const char* file) {
     return QString::fromLatin1(file) + QStringLiteral(" has edited bytes that are not saved.");
@@ -131,8 +114,8 @@ private slots:
         session.Load("b.bin");
         QVERIFY(session.Answers.Done());
         QVERIFY(session.Main.Image() != a);
-        QCOMPARE(Contents(session.File("a-kept.bin"))[0], std::uint8_t(0x99));
-        QCOMPARE(Contents(session.File("a.bin"))[0], std::uint8_t('a'));
+        QCOMPARE(testing::ReadBytes(session.File("a-kept.bin"))[0], std::uint8_t(0x99));
+        QCOMPARE(testing::ReadBytes(session.File("a.bin"))[0], std::uint8_t('a'));
 
         // Save As, then Cancel in the save dialog: as Cancel.
         const std::shared_ptr<TAccess> b = session.Main.Image();
@@ -211,7 +194,7 @@ private slots:
         session.Answers.Save(session.FolderName, QStringLiteral("a-kept.bin"));
         QVERIFY(second->close());
         QVERIFY(session.Answers.Done());
-        QCOMPARE(Contents(session.File("a-kept.bin"))[0], std::uint8_t(0xAB));
+        QCOMPARE(testing::ReadBytes(session.File("a-kept.bin"))[0], std::uint8_t(0xAB));
 
         // Discard, from a disassembly window this time.
         TFormDis* last = session.OpenDis();
@@ -299,7 +282,7 @@ private slots:
         session.Answers.Save(session.FolderName, QStringLiteral("a-kept.bin"));
         QVERIFY(session.Main.close());
         QVERIFY(session.Answers.Done());
-        QCOMPARE(Contents(session.File("a-kept.bin"))[0], std::uint8_t(0x11));
+        QCOMPARE(testing::ReadBytes(session.File("a-kept.bin"))[0], std::uint8_t(0x11));
         QCOMPARE(session.Answers.Unexpected, QStringList());
         QVERIFY(session.Reports.Reports.empty());
     }

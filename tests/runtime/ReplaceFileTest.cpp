@@ -16,15 +16,10 @@
 namespace kelpo {
 namespace {
 
+using kelpo::testing::FilesIn;
+
 using testing::ReadFile;
 using testing::TTempDir;
-
-std::size_t FilesIn(const std::filesystem::path& folder) {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-        ++count;
-    return count;
-}
 
 // Files may not grow past a limit while it lives, so that writes fail as on a full disk.
 class TFileSizeLimit {
