@@ -3,6 +3,9 @@
 # under PREFIX, with the tools a desktop and a distribution check such files with. Prints what
 # is wrong and exits non-zero when anything is.
 set -uo pipefail
+# A locale every Debian system has, so the tools neither complain of a missing one nor
+# translate what is compared below.
+export LC_ALL=C.UTF-8
 prefix=$1 app_id=$2 aspect=$3
 share=$prefix/share
 desktop_file=$share/applications/$app_id.desktop
