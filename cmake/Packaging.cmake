@@ -6,11 +6,12 @@ set(CPACK_PACKAGE_NAME kelpo)
 set(CPACK_PACKAGE_VENDOR "The Kelpo team")
 set(CPACK_PACKAGE_CONTACT "The Kelpo team <kelpo@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian wants the lines of the long description no longer than 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Kelpo loads a PlayStation program (a PS-X EXE), a RAM dump, a MIPS ELF file or raw
-bytes, and opens any number of MIPS R3000 disassembly windows and hex editor windows
-over it. Edits can be kept as a patched file, an IPS patch or cheat codes. kelpo-list
-writes the same assembly listing for scripts.")
+  "Kelpo loads a PlayStation program (a PS-X EXE), a RAM dump, a MIPS ELF file
+or raw bytes, and opens any number of MIPS R3000 disassembly windows and hex
+editor windows over it. Edits can be kept as a patched file, an IPS patch or
+cheat codes. kelpo-list writes the same assembly listing for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
