@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/EditHistory.h"
+#include "image/LargePages.h"
 #include "image/SymbolTable.h"
 #include "image/UserNames.h"
 
@@ -85,12 +86,12 @@ public:
     // Kept apart from Symbols: loads never touch them, and they outrank every other name.
     TUserNames UserNames;
     // The file as last loaded or read again, byte for byte.
-    std::vector<std::uint8_t> FileBytes;
+    TFileBytes FileBytes;
 
 protected:
     // Where every successful load ends: the file's bytes are kept, and the history, which
     // spoke of the bytes before, is dropped.
-    void KeepLoadedFile(std::vector<std::uint8_t> bytes);
+    void KeepLoadedFile(TFileBytes bytes);
 
 private:
     friend class TEditAction;
