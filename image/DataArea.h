@@ -28,6 +28,8 @@ public:
         Modified[position] = modified ? 1 : 0;
     }
     bool IsModified(std::uint32_t position) const { return Holds(position) && Modified[position]; }
+    // The bytes by position, for reads that test the position themselves.
+    const std::uint8_t* Bytes() const { return Data; }
 
     // Copies count bytes in from position on, as far as the area reaches; flags unchanged.
     void Fill(std::uint32_t position, const std::uint8_t* bytes, std::size_t count);
