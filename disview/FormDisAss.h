@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "image/Access.h"
 
 class QAction;
+class QCloseEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QResizeEvent;
@@ -48,6 +50,9 @@ public:
     std::shared_ptr<TAccess> Image;
     // The file the image was loaded from, set with Image; its name follows the caption.
     std::string FileName;
+    // Asked before the window closes; clearing canClose keeps it open. The creator sets it
+    // to ask about unsaved work when this is the last window over a replaced image.
+    std::function<void(QWidget* sender, bool& canClose)> OnCloseQuery;
 
     // Controls. Client is the client area below the menu bar; the others lie in it.
     QWidget* Client;
@@ -66,6 +71,13 @@ public:
     TPaintSurface* Shape1;
     QMenu* File1;
     QAction* SaveAssembly1;
+    QAction* SaveImageAs1;
+    QAction* ExportEdits1;
+    QMenu* Edit1;
+    QAction* Undo1;
+    QAction* Redo1;
+    QAction* ReplaceWithNop1;
+    QAction* RestoreOriginal1;
     QFileDialog* SaveDialog1;
 
     // The link under the pointer: its line is drawn bold, its target's address and word
@@ -104,11 +116,26 @@ public:
     void ButtonSymbolTableClick();
     void ButtonReReadClick();
     void SaveAssembly1Click();
+    void SaveImageAs1Click();
+    void ExportEdits1Click();
+    // The Edit menu is about to show.
+    void Edit1Popup();
+    void Undo1Click();
+    void Redo1Click();
+    // 00000000 over the current line's word, as one action.
+    void ReplaceWithNop1Click();
+    // The file's bytes back over the current line's word, their modified flags cleared.
+    void RestoreOriginal1Click();
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
 
 private:
     void CreateControls();
+    void CreateMenus();
     // The toolkit's events, turned into the handlers' arguments.
     void WindowShow(QShowEvent& event);
+    void WindowActivate(QEvent& event);
+    bool WindowClose(QCloseEvent& event);
     void ClientResize(QResizeEvent& event);
     bool ClientKeyPress(QKeyEvent& event);
     void ClientMouseMove(QMouseEvent& event);
@@ -127,6 +154,8 @@ private:
     int TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view text, unsigned style);
     void AddHotSpot(const disview::TBounds& bounds, std::uint32_t target);
     void UpdateLabels();
+    // Undo and Redo greyed by the image's history, which windows share.
+    void UpdateEditItems();
     void ClampAddress();
     void SyncScrollBar();
     void ScrollFromBar();

@@ -1,9 +1,11 @@
 #include "hexedit/FormHEd.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +21,8 @@
 #include "gui/ScrollBar.h"
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
+#include "keep/EditMenus.h"
+#include "keep/ImageFiles.h"
 
 namespace kelpo {
 
@@ -34,6 +38,8 @@ constexpr int DesignOuterWidth = 587;
 constexpr int DesignOuterHeight = 516;
 constexpr int FrameWidthAllowance = 8;
 constexpr int FrameHeightAllowance = 26;
+constexpr int ClientWidth = DesignOuterWidth - FrameWidthAllowance;
+constexpr int ClientHeight = DesignOuterHeight - FrameHeightAllowance;
 
 constexpr int ScrollBarLeft = 400;
 constexpr int ScrollBarTop = 72;
@@ -81,24 +87,46 @@ QLabel* MakeCaptionLabel(QWidget* parent, const QRect& bounds, const char* text,
 } // namespace
 
 TFormHexEdit::TFormHexEdit(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QMainWindow(owner, Qt::Window),
       Glyphs(std::string(ViewFontFace), ViewFontPoints, TGlyphBox::Pitch) {
     setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
-    move(DesignLeft, DesignTop);
-    resize(DesignOuterWidth - FrameWidthAllowance, DesignOuterHeight - FrameHeightAllowance);
     setFocusPolicy(Qt::StrongFocus);
+    CreateMenuBar();
     CreateControls();
+    // The designed client area below the menu bar: the window grows by the bar's height,
+    // so the whole grid stays in view.
+    move(DesignLeft, DesignTop);
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+}
+
+void TFormHexEdit::CreateMenuBar() {
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    SaveImageAs1 = AddSaveImageAsItem(File1);
+    ExportEdits1 = AddExportEditsItem(File1);
+    WireSignal(SaveImageAs1, &QAction::triggered, this, &TFormHexEdit::SaveImageAs1Click);
+    WireSignal(ExportEdits1, &QAction::triggered, this, &TFormHexEdit::ExportEdits1Click);
+
+    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Undo1 = AddUndoItem(Edit1);
+    Redo1 = AddRedoItem(Edit1);
+    WireSignal(Edit1, &QMenu::aboutToShow, this, &TFormHexEdit::Edit1Popup);
+    WireSignal(Undo1, &QAction::triggered, this, &TFormHexEdit::Undo1Click);
+    WireSignal(Redo1, &QAction::triggered, this, &TFormHexEdit::Redo1Click);
+    UpdateEditItems();
 }
 
 void TFormHexEdit::CreateControls() {
+    Client = new QWidget(this);
+    setCentralWidget(Client);
+
     // Below every control: the view is drawn here and the controls sit on top of it.
-    Surface = new TPaintSurface(this);
-    Surface->setGeometry(0, 0, width(), height());
+    Surface = new TPaintSurface(Client);
+    Surface->setGeometry(0, 0, ClientWidth, ClientHeight);
     Surface->setAttribute(Qt::WA_TransparentForMouseEvents);
     WireSignal(Surface, &TPaintSurface::PaintRequested, this, &TFormHexEdit::FormPaint);
 
-    GroupBox1 = MakeGroupBox(this, {6, 4, 355, 61});
+    GroupBox1 = MakeGroupBox(Client, {6, 4, 355, 61});
     ButtonGoto = MakeButton(GroupBox1, {8, 16, 97, 33}, "Enter Address");
     ButtonSave = MakeButton(GroupBox1, {128, 16, 97, 33}, "Save Changes");
     ButtonSave->setVisible(false);
@@ -107,19 +135,19 @@ void TFormHexEdit::CreateControls() {
     WireSignal(ButtonSave, &QPushButton::clicked, this, &TFormHexEdit::ButtonSaveClick);
     WireSignal(ButtonReRead, &QPushButton::clicked, this, &TFormHexEdit::ButtonReReadClick);
 
-    GroupBox2 = MakeGroupBox(this, {358, 4, 99, 61});
+    GroupBox2 = MakeGroupBox(Client, {358, 4, 99, 61});
     Label1 = MakeCaptionLabel(GroupBox2, {8, 16, 78, 13},
                               "Current Address:", Qt::AlignLeft | Qt::AlignTop);
     LabelCurrent = MakeValueLabel(GroupBox2, {8, 32, 72, 18}, "00000000");
 
-    GroupBox3 = MakeGroupBox(this, {454, 4, 112, 61});
+    GroupBox3 = MakeGroupBox(Client, {454, 4, 112, 61});
     Label2 = MakeCaptionLabel(GroupBox3, {8, 16, 97, 13},
                               "Current Value:", Qt::AlignHCenter | Qt::AlignTop);
     LabelCurrentHex = MakeValueLabel(GroupBox3, {8, 32, 27, 18}, "$00");
     LabelCurrentDec = MakeValueLabel(GroupBox3, {48, 32, 27, 18}, "000");
     LabelCurrentAsc = MakeValueLabel(GroupBox3, {88, 32, 9, 18}, "A");
 
-    ScrollBar1 = new TScrollBar(this);
+    ScrollBar1 = new TScrollBar(Client);
     ScrollBar1->setGeometry(ScrollBarLeft, ScrollBarTop, ScrollBarWidth, ScrollBarHeight);
     ScrollBar1->setRange(0, ScrollMax);
     ScrollBar1->setSingleStep(1);
@@ -135,15 +163,20 @@ void TFormHexEdit::CreateControls() {
 
     WireEvent(this, QEvent::Show, this, &TFormHexEdit::WindowShow);
     WireEvent(this, QEvent::KeyPress, this, &TFormHexEdit::WindowKeyPress);
-    WireEvent(this, QEvent::MouseButtonRelease, this, &TFormHexEdit::WindowMouseRelease);
-    WireEvent(this, QEvent::MouseButtonDblClick, this, &TFormHexEdit::WindowMouseDoubleClick);
+    // The wheel anywhere over the window, the client area's included, which passes it on.
     WireEvent(this, QEvent::Wheel, this, &TFormHexEdit::WindowWheel);
+    WireEvent(this, QEvent::WindowActivate, this, &TFormHexEdit::WindowActivate);
+    WireEvent(this, QEvent::Close, this, &TFormHexEdit::WindowClose);
+    // Clicks in client pixels, as the grid counts them.
+    WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormHexEdit::ClientMouseRelease);
+    WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormHexEdit::ClientMouseDoubleClick);
     Timer1->start();
 }
 
 // Drawing
 
 void TFormHexEdit::FormPaint() {
+    UpdateEditItems();
     if (!Image) return;
     UpdateScrollBar();
     setFocus();
@@ -168,6 +201,10 @@ void TFormHexEdit::FormPaint() {
 void TFormHexEdit::UpdateScrollBar() {
     ScrollBar1->SetPosition(
         ScrollPosition(Cursor.CurrentAddress, Image->LowAddress, Image->HighAddress));
+}
+
+void TFormHexEdit::UpdateEditItems() {
+    EnableUndoItems(Undo1, Redo1, Image.get());
 }
 
 void TFormHexEdit::DrawLabels() {
@@ -335,6 +372,39 @@ void TFormHexEdit::Timer1Timer() {
     if (ReadFailed) close();
 }
 
+void TFormHexEdit::SaveImageAs1Click() {
+    setFocus();
+    if (Image) SaveImageAsChosenFile(this, *Image, FileName);
+}
+
+void TFormHexEdit::ExportEdits1Click() {
+    setFocus();
+    if (Image) ExportEditsToChosenFile(this, *Image, FileName);
+}
+
+void TFormHexEdit::Edit1Popup() {
+    UpdateEditItems();
+}
+
+void TFormHexEdit::Undo1Click() {
+    if (Image && Image->Undo()) FormPaint();
+}
+
+void TFormHexEdit::Redo1Click() {
+    if (Image && Image->Redo()) FormPaint();
+}
+
+void TFormHexEdit::FormActivate() {
+    // Another window over the image may have changed its history meanwhile.
+    UpdateEditItems();
+}
+
+void TFormHexEdit::FormCloseQuery(bool& canClose) {
+    // A window closing because its image failed to read goes whatever the answer: asked
+    // again at every tick, the question would never end.
+    if (OnCloseQuery && !ReadFailed) OnCloseQuery(this, canClose);
+}
+
 // Events of the window system, passed to the handlers
 
 void TFormHexEdit::WindowShow(QShowEvent& /*event*/) {
@@ -347,26 +417,39 @@ void TFormHexEdit::WindowShow(QShowEvent& /*event*/) {
 
 bool TFormHexEdit::WindowKeyPress(QKeyEvent& event) {
     FormKeyDown(VirtualKeyCode(event));
-    // With Alt held a key is a menu shortcut, not a character typed.
-    if (event.modifiers() & Qt::AltModifier) return true;
+    // With Alt or Ctrl held a key is a shortcut, not a character typed: Ctrl+F would
+    // otherwise write 06.
+    if (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return true;
     char key = KeyPressCharacter(event);
     if (key != 0) FormKeyPress(key);
     return true;
 }
 
-bool TFormHexEdit::WindowMouseRelease(QMouseEvent& event) {
+bool TFormHexEdit::ClientMouseRelease(QMouseEvent& event) {
     const QPoint point = event.position().toPoint();
     FormMouseUp(point.x(), point.y());
     return true;
 }
 
-bool TFormHexEdit::WindowMouseDoubleClick(QMouseEvent& event) {
+bool TFormHexEdit::ClientMouseDoubleClick(QMouseEvent& event) {
     if (event.button() == Qt::LeftButton) FormDblClick();
     return true;
 }
 
 bool TFormHexEdit::WindowWheel(QWheelEvent& event) {
     FormMouseWheel(Wheel.NotchesDown(event));
+    return true;
+}
+
+void TFormHexEdit::WindowActivate(QEvent& /*event*/) {
+    FormActivate();
+}
+
+bool TFormHexEdit::WindowClose(QCloseEvent& event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose) return false;
+    event.ignore();
     return true;
 }
 

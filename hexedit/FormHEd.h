@@ -1,8 +1,10 @@
 #pragma once
 // The hex editor window: 384 bytes of an image at a time, as hexadecimal and as
-// characters, typed over in either column. Edits go to the image in memory only.
+// characters, typed over in either column. Edits go to the image in memory; the File menu
+// saves or exports them, the Edit menu takes them back.
 
-#include <QWidget>
+#include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,8 +16,11 @@
 #include "hexedit/model/HexGrid.h"
 #include "image/Access.h"
 
+class QAction;
+class QCloseEvent;
 class QGroupBox;
 class QKeyEvent;
+class QMenu;
 class QMouseEvent;
 class QShowEvent;
 class QLabel;
@@ -27,7 +32,7 @@ namespace kelpo {
 
 class TPaintSurface;
 
-class TFormHexEdit : public QWidget {
+class TFormHexEdit : public QMainWindow {
     Q_OBJECT
 public:
     // A window of its own, owned by (and destroyed with) the owner.
@@ -38,11 +43,22 @@ public:
     std::shared_ptr<TAccess> Image;
     // The file the image was loaded from, set with Image; its name follows the caption.
     std::string FileName;
+    // Asked before the window closes; clearing canClose keeps it open. The creator sets it
+    // to ask about unsaved work when this is the last window over a replaced image.
+    std::function<void(QWidget* sender, bool& canClose)> OnCloseQuery;
     // Set once the image reports Failed; the window then closes at the next tick.
     bool ReadFailed = false;
     // CurrentAddress, TopAddress, PendingDigit and HexColumn.
     hexgrid::THexCursor Cursor;
 
+    // The client area below the menu bar: the grid's pixels are counted from its corner.
+    QWidget* Client;
+    QMenu* File1;
+    QAction* SaveImageAs1;
+    QAction* ExportEdits1;
+    QMenu* Edit1;
+    QAction* Undo1;
+    QAction* Redo1;
     QGroupBox* GroupBox1;
     QPushButton* ButtonGoto;
     QPushButton* ButtonSave;
@@ -73,17 +89,28 @@ public:
     void ButtonReReadClick();
     void ScrollBar1Scroll(TScrollCode code, int& position);
     void Timer1Timer();
+    void SaveImageAs1Click();
+    void ExportEdits1Click();
+    // The Edit menu is about to show.
+    void Edit1Popup();
+    void Undo1Click();
+    void Redo1Click();
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
 
 protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void CreateMenuBar();
     void CreateControls();
     // The toolkit's events, turned into the handlers' arguments.
     void WindowShow(QShowEvent& event);
+    void WindowActivate(QEvent& event);
+    bool WindowClose(QCloseEvent& event);
     bool WindowKeyPress(QKeyEvent& event);
-    bool WindowMouseRelease(QMouseEvent& event);
-    bool WindowMouseDoubleClick(QMouseEvent& event);
+    bool ClientMouseRelease(QMouseEvent& event);
+    bool ClientMouseDoubleClick(QMouseEvent& event);
     bool WindowWheel(QWheelEvent& event);
     // Where the cursor was drawn; -1 until found.
     struct TCursorCell {
@@ -92,6 +119,8 @@ private:
     };
 
     void UpdateScrollBar();
+    // Undo and Redo greyed by the image's history, which windows share.
+    void UpdateEditItems();
     void DrawLabels();
     void DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCell);
     void DrawByte(TCanvas& canvas, TColor face, std::uint32_t address, int column, int y,

@@ -31,6 +31,13 @@ public:
     // The bytes by position, for reads that test the position themselves.
     const std::uint8_t* Bytes() const { return Data; }
 
+    // Zeroes count bytes from position on, as far as the area reaches; flags unchanged.
+    void Clear(std::uint32_t position, std::size_t count) {
+        if (!Holds(position) || count == 0) return;
+        const std::size_t room = Size - position;
+        std::memset(Data + position, 0, count < room ? count : room);
+    }
+
     // Copies count bytes in from position on, as far as the area reaches; flags unchanged.
     void Fill(std::uint32_t position, const std::uint8_t* bytes, std::size_t count);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hextext/HexText.h"
+#include "image/EditAction.h"
 
 namespace kelpo::hexgrid {
 
@@ -110,6 +111,12 @@ void THexCursor::Place(std::uint32_t low, std::uint32_t high) {
     TopAddress = FollowCursor(TopAddress, CurrentAddress);
 }
 
+void THexCursor::TypeByte(TAccess& image, std::uint8_t value) const {
+    // One action of the image's history, so that undo takes the byte back.
+    const std::uint8_t typed[] = {value};
+    EditBytes(image, CurrentAddress, typed);
+}
+
 TTyping THexCursor::KeyPress(char& key, TAccess& image) {
     const TInside inside = InsideOf(image.LowAddress, image.HighAddress);
     if (key == BackspaceKey) {
@@ -123,9 +130,9 @@ TTyping THexCursor::KeyPress(char& key, TAccess& image) {
             PendingDigit = key;
             return TTyping::Moved;
         }
-        image.WriteByte(CurrentAddress, HexByteValue(std::string{PendingDigit, key}));
+        TypeByte(image, HexByteValue(std::string{PendingDigit, key}));
     } else {
-        image.WriteByte(CurrentAddress, static_cast<std::uint8_t>(key));
+        TypeByte(image, static_cast<std::uint8_t>(key));
     }
     CurrentAddress = StepOn(CurrentAddress, 1, inside);
     PendingDigit = NoPendingDigit;

@@ -1,7 +1,8 @@
 // The word read through one pointer gives, at every edge, the word that four byte reads
 // give: ranges of 0 to 7 bytes, range ends inside a word, ranges that end past the held
 // bytes, ranges and held bytes that wrap past 0xFFFFFFFF, the end of the data area, a
-// range reaching past half the address space, and RAM dumps of both sizes.
+// range reaching past half the address space, RAM dumps of both sizes and ELF segments
+// with gaps between them.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 #include <random>
 #include <set>
 
+#include "elfimage/AcElf.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "image/AcRamDump.h"
 #include "image/WordReader.h"
+#include "support/ElfFiles.h"
 #include "support/FakeImage.h"
 #include "support/TempFiles.h"
 
@@ -126,6 +129,30 @@ TEST_F(WordReader, RamDumpsOfBothSizes) {
         ExpectSameWords(image, true);
         const TWordReader reader(image);
         EXPECT_EQ(reader.DirectStarts(), size - 3);
+    }
+}
+
+// Segments with a gap between them and memory past their file bytes, up to the top of the
+// address space, and a segment of fewer than four bytes.
+TEST_F(WordReader, ElfSegmentsWithGapsAndTheTopOfTheAddressSpace) {
+    const struct {
+        std::vector<testing::TElfSegmentSpec> Segments;
+        bool ReadsDirectly;
+    } cases[] = {
+        {{{0x80010000, CountingBytes(37), 0}, {0x80010100, CountingBytes(9), 64}}, true},
+        {{{0xFFFFFF00, CountingBytes(5), 0x100}}, true},
+        {{{0xFFFFFFF0, CountingBytes(16), 0}}, true},
+        {{{0x00400000, CountingBytes(3), 0}}, false},
+        {{{0x80000000, CountingBytes(64), MaxElfRange}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << "first segment 0x" << c.Segments[0].Address);
+        TAcElf image;
+        image.LoadFromFile(
+            Dir.Write("elf.bin", testing::BuildElf(c.Segments[0].Address, c.Segments).Bytes));
+        ASSERT_FALSE(image.Failed);
+        ExpectSameWords(image, c.ReadsDirectly);
     }
 }
 
