@@ -5,6 +5,7 @@
 #include "annotate/CodeWindow.h"
 #include "hextext/HexText.h"
 #include "image/Access.h"
+#include "image/EffectiveNames.h"
 #include "r3000/DecodingOptions.h"
 #include "r3000/InstructionWord.h"
 #include "r3000/R3000.h"
@@ -14,8 +15,10 @@ namespace kelpo {
 namespace {
 
 // " <name>" when the address has a name.
-void AppendName(std::string& text, const TAccess& image, std::uint32_t address) {
-    const TSymbolRec* symbol = image.Symbols.FindSymbol(address);
+void AppendName(std::string& text, const TAccess& image, std::uint32_t address,
+                TNameFingers* fingers) {
+    const TSymbolRec* symbol =
+        fingers ? FindSymbol(image, address, *fingers) : image.Symbols.FindSymbol(address);
     if (symbol == nullptr || symbol->Name.empty()) return;
     text += " <";
     text += symbol->Name;
@@ -33,9 +36,10 @@ std::size_t AppendAnnotation(std::string& text, const TAccess& image, const TR30
 }
 
 std::size_t AppendAnnotation(std::string& text, const TAccess& image, TCodeWindow& code,
-                             const TR3000& decoder, const TDecodingOptions& options) {
+                             const TR3000& decoder, const TDecodingOptions& options,
+                             TNameFingers* fingers) {
     const std::size_t start = text.size();
-    if (options.Names && decoder.HasTarget) AppendName(text, image, decoder.Target);
+    if (options.Names && decoder.HasTarget) AppendName(text, image, decoder.Target, fingers);
     const std::size_t nameLength = text.size() - start;
     if (!options.Bios && !options.Pairs) return nameLength;
 
@@ -47,7 +51,7 @@ std::size_t AppendAnnotation(std::string& text, const TAccess& image, TCodeWindo
     if (options.Pairs && FindPairAddress(code, decoder, address)) {
         text += "  ; 0x";
         text += THexDigits(address, 8).View();
-        if (options.Names) AppendName(text, image, address);
+        if (options.Names) AppendName(text, image, address, fingers);
     }
     return nameLength;
 }

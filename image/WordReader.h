@@ -33,6 +33,7 @@ public:
     // The word through four calls of ReadByte: the exact path for every address.
     std::uint32_t WordByBytes(std::uint32_t address) const;
 
+    const TAccess* Source() const { return Image; }
     // The addresses read through the pointer: words starting at First to First + Starts - 1.
     std::uint32_t DirectFirst() const { return First; }
     std::uint32_t DirectStarts() const { return Starts; }
