@@ -14,14 +14,15 @@ namespace kelpo {
 
 namespace {
 
-// " <name>" when the address has a name.
+// " <name>" when the address has a name: the one that wins there, as the symbol column
+// shows it.
 void AppendName(std::string& text, const TAccess& image, std::uint32_t address,
                 TNameFingers* fingers) {
-    const TSymbolRec* symbol =
-        fingers ? FindSymbol(image, address, *fingers) : image.Symbols.FindSymbol(address);
-    if (symbol == nullptr || symbol->Name.empty()) return;
+    const std::string_view name =
+        fingers ? EffectiveName(image, address, *fingers) : EffectiveName(image, address);
+    if (name.empty()) return;
     text += " <";
-    text += symbol->Name;
+    text += name;
     text += '>';
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/Version.h"
 #include "elfimage/AcElf.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
@@ -82,6 +83,7 @@ constexpr const char* HelpText =
     "  -o OUT      write the listing to the file OUT, replacing it if it exists;\n"
     "              without -o the listing goes to standard output\n"
     "  -h, --help  show this text and exit\n"
+    "  --version   show the version of kelpo-list and exit\n"
     "  --          end of options; the next argument is FILE\n"
     "\n"
     "Raw files and PS-X EXEs of up to 2,000,000 bytes can be loaded. Problems go to\n"
@@ -90,8 +92,8 @@ constexpr const char* HelpText =
     "an ELF file that cannot be loaded says why (\"Cant load ELF file: ...\").\n"
     "\n"
     "Exit status: 0 when the listing was written, 1 when the file or a symbol file could\n"
-    "not be loaded or the listing could not be written (what was written stays), 2 for\n"
-    "bad arguments.\n";
+    "not be loaded or the listing could not be written (a file OUT that was there stays\n"
+    "as it was), 2 for bad arguments.\n";
 
 enum class TImageKind { Detect, Raw, Psx, Ram, Elf };
 
@@ -105,6 +107,7 @@ struct TListOptions {
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;
+    bool Version = false;
 };
 
 // Thrown for arguments that cannot be used; the text says what is wrong.
@@ -152,6 +155,8 @@ TListOptions ParseArguments(int argc, char** argv) {
                 optionsEnded = true;
             else if (argument == "-h" || argument == "--help")
                 options.Help = true;
+            else if (argument == "--version")
+                options.Version = true;
             else if (argument == "--raw")
                 setKind(TImageKind::Raw);
             else if (argument == "--psx")
@@ -181,7 +186,7 @@ TListOptions ParseArguments(int argc, char** argv) {
         options.InputName = argument;
         inputGiven = true;
     }
-    if (!options.Help && !inputGiven) throw TUsageError{"no FILE given"};
+    if (!options.Help && !options.Version && !inputGiven) throw TUsageError{"no FILE given"};
     return options;
 }
 
@@ -271,6 +276,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n%sTry '%s --help' for more information.\n", ProgramName,
                      error.Text.c_str(), UsageLine, ProgramName);
         return ExitUsage;
+    }
+    if (options.Version) {
+        std::printf("%s %s\n", ProgramName, KelpoVersion);
+        return std::fflush(stdout) == 0 ? ExitListed : ExitFailed;
     }
     if (options.Help) {
         std::fputs(UsageLine, stdout);

@@ -19,16 +19,12 @@ TNameFingers::TNameFingers(const TAccess& image)
 
 std::string_view EffectiveName(const TAccess& image, std::uint32_t address, TNameFingers& fingers) {
     if (const std::string* own = image.UserNames.NameFrom(address, fingers.Names)) return *own;
-    return image.Symbols.EffectiveNameFrom(address, fingers.Lines);
+    return image.Symbols.EffectiveNameFrom(address, fingers.Symbols);
 }
 
 std::string_view CommentAt(const TAccess& image, std::uint32_t address, TNameFingers& fingers) {
     const std::string* comment = image.UserNames.CommentFrom(address, fingers.Comments);
     return comment ? std::string_view(*comment) : std::string_view();
-}
-
-const TSymbolRec* FindSymbol(const TAccess& image, std::uint32_t address, TNameFingers& fingers) {
-    return image.Symbols.FindSymbolFrom(address, fingers.Targets);
 }
 
 void ForEachEffectiveName(const TAccess& image,

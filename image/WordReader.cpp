@@ -8,15 +8,16 @@ namespace kelpo {
 // where that is plain to prove. With D = HighAddress - LowAddress below 2^31, every address
 // LowAddress + j for j from 0 to D is in the range: LowAddress - address is -j and
 // address - HighAddress is j - D, neither above 0 read as signed numbers. (A larger D, a
-// range past half the address space, is read byte by byte.) The held addresses are at most
-// a few MiB, so the two runs, together shorter than 2^32, meet in one run, which starts
-// where one of them starts inside the other.
+// range past half the address space, is read byte by byte.) The held addresses are fewer
+// than 2^31 (at most a few MiB, in truth), so the two runs, together shorter than 2^32, meet in one
+// run, which starts where one of them starts inside the other.
 TWordReader::TWordReader(const TAccess& image) : Image(&image) {
     const std::uint8_t* held = image.HeldBytes();
     const TAddressSpan span = image.HeldAddresses();
     const std::uint32_t low = image.LowAddress;
     const std::uint32_t reach = image.HighAddress - low; // D
-    if (held == nullptr || span.Count == 0 || reach >= 0x80000000U) return;
+    if (held == nullptr || span.Count == 0 || span.Count >= 0x80000000U || reach >= 0x80000000U)
+        return;
 
     std::uint32_t start = 0; // the run's first address, as an offset into the held bytes
     std::uint64_t length = 0;

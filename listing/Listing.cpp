@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 
 #include "annotate/Annotate.h"
@@ -15,6 +16,7 @@
 #include "image/WordReader.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
+#include "runtime/FileReplace.h"
 
 namespace kelpo {
 
@@ -91,7 +93,10 @@ struct TLineSource {
     TR3000& Decoder;
     const TDecodingOptions& Options;
     const TWordReader& Reader;
+    // The lines' own names and comments, and the names of the addresses the annotations
+    // point to, each run in its own order.
     TNameFingers Fingers;
+    TNameFingers TargetFingers;
 };
 
 // Appends the lines of count words from first on to text, each with its line end, and
@@ -115,7 +120,7 @@ void AppendLines(std::string& text, TLineSource& source, std::uint32_t first, st
         const std::string_view comment = CommentAt(image, address, source.Fingers);
         if (options.Any() || !comment.empty())
             AppendAfterDecodedText(text, image, code, source.Decoder, options, comment,
-                                   &source.Fingers);
+                                   &source.TargetFingers);
         text.append("\r\n");
         emit(text, false);
         if (window) code.Next(image);
@@ -275,7 +280,7 @@ void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
     const std::uint32_t start = ListingStart(image, alignment);
     const std::uint32_t count = LineCount(image, start);
     const TWordReader reader(image);
-    TLineSource own{image, decoder, options, reader, TNameFingers(image)};
+    TLineSource own{image, decoder, options, reader, TNameFingers(image), TNameFingers(image)};
     const std::uint32_t chunkLines = std::max<std::uint32_t>(plan.ChunkLines, 1);
     const unsigned threads =
         plan.Threads != 0 ? plan.Threads
@@ -289,12 +294,24 @@ void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
     otherDecoder.Options = options;
     // Made here, before the worker runs: making fingers brings the image's indexes up to
     // date, the one change a lookup makes.
-    TLineSource other{image, otherDecoder, options, reader, TNameFingers(image)};
+    TLineSource other{image,  otherDecoder,        options,
+                      reader, TNameFingers(image), TNameFingers(image)};
     TTwoThreads(out, own, other, start, count, chunkLines).Run();
 }
 
 void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
                  std::uint32_t alignment, const TDecodingOptions& options) {
+    // Only something that is a file and not a stream can be replaced by a rename; a
+    // folder is left to the replacement, which refuses it.
+    struct stat target {};
+    const bool stream = ::stat(fileName.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
+                        !S_ISDIR(target.st_mode);
+    if (!stream) {
+        ReplaceTextFile(fileName, [&](TTextFileWriter& out) {
+            WriteListing(out, image, decoder, alignment, options);
+        });
+        return;
+    }
     TTextFileWriter out;
     out.Rewrite(fileName);
     WriteListing(out, image, decoder, alignment, options);

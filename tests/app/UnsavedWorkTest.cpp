@@ -47,6 +47,11 @@ QString Question(const char* file) {
     return QString::fromLatin1(file) + QStringLiteral(" has edited bytes that are not saved.");
 }
 
+QString NamesQuestion(const char* file) {
+    return QString::fromLatin1(file) +
+           QStringLiteral(" has names or comments of yours that are not saved.");
+}
+
 // A shown main window whose chooser looks at a temporary folder holding a.bin, b.bin and
 // c.bin.
 struct TSession {
@@ -225,6 +230,51 @@ private slots:
 
     // Quitting drops the current image and every image a window still shows: one question
     // for each, the current image's first, and Cancel at any of them keeps the program.
+    // The user's names and comments are work of their own: asked about after the edited
+    // bytes, kept by Save Symbols, and not asked about again once saved.
+    void NamesAndCommentsAreAskedAboutToo() {
+        TSession session;
+        session.Load("a.bin");
+        const std::shared_ptr<TAccess> a = session.Main.Image();
+        QCOMPARE(a->UserNames.SetName(4, "start"), std::string());
+        QCOMPARE(a->UserNames.SetComment(8, "the loop"), std::string());
+
+        session.Answers.Press(QStringLiteral("Cancel"));
+        session.Load("b.bin");
+        QVERIFY(session.Answers.Done());
+        QCOMPARE(session.Answers.Shown.back(), NamesQuestion("a.bin"));
+        QCOMPARE(session.Main.Image(), a);
+
+        session.Answers.Press(QStringLiteral("Save Symbols..."));
+        session.Answers.Save(session.FolderName, QStringLiteral("a.sym"));
+        session.Load("b.bin");
+        QVERIFY(session.Answers.Done());
+        QVERIFY(session.Main.Image() != a);
+        const std::string saved = testing::ReadFile(session.File("a.sym").string());
+        QVERIFY(saved.find("start") != std::string::npos);
+        QVERIFY(saved.find("the loop") != std::string::npos);
+        QVERIFY(!a->UserNames.Dirty());
+
+        // Edited bytes and names: two questions, the bytes first; Discard lets both go.
+        const std::shared_ptr<TAccess> b = session.Main.Image();
+        TFormHexEdit* hex = session.OpenHex();
+        TSession::Type(hex, "55");
+        hex->close();
+        QCOMPARE(b->UserNames.SetName(0, "entry"), std::string());
+        const std::size_t files = FilesIn(session.Folder.Path());
+        const qsizetype shown = session.Answers.Shown.size();
+        session.Answers.Press(QStringLiteral("Discard"));
+        session.Answers.Press(QStringLiteral("Discard"));
+        session.Load("c.bin");
+        QVERIFY(session.Answers.Done());
+        QVERIFY(session.Main.Image() != b);
+        QCOMPARE(session.Answers.Shown.mid(shown),
+                 (QStringList{Question("b.bin"), NamesQuestion("b.bin")}));
+        QCOMPARE(FilesIn(session.Folder.Path()), files);
+        QCOMPARE(session.Answers.Unexpected, QStringList());
+        QVERIFY(session.Reports.Reports.empty());
+    }
+
     void QuittingAsksAboutEveryImageItWouldDrop() {
         TSession session;
         session.Load("a.bin");

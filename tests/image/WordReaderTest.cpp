@@ -13,6 +13,7 @@
 #include "elfimage/AcElf.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "image/AcMemory.h"
 #include "image/AcRamDump.h"
 #include "image/WordReader.h"
 #include "support/ElfFiles.h"
@@ -152,6 +153,30 @@ TEST_F(WordReader, ElfSegmentsWithGapsAndTheTopOfTheAddressSpace) {
         image.LoadFromFile(
             Dir.Write("elf.bin", testing::BuildElf(c.Segments[0].Address, c.Segments).Bytes));
         ASSERT_FALSE(image.Failed);
+        ExpectSameWords(image, c.ReadsDirectly);
+    }
+}
+
+// Bytes held in memory: wrapping past the top, and with a range set wider or narrower
+// than the bytes.
+TEST_F(WordReader, MemoryImagesWithRangesOfTheirOwn) {
+    const struct {
+        std::uint32_t First;
+        std::size_t Size;
+        std::uint32_t Low;
+        std::uint32_t High;
+        bool ReadsDirectly;
+    } cases[] = {
+        {0xFFFFFFFE, 9, 0xFFFFFFFE, 6, true}, {0x1000, 64, 0x0FF0, 0x2000, true},
+        {0x1000, 64, 0x1003, 0x1009, true},   {0x1000, 64, 0x1003, 0x1005, false},
+        {0x1000, 64, 0x2000, 0x3000, false},  {0x1000, 3, 0x1000, 0x1002, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "range 0x" << c.Low << " to 0x" << c.High);
+        const std::vector<std::uint8_t> bytes = CountingBytes(c.Size);
+        TAcMemory image(c.First, bytes);
+        image.LowAddress = c.Low;
+        image.HighAddress = c.High;
         ExpectSameWords(image, c.ReadsDirectly);
     }
 }

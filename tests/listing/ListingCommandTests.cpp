@@ -307,6 +307,17 @@ TEST(ListCommand, HelpExplainsEveryOption) {
     }
 }
 
+TEST(ListCommand, VersionIsTheProjects) {
+    TTempDir dir;
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--version"}, {"--version", "no-such-file"}}) {
+        const TRun run = RunLister(dir, arguments);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, "kelpo-list " KELPO_PROJECT_VERSION "\n");
+    }
+}
+
 TEST(ListCommand, BadArgumentsGiveAUsageError) {
     TTempDir dir;
     const std::string file = dir.Write("data.bin", std::vector<std::uint8_t>(8));

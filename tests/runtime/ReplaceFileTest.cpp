@@ -74,6 +74,33 @@ TEST(ReplaceFile, ThroughALinkTheFileItPointsToIsReplaced) {
     EXPECT_EQ(ReadFile(real.string()), "new\r\n");
 }
 
+// A link to a file not made yet is written through, as creating the file through it would:
+// the file appears where the link points (relative links from the link's folder, chains
+// followed), or the write fails as a file in a missing folder does.
+TEST(ReplaceFile, ALinkToAFileNotMadeYetLeadsToWhereItPoints) {
+    TTempDir dir;
+    std::filesystem::create_directory(dir.Path() / "sub");
+    std::filesystem::create_symlink("sub/made.sym", dir.Path() / "relative.sym");
+    std::filesystem::create_symlink(dir.Path() / "relative.sym", dir.Path() / "chain.sym");
+    std::filesystem::create_symlink(dir.Path() / "missing" / "x.sym", dir.Path() / "dangling.sym");
+
+    ReplaceTextFile((dir.Path() / "chain.sym").string(),
+                    [](TTextFileWriter& out) { out.WriteLine("new"); });
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "chain.sym"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "relative.sym"));
+    EXPECT_EQ(ReadFile((dir.Path() / "sub" / "made.sym").string()), "new\r\n");
+
+    try {
+        ReplaceTextFile((dir.Path() / "dangling.sym").string(),
+                        [](TTextFileWriter& out) { out.WriteLine("new"); });
+        ADD_FAILURE() << "no error raised";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "Invalid filename");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "dangling.sym"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
+}
+
 TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     TTempDir dir;
     const std::string name = dir.Write("names.sym", std::string("old contents\r\n"));
