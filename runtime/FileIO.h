@@ -90,6 +90,8 @@ public:
 
 private:
     void Flush();
+    // Writes the bytes to the file, raising EInOutError when that fails.
+    void Put(const char* bytes, std::size_t count);
 
     int Handle = -1;
     bool OwnsHandle = false;
