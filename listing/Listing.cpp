@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 
 #include "annotate/Annotate.h"
@@ -160,7 +161,19 @@ public:
           Chunks((static_cast<std::uint64_t>(count) + chunkLines - 1) / chunkLines) {}
 
     void Run() {
-        std::thread worker([this] { Work(); });
+        std::thread worker;
+        try {
+            worker = std::thread([this] { Work(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one builds every chunk, nothing being written yet.
+            std::string text;
+            for (std::uint64_t chunk = 0; chunk < Chunks; ++chunk) {
+                text.clear();
+                Build(text, Own, chunk);
+                Out.Write(text);
+            }
+            return;
+        }
         // Whatever ends the writing, the worker stops and is joined first.
         struct TJoin {
             TTwoThreads& Threads;
