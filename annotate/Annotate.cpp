@@ -16,8 +16,10 @@ namespace {
 
 // " <name>" when the address has a name: the one that wins there, as the symbol column
 // shows it.
-void AppendName(std::string& text, const TAccess& image, std::uint32_t address) {
-    const std::string_view name = EffectiveName(image, address);
+void AppendName(std::string& text, const TAccess& image, std::uint32_t address,
+                TNameFingers* fingers) {
+    const std::string_view name =
+        fingers ? EffectiveName(image, address, *fingers) : EffectiveName(image, address);
     if (name.empty()) return;
     text += " <";
     text += name;
@@ -35,9 +37,10 @@ std::size_t AppendAnnotation(std::string& text, const TAccess& image, const TR30
 }
 
 std::size_t AppendAnnotation(std::string& text, const TAccess& image, TCodeWindow& code,
-                             const TR3000& decoder, const TDecodingOptions& options) {
+                             const TR3000& decoder, const TDecodingOptions& options,
+                             TNameFingers* fingers) {
     const std::size_t start = text.size();
-    if (options.Names && decoder.HasTarget) AppendName(text, image, decoder.Target);
+    if (options.Names && decoder.HasTarget) AppendName(text, image, decoder.Target, fingers);
     const std::size_t nameLength = text.size() - start;
     if (!options.Bios && !options.Pairs) return nameLength;
 
@@ -49,7 +52,7 @@ std::size_t AppendAnnotation(std::string& text, const TAccess& image, TCodeWindo
     if (options.Pairs && FindPairAddress(code, decoder, address)) {
         text += "  ; 0x";
         text += THexDigits(address, 8).View();
-        if (options.Names) AppendName(text, image, address);
+        if (options.Names) AppendName(text, image, address, fingers);
     }
     return nameLength;
 }

@@ -13,6 +13,7 @@ class TAccess;
 class TCodeWindow;
 class TR3000;
 struct TDecodingOptions;
+struct TNameFingers;
 
 // Appends to text what follows the decoded text of the word that decoder has just decoded
 // at its InstrAddress in image, with decoder.Options as given in options:
@@ -31,7 +32,10 @@ std::size_t AppendAnnotation(std::string& text, const TAccess& image, const TR30
 // The same, with the words around the line taken from code, which a caller that annotates
 // a run of lines moves along with them (TCodeWindow::Next) instead of reading each line's
 // neighbours again. A window that does not stand at the decoder's address is loaded there.
+// Names are looked up through fingers when given, which a thread listing part of an image
+// keeps of its own.
 std::size_t AppendAnnotation(std::string& text, const TAccess& image, TCodeWindow& code,
-                             const TR3000& decoder, const TDecodingOptions& options);
+                             const TR3000& decoder, const TDecodingOptions& options,
+                             TNameFingers* fingers = nullptr);
 
 } // namespace kelpo

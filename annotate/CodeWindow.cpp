@@ -1,14 +1,14 @@
 #include "annotate/CodeWindow.h"
 
-#include "image/Access.h"
 #include "r3000/InstructionWord.h"
 
 namespace kelpo {
 
 void TCodeWindow::Load(const TAccess& image, std::uint32_t address) {
     LineAddress = address;
+    Reader.emplace(image);
     for (int offset = -Before; offset <= After; ++offset)
-        Read(image, offset);
+        Read(offset);
     Written = 0;
     Unknown = Branch = 0;
     for (int offset = -Before; offset <= -1; ++offset)
@@ -20,7 +20,9 @@ void TCodeWindow::Next(const TAccess& image) {
     LineAddress += 4;
     Base = (Base + 1) % Size;
     Pass(Effects(-1));
-    Read(image, After);
+    // A window moved over another image than it was loaded from reads that one.
+    if (!Reader || Reader->Source() != &image) Reader.emplace(image);
+    Read(After);
 }
 
 void TCodeWindow::Pass(const TWordEffects& effects) {
@@ -30,12 +32,8 @@ void TCodeWindow::Pass(const TWordEffects& effects) {
     Branch = (Branch << 1 | static_cast<unsigned>(effects.Branches) << 1) & Eight;
 }
 
-void TCodeWindow::Read(const TAccess& image, int offset) {
-    const std::uint32_t address = LineAddress + 4 * static_cast<std::uint32_t>(offset);
-    const std::uint32_t word = static_cast<std::uint32_t>(image.ReadByte(address)) |
-                               static_cast<std::uint32_t>(image.ReadByte(address + 1)) << 8 |
-                               static_cast<std::uint32_t>(image.ReadByte(address + 2)) << 16 |
-                               static_cast<std::uint32_t>(image.ReadByte(address + 3)) << 24;
+void TCodeWindow::Read(int offset) {
+    const std::uint32_t word = Reader->Word(LineAddress + 4 * static_cast<std::uint32_t>(offset));
     Words[Slot(offset)] = word;
     WordEffect[Slot(offset)] = WordEffects(word);
 }

@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "image/WordReader.h"
 #include "r3000/WordEffects.h"
 
 namespace kelpo {
-
-class TAccess;
 
 class TCodeWindow {
 public:
@@ -45,10 +44,12 @@ private:
     static constexpr unsigned Size = 16;
     static_assert(Before + 1 + After <= static_cast<int>(Size) && Before == 8);
     unsigned Slot(int offset) const { return (Base + static_cast<unsigned>(offset)) % Size; }
-    void Read(const TAccess& image, int offset);
+    void Read(int offset);
     // Takes the word at offset -1 into the glance at the words before the line.
     void Pass(const TWordEffects& effects);
 
+    // Made by Load; reads a word through one pointer where it can.
+    std::optional<TWordReader> Reader;
     std::array<std::uint32_t, Size> Words{};
     std::array<TWordEffects, Size> WordEffect{};
     unsigned Base = 0;

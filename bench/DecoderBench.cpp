@@ -159,8 +159,12 @@ public:
     void Load() override {}
     void Save() override {}
     void PutByte(std::uint32_t, std::uint8_t, bool) override {}
-    std::optional<std::uint64_t> FileOffset(std::uint32_t) const override { return {}; }
-    TAddressSpan HeldAddresses() const override { return {}; }
+    std::optional<std::uint64_t> FileOffset(std::uint32_t address) const override {
+        return address;
+    }
+    TAddressSpan HeldAddresses() const override {
+        return {0, static_cast<std::uint32_t>(Bytes.size())};
+    }
 
 private:
     std::vector<std::uint8_t> Bytes;

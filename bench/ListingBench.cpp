@@ -3,6 +3,7 @@
 // building the lines costs without the disk. Then the listing of a 1.5 MB PS-X EXE with no
 // names, its ten header names, and 50,000 names, which shows what a symbol lookup per line
 // costs once a program's map file has been brought in.
+// The first three on one thread and on two.
 
 #include <benchmark/benchmark.h>
 
@@ -48,18 +49,33 @@ void SetCounters(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * ImageSize);
 }
 
+// The listings on one thread and on two (argument 1 and 2): the CPU time is the process's,
+// of both threads, and the time the wall clock's.
+void OnOneAndTwoThreads(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1)->Arg(2)->MeasureProcessCPUTime()->UseRealTime()->Unit(
+        benchmark::kMillisecond);
+}
+
+TListingPlan Plan(const benchmark::State& state) {
+    return {.Threads = static_cast<unsigned>(state.range(0))};
+}
+
 void BM_SaveListingToFile(benchmark::State& state) {
     const TAcFile& image = RandomImage();
     const std::string name =
         (std::filesystem::temp_directory_path() / "kelpo-listing-bench.txt").string();
     TR3000 decoder;
-    for (auto _ : state)
-        SaveListing(name, image, decoder, 0);
+    for (auto _ : state) {
+        TTextFileWriter out;
+        out.Rewrite(name);
+        WriteListing(out, image, decoder, 0, {}, Plan(state));
+        out.Close();
+    }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(name));
     std::filesystem::remove(name);
     SetCounters(state);
 }
-BENCHMARK(BM_SaveListingToFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveListingToFile)->Apply(OnOneAndTwoThreads);
 
 void BM_WriteListingToNull(benchmark::State& state) {
     const TAcFile& image = RandomImage();
@@ -67,12 +83,12 @@ void BM_WriteListingToNull(benchmark::State& state) {
     for (auto _ : state) {
         TTextFileWriter out;
         out.Rewrite("/dev/null");
-        WriteListing(out, image, decoder, 0);
+        WriteListing(out, image, decoder, 0, {}, Plan(state));
         out.Close();
     }
     SetCounters(state);
 }
-BENCHMARK(BM_WriteListingToNull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteListingToNull)->Apply(OnOneAndTwoThreads);
 
 // The same listing with every PlayStation option on: what the annotations add to it.
 void BM_WriteListingToNullWithEveryOption(benchmark::State& state) {
@@ -82,12 +98,12 @@ void BM_WriteListingToNullWithEveryOption(benchmark::State& state) {
     for (auto _ : state) {
         TTextFileWriter out;
         out.Rewrite("/dev/null");
-        WriteListing(out, image, decoder, 0, psx);
+        WriteListing(out, image, decoder, 0, psx, Plan(state));
         out.Close();
     }
     SetCounters(state);
 }
-BENCHMARK(BM_WriteListingToNullWithEveryOption)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteListingToNullWithEveryOption)->Apply(OnOneAndTwoThreads);
 
 constexpr std::uint32_t ExeLoadAddress = 0x80010000;
 constexpr std::uint32_t ExeTextSize = 1'536'000;

@@ -45,7 +45,7 @@ TPlacedEdits PlaceEdits(const TAccess& image) {
 }
 
 std::vector<std::uint8_t> EditedFile(const TAccess& image, const std::vector<TPlacedEdit>& edits) {
-    std::vector<std::uint8_t> file = image.FileBytes;
+    std::vector<std::uint8_t> file(image.FileBytes.begin(), image.FileBytes.end());
     if (!edits.empty() && edits.back().Offset >= file.size()) file.resize(edits.back().Offset + 1);
     for (const TPlacedEdit& edit : edits)
         file[edit.Offset] = edit.Value;

@@ -47,7 +47,7 @@ void TAcElf::Load() {
         Failed = true;
         return;
     }
-    std::vector<std::uint8_t> bytes = ReadForLoad(file, length);
+    TFileBytes bytes = ReadForLoad(file, length);
     file.Close();
     // A file cut short, also one that shrank while it was read, is refused whole by the
     // reader's checks: every segment must lie within the bytes read.

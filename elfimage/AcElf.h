@@ -28,6 +28,7 @@ public:
     void PutByte(std::uint32_t address, std::uint8_t value, bool modified) override;
     std::optional<std::uint64_t> FileOffset(std::uint32_t address) const override;
     TAddressSpan HeldAddresses() const override { return {Layout.Low, HeldSize}; }
+    const std::uint8_t* HeldBytes() const override { return Area.Bytes(); }
 
     void LoadFromFile(const std::string& name);
 

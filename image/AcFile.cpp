@@ -31,7 +31,7 @@ void TAcFile::Load() {
         return;
     }
     // A file that shrank since it was measured leaves the rest of the area as it was.
-    std::vector<std::uint8_t> bytes = ReadForLoad(file, length);
+    TFileBytes bytes = ReadForLoad(file, length);
     file.Close();
     Area.Fill(0, bytes.data(), bytes.size());
     LowAddress = 0;

@@ -20,6 +20,7 @@ public:
         return address;
     }
     TAddressSpan HeldAddresses() const override { return {0, DataAreaSize}; }
+    const std::uint8_t* HeldBytes() const override { return Area.Bytes(); }
 
     void LoadFromFile(const std::string& name);
 

@@ -72,7 +72,7 @@ void TAcFilePSE::Load() {
         return;
     }
     // Short reads leave the unread positions as they were.
-    std::vector<std::uint8_t> bytes = ReadForLoad(file, length);
+    TFileBytes bytes = ReadForLoad(file, length);
     file.Close();
     std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), PsxHeaderSize), Header.begin());
     if (bytes.size() > PsxHeaderSize)

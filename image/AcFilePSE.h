@@ -25,6 +25,7 @@ public:
         return std::uint64_t{PsxHeaderSize} + Position(address);
     }
     TAddressSpan HeldAddresses() const override { return {BaseAddress, DataAreaSize}; }
+    const std::uint8_t* HeldBytes() const override { return Area.Bytes(); }
 
     void LoadFromFile(const std::string& name);
     // The little-endian 32-bit value of the header bytes at offset..offset+3.

@@ -33,6 +33,10 @@ public:
     TAddressSpan HeldAddresses() const override {
         return {First, static_cast<std::uint32_t>(Bytes.size())};
     }
+    // Where they lie, when a span of addresses can say how many there are.
+    const std::uint8_t* HeldBytes() const override {
+        return Bytes.size() <= 0xFFFFFFFFU ? Bytes.data() : nullptr;
+    }
 
 private:
     // Where the address's byte lies among the bytes; Bytes.size() for none.

@@ -45,7 +45,7 @@ void TAcRamDump::Load() {
         Failed = true;
         return;
     }
-    std::vector<std::uint8_t> bytes = ReadForLoad(file, length);
+    TFileBytes bytes = ReadForLoad(file, length);
     file.Close();
     // A dump that shrank since it was measured is refused whole, never loaded in half.
     if (bytes.size() != length) {

@@ -28,6 +28,7 @@ public:
         return address - RamDumpAddress;
     }
     TAddressSpan HeldAddresses() const override { return {RamDumpAddress, HeldSize}; }
+    const std::uint8_t* HeldBytes() const override { return Area.Bytes(); }
 
     void LoadFromFile(const std::string& name);
 

@@ -40,7 +40,7 @@ bool TAccess::Redo() {
     return true;
 }
 
-void TAccess::KeepLoadedFile(std::vector<std::uint8_t> bytes) {
+void TAccess::KeepLoadedFile(TFileBytes bytes) {
     FileBytes = std::move(bytes);
     History.Clear();
 }

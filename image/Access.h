@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/EditHistory.h"
+#include "image/LargePages.h"
 #include "image/SymbolTable.h"
 #include "image/UserNames.h"
 
@@ -57,6 +58,10 @@ public:
     // The addresses the image holds bytes for (some may lie outside the range). Scans for
     // edits walk these, never a range that may span 2^31 addresses.
     virtual TAddressSpan HeldAddresses() const = 0;
+    // Where the bytes of HeldAddresses lie in memory, one after another, or nullptr when
+    // they do not: for every held address that is in the range, ReadByte gives
+    // HeldBytes()[address - HeldAddresses().First]. TWordReader reads words through it.
+    virtual const std::uint8_t* HeldBytes() const { return nullptr; }
 
     // The address's byte in the file as last loaded or read again; 0 where it has none.
     std::uint8_t OriginalByte(std::uint32_t address) const;
@@ -89,12 +94,12 @@ public:
     // Kept apart from Symbols: loads never touch them, and they outrank every other name.
     TUserNames UserNames;
     // The file as last loaded or read again, byte for byte.
-    std::vector<std::uint8_t> FileBytes;
+    TFileBytes FileBytes;
 
 protected:
     // Where every successful load ends: the file's bytes are kept, and the history, which
     // spoke of the bytes before, is dropped.
-    void KeepLoadedFile(std::vector<std::uint8_t> bytes);
+    void KeepLoadedFile(TFileBytes bytes);
 
 private:
     friend class TEditAction;

@@ -1,8 +1,11 @@
 #include "image/DataArea.h"
 
+#include <cstring>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include "image/LargePages.h"
 
 namespace kelpo {
 
@@ -20,27 +23,36 @@ std::size_t RoundUpToPages(std::size_t bytes) {
 
 } // namespace
 
-// One anonymous mapping: the bytes, a page without access, the flags, another such page.
-// The system hands the pages out zeroed when they are first touched, and a position
-// computed past either array stops the program at once instead of reading a neighbour.
+// One anonymous mapping: the bytes, ending on a 2 MiB boundary so that a large load may
+// put them on large pages, then a page without access, the flags, another such page. The
+// system hands the pages out zeroed when they are first touched, and a position computed
+// past either array stops the program at once instead of reading a neighbour.
 TDataArea::TDataArea(std::uint32_t size) : Size(size) {
     const std::size_t part = RoundUpToPages(size ? size : 1);
     const std::size_t guard = PageSize();
-    Mapped = 2 * (part + guard);
-    void* memory =
-        ::mmap(nullptr, Mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) throw std::bad_alloc();
-    Data = static_cast<std::uint8_t*>(memory);
-    Modified = Data + part + guard;
-    if (::mprotect(Data + part, guard, PROT_NONE) != 0 ||
+    DataBlocks = WholeLargeBlocks(part);
+    Mapped = DataBlocks + guard + part + guard;
+    Base = static_cast<std::uint8_t*>(MapLargeBlocks(Mapped));
+    Data = Base + DataBlocks - part;
+    Modified = Base + DataBlocks + guard;
+    if (::mprotect(Base + DataBlocks, guard, PROT_NONE) != 0 ||
         ::mprotect(Modified + part, guard, PROT_NONE) != 0) {
-        ::munmap(memory, Mapped);
+        ReleaseLargeBlocks(Base, Mapped);
         throw std::bad_alloc();
     }
 }
 
 TDataArea::~TDataArea() {
-    ::munmap(Data, Mapped);
+    ReleaseLargeBlocks(Base, Mapped);
+}
+
+void TDataArea::Fill(std::uint32_t position, const std::uint8_t* bytes, std::size_t count) {
+    if (!Holds(position) || count == 0) return;
+    const std::size_t room = Size - position;
+    const std::size_t copied = count < room ? count : room;
+    // A fresh image's pages are untouched: a large load takes them as large pages.
+    if (copied >= LargePageThreshold) AdviseLargePages(Base, DataBlocks);
+    std::memcpy(Data + position, bytes, copied);
 }
 
 } // namespace kelpo

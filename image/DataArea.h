@@ -1,7 +1,8 @@
 #pragma once
 // The data area of an image kind: bytes and their modified flags by position, sized once
 // per kind. A position outside the area reads 0, takes no write and is never modified.
-// The memory is the system's zeroed pages, so positions never touched cost nothing.
+// The memory is the system's zeroed pages, so positions never touched cost nothing, and
+// a large load fills large pages.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
         Modified[position] = modified ? 1 : 0;
     }
     bool IsModified(std::uint32_t position) const { return Holds(position) && Modified[position]; }
+    // The bytes by position, for reads that test the position themselves.
+    const std::uint8_t* Bytes() const { return Data; }
 
     // Zeroes count bytes from position on, as far as the area reaches; flags unchanged.
     void Clear(std::uint32_t position, std::size_t count) {
@@ -36,15 +39,13 @@ public:
     }
 
     // Copies count bytes in from position on, as far as the area reaches; flags unchanged.
-    void Fill(std::uint32_t position, const std::uint8_t* bytes, std::size_t count) {
-        if (!Holds(position) || count == 0) return;
-        const std::size_t room = Size - position;
-        std::memcpy(Data + position, bytes, count < room ? count : room);
-    }
+    void Fill(std::uint32_t position, const std::uint8_t* bytes, std::size_t count);
 
 private:
     std::uint32_t Size;
-    std::size_t Mapped = 0; // bytes of the one mapping holding both arrays
+    std::uint8_t* Base = nullptr; // the one mapping holding both arrays
+    std::size_t Mapped = 0;
+    std::size_t DataBlocks = 0; // the whole 2 MiB blocks the bytes lie in, from Base on
     std::uint8_t* Data = nullptr;
     std::uint8_t* Modified = nullptr;
 };

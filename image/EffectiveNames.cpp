@@ -12,6 +12,21 @@ std::string_view CommentAt(const TAccess& image, std::uint32_t address) {
     return comment ? std::string_view(*comment) : std::string_view();
 }
 
+TNameFingers::TNameFingers(const TAccess& image)
+    : Names(image.UserNames.NamesFinger()), Comments(image.UserNames.CommentsFinger()) {
+    image.Symbols.Index();
+}
+
+std::string_view EffectiveName(const TAccess& image, std::uint32_t address, TNameFingers& fingers) {
+    if (const std::string* own = image.UserNames.NameFrom(address, fingers.Names)) return *own;
+    return image.Symbols.EffectiveNameFrom(address, fingers.Symbols);
+}
+
+std::string_view CommentAt(const TAccess& image, std::uint32_t address, TNameFingers& fingers) {
+    const std::string* comment = image.UserNames.CommentFrom(address, fingers.Comments);
+    return comment ? std::string_view(*comment) : std::string_view();
+}
+
 void ForEachEffectiveName(const TAccess& image,
                           const std::function<void(const TEffectiveName&)>& visit) {
     // Both run in rising address order: merged, the user's name taking an address that

@@ -26,6 +26,23 @@ std::string_view EffectiveName(const TAccess& image, std::uint32_t address);
 // The user's comment of the address, or "".
 std::string_view CommentAt(const TAccess& image, std::uint32_t address);
 
+// Where one run of lookups stands in an image's names, such as a listing's lines asking
+// for rising addresses. Made after the image's names last changed, and used only while
+// they stay so. Lookups through fingers change nothing in the image, so threads listing
+// parts of one image may each have their own.
+struct TNameFingers {
+    // Brings the symbol table's indexes up to date: the one lookup that changes the image,
+    // made by the thread that owns it before any other thread looks.
+    explicit TNameFingers(const TAccess& image);
+    std::size_t Symbols = 0;
+    TUserNames::TFinger Names;
+    TUserNames::TFinger Comments;
+};
+
+// EffectiveName and CommentAt through the fingers.
+std::string_view EffectiveName(const TAccess& image, std::uint32_t address, TNameFingers& fingers);
+std::string_view CommentAt(const TAccess& image, std::uint32_t address, TNameFingers& fingers);
+
 // Calls visit once for every address that has a name, in rising unsigned address order,
 // with the name that wins there. The names must not change while visit runs.
 void ForEachEffectiveName(const TAccess& image,

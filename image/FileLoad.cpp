@@ -23,8 +23,8 @@ bool OpenForLoad(const std::string& name, TReadOnlyFile& file, std::uint32_t& le
     return true;
 }
 
-std::vector<std::uint8_t> ReadForLoad(TReadOnlyFile& file, std::uint32_t length) {
-    std::vector<std::uint8_t> bytes(length);
+TFileBytes ReadForLoad(TReadOnlyFile& file, std::uint32_t length) {
+    TFileBytes bytes(length);
     bytes.resize(file.Read(bytes.data(), bytes.size()));
     return bytes;
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "image/LargePages.h"
 #include "runtime/FileIO.h"
 
 namespace kelpo {
@@ -27,6 +27,6 @@ bool OpenForLoad(const std::string& name, TReadOnlyFile& file, std::uint32_t& le
 
 // Reads length bytes from the start of the open file; fewer when it has shrunk since it
 // was measured.
-std::vector<std::uint8_t> ReadForLoad(TReadOnlyFile& file, std::uint32_t length);
+TFileBytes ReadForLoad(TReadOnlyFile& file, std::uint32_t length);
 
 } // namespace kelpo

@@ -80,6 +80,11 @@ void TSymbolTable::IndexAddresses() const {
 
 const TSymbolTable::TAddressEntry* TSymbolTable::FindEntry(std::uint32_t address) const {
     IndexAddresses();
+    return FindIndexed(address, Finger);
+}
+
+const TSymbolTable::TAddressEntry* TSymbolTable::FindIndexed(std::uint32_t address,
+                                                             std::size_t& finger) const {
     const std::size_t count = ByAddress.size();
     // The position of the first entry at or above the address: where the previous lookup
     // ended, the one after it, or else a binary search.
@@ -87,7 +92,8 @@ const TSymbolTable::TAddressEntry* TSymbolTable::FindEntry(std::uint32_t address
         return (at == count || ByAddress[at].Address >= address) &&
                (at == 0 || ByAddress[at - 1].Address < address);
     };
-    std::size_t at = Finger;
+    // A finger past the end (of a table indexed again since) is as good as any.
+    std::size_t at = std::min(finger, count);
     if (!startsAt(at)) {
         if (at < count && startsAt(at + 1))
             ++at;
@@ -99,7 +105,7 @@ const TSymbolTable::TAddressEntry* TSymbolTable::FindEntry(std::uint32_t address
                                  }) -
                 ByAddress.begin());
     }
-    Finger = at;
+    finger = at;
     return at < count && ByAddress[at].Address == address ? &ByAddress[at] : nullptr;
 }
 
@@ -114,7 +120,19 @@ const TSymbolRec* TSymbolTable::FindEffective(std::uint32_t address) const {
 }
 
 std::string_view TSymbolTable::EffectiveName(std::uint32_t address) const {
-    const TAddressEntry* entry = FindEntry(address);
+    return NameOf(FindEntry(address));
+}
+
+const TSymbolRec* TSymbolTable::FindSymbolFrom(std::uint32_t address, std::size_t& finger) const {
+    const TAddressEntry* entry = FindIndexed(address, finger);
+    return entry ? entry->Record : nullptr;
+}
+
+std::string_view TSymbolTable::EffectiveNameFrom(std::uint32_t address, std::size_t& finger) const {
+    return NameOf(FindIndexed(address, finger));
+}
+
+std::string_view TSymbolTable::NameOf(const TAddressEntry* entry) const {
     if (!entry) return {};
     // Names follow each other in the pool: this one ends where the next one starts.
     const std::size_t end =

@@ -10,7 +10,10 @@
 // Lookups go through indexes that are brought up to date at the first lookup after
 // records were appended, so appending stays cheap and a table of 100,000 imported names
 // answers as quickly as one of ten. Lookups therefore change hidden state: a table is
-// used by one thread at a time, as everything that reaches an image is.
+// used by one thread at a time, as everything that reaches an image is. The one exception
+// is the lookups that keep their finger with the caller (the ...From functions): once
+// Index has run, they change nothing, so threads listing parts of an image at once may
+// each use them with fingers of their own.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +53,13 @@ public:
     // drawing and listing many lines. Valid until the table grows.
     std::string_view EffectiveName(std::uint32_t address) const;
 
+    // Brings the indexes by address up to date.
+    void Index() const { IndexAddresses(); }
+    // FindSymbol and EffectiveName starting where the previous lookup with this finger
+    // ended (a finger starts at 0). Only after Index, and before the table next grows.
+    const TSymbolRec* FindSymbolFrom(std::uint32_t address, std::size_t& finger) const;
+    std::string_view EffectiveNameFrom(std::uint32_t address, std::size_t& finger) const;
+
     // Calls visit with FindEffective(address) for every address that has a record, in
     // rising unsigned address order. The table must not grow while visit runs.
     void ForEachInAddressOrder(const std::function<void(const TSymbolRec&)>& visit) const;
@@ -78,6 +88,8 @@ private:
     void IndexAddresses() const;
     void IndexNames() const;
     const TAddressEntry* FindEntry(std::uint32_t address) const;
+    const TAddressEntry* FindIndexed(std::uint32_t address, std::size_t& finger) const;
+    std::string_view NameOf(const TAddressEntry* entry) const;
 
     // A deque keeps references to records valid as the table grows; the name indexes
     // hold views into the records for that reason too.

@@ -43,21 +43,21 @@ std::string CommentProblem(std::string_view comment) {
     return {};
 }
 
-const std::string* TUserNames::TTexts::Find(std::uint32_t address) const {
+const std::string* TUserNames::TTexts::FindFrom(std::uint32_t address, TFinger& finger) const {
     // The first entry at or above the address: where the previous lookup ended, the one
     // after it, or else a search.
     const auto startsAt = [&](auto at) {
         return (at == Map.end() || at->first >= address) &&
                (at == Map.begin() || std::prev(at)->first < address);
     };
-    auto at = Finger;
+    auto at = finger;
     if (!startsAt(at)) {
         if (at != Map.end() && startsAt(std::next(at)))
             ++at;
         else
             at = Map.lower_bound(address);
     }
-    Finger = at;
+    finger = at;
     return at != Map.end() && at->first == address ? &at->second : nullptr;
 }
 

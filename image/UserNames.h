@@ -27,9 +27,22 @@ std::string CommentProblem(std::string_view comment);
 
 class TUserNames {
 public:
+    using TFinger = std::map<std::uint32_t, std::string>::const_iterator;
+
     // The user's name or comment at the address, or nullptr.
     const std::string* Name(std::uint32_t address) const;
     const std::string* Comment(std::uint32_t address) const;
+    // The same starting where the previous lookup with this finger ended; they change
+    // nothing else, so threads may each use fingers of their own. A finger starts as
+    // NamesFinger() or CommentsFinger() and holds until the names or comments change.
+    TFinger NamesFinger() const { return Names.All().end(); }
+    TFinger CommentsFinger() const { return Comments.All().end(); }
+    const std::string* NameFrom(std::uint32_t address, TFinger& finger) const {
+        return Names.FindFrom(address, finger);
+    }
+    const std::string* CommentFrom(std::uint32_t address, TFinger& finger) const {
+        return Comments.FindFrom(address, finger);
+    }
 
     // The user's edits: an empty text removes the name or comment. A text that cannot be
     // used is refused and nothing changes; the result says why ("" when it was taken).
@@ -62,14 +75,15 @@ private:
         TTexts(const TTexts&) = delete;
         TTexts& operator=(const TTexts&) = delete;
 
-        const std::string* Find(std::uint32_t address) const;
+        const std::string* Find(std::uint32_t address) const { return FindFrom(address, Finger); }
+        const std::string* FindFrom(std::uint32_t address, TFinger& finger) const;
         // Sets the text, or removes it when it is empty; true when that changed anything.
         bool Store(std::uint32_t address, std::string text);
         const std::map<std::uint32_t, std::string>& All() const { return Map; }
 
     private:
         std::map<std::uint32_t, std::string> Map;
-        mutable std::map<std::uint32_t, std::string>::const_iterator Finger;
+        mutable TFinger Finger;
     };
 
     TTexts Names;

@@ -1,14 +1,20 @@
 #include "listing/Listing.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 #include "annotate/Annotate.h"
 #include "annotate/CodeWindow.h"
 #include "hextext/HexText.h"
 #include "image/Access.h"
 #include "image/EffectiveNames.h"
+#include "image/WordReader.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 #include "runtime/FileReplace.h"
@@ -38,18 +44,18 @@ std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment) {
 
 namespace {
 
-// The line of the word at address up to the end of its decoded text, decoded with the
-// decoder's options. Built into its callers, so that a listing without options runs the
-// code it always ran.
-[[gnu::always_inline]] inline void BuildDecodedLine(std::string& line, const TAccess& image,
-                                                    TR3000& decoder, std::uint32_t address,
-                                                    std::uint32_t word) {
-    // The fixed columns are written in place; shrinking the line keeps its storage.
-    line.resize(FixedColumns);
-    char* column = line.data();
+// Appends the line of the word at address, up to the end of its decoded text, to text,
+// decoded with the decoder's options and with the name given. Built into its callers, so
+// that a listing without options runs the code it always ran.
+[[gnu::always_inline]] inline void AppendDecodedLine(std::string& text, TR3000& decoder,
+                                                     std::uint32_t address, std::uint32_t word,
+                                                     std::string_view name) {
+    // The fixed columns are written in place; growing the text within its storage is free.
+    const std::size_t at = text.size();
+    text.resize(at + FixedColumns);
+    char* column = text.data() + at;
     // FitToWidth's rule, applied to the image's own name rather than a copy of it.
     std::memcpy(column, "        ", NameWidth);
-    const std::string_view name = EffectiveName(image, address);
     if (!name.empty()) std::memcpy(column, name.data(), std::min(name.size(), NameWidth));
     column += NameWidth;
     *column++ = ':';
@@ -66,75 +72,244 @@ namespace {
     decoder.InstrAddress = address;
     decoder.InstrWord = word;
     decoder.Decode();
-    line.append(decoder.DecodedText);
+    text.append(decoder.DecodedText);
 }
 
-// What follows the decoded text: the annotations of the options (from code, when given,
-// the words around the line), then a user's comment, which never replaces them.
-void AppendAfterDecodedText(std::string& line, const TAccess& image, TCodeWindow* code,
+// What follows the decoded text: the annotations of the options (the words around the
+// line from code when they need them), then a user's comment, which never replaces them.
+void AppendAfterDecodedText(std::string& text, const TAccess& image, TCodeWindow& code,
                             const TR3000& decoder, const TDecodingOptions& options,
-                            std::string_view comment) {
-    if (code != nullptr)
-        AppendAnnotation(line, image, *code, decoder, options);
-    else
-        AppendAnnotation(line, image, decoder, options);
+                            std::string_view comment, TNameFingers* fingers) {
+    AppendAnnotation(text, image, code, decoder, options, fingers);
     if (!comment.empty()) {
-        line.append("  ; ");
-        line.append(comment);
+        text.append("  ; ");
+        text.append(comment);
     }
 }
 
-// The whole line of the word at address, which it reads from the image; the decoder
-// decodes with the options already.
-void BuildLineAt(std::string& line, const TAccess& image, TR3000& decoder, std::uint32_t address,
-                 const TDecodingOptions& options) {
-    std::uint32_t word = 0;
-    for (std::uint32_t i = 0; i < 4; ++i)
-        word |= static_cast<std::uint32_t>(image.ReadByte(address + i)) << (8 * i);
-    BuildDecodedLine(line, image, decoder, address, word);
-    const std::string_view comment = CommentAt(image, address);
-    if (options.Any() || !comment.empty())
-        AppendAfterDecodedText(line, image, nullptr, decoder, options, comment);
+// Where a run of lines reads its words and names: a part of a listing that one thread
+// builds. Each thread has its own decoder, words and names; none changes the image.
+struct TLineSource {
+    const TAccess& Image;
+    TR3000& Decoder;
+    const TDecodingOptions& Options;
+    const TWordReader& Reader;
+    // The lines' own names and comments, and the names of the addresses the annotations
+    // point to, each run in its own order.
+    TNameFingers Fingers;
+    TNameFingers TargetFingers;
+};
+
+// Appends the lines of count words from first on to text, each with its line end, and
+// hands text to emit after every line (the single thread writes line by line) or once at
+// the end (a thread building a chunk). The annotations that read a line's neighbours take
+// them from a window loaded at the run's first line and moved along with the lines, which
+// reads each word once; what a line gets does not depend on where its run began.
+template <typename TEmit>
+void AppendLines(std::string& text, TLineSource& source, std::uint32_t first, std::uint32_t count,
+                 TEmit&& emit) {
+    const TAccess& image = source.Image;
+    const TDecodingOptions& options = source.Options;
+    TCodeWindow code;
+    const bool window = options.Bios || options.Pairs;
+    if (window) code.Load(image, first);
+    std::uint32_t address = first;
+    for (std::uint32_t line = 0; line < count; ++line, address += 4) {
+        const std::uint32_t word = window ? code.Word(0) : source.Reader.Word(address);
+        AppendDecodedLine(text, source.Decoder, address, word,
+                          EffectiveName(image, address, source.Fingers));
+        const std::string_view comment = CommentAt(image, address, source.Fingers);
+        if (options.Any() || !comment.empty())
+            AppendAfterDecodedText(text, image, code, source.Decoder, options, comment,
+                                   &source.TargetFingers);
+        text.append("\r\n");
+        emit(text, false);
+        if (window) code.Next(image);
+    }
+    emit(text, true);
 }
+
+// How many lines a listing from start has: one per word from start up to the last word
+// that starts below HighAddress, by the signed difference, so also for a range that wraps
+// past 0xFFFFFFFF.
+std::uint32_t LineCount(const TAccess& image, std::uint32_t start) {
+    if (SignedDifference(start, image.HighAddress) >= 0) return 0;
+    const std::uint64_t span = image.HighAddress - start; // 1 to 2^31
+    return static_cast<std::uint32_t>((span + 3) / 4);
+}
+
+void WriteOneThread(TTextFileWriter& out, TLineSource& source, std::uint32_t start,
+                    std::uint32_t count) {
+    std::string line;
+    line.reserve(128);
+    AppendLines(line, source, start, count, [&](std::string& text, bool end) {
+        if (end) return;
+        out.Write(text);
+        text.clear();
+    });
+}
+
+// Two threads: the chunks of plan.ChunkLines lines are built in turn by this thread (the
+// even ones) and a worker (the odd ones), into buffers each keeps and reuses; this thread
+// writes every chunk in order. A failure to write stops the worker before it is reported;
+// a failure of the worker is reported here.
+class TTwoThreads {
+public:
+    TTwoThreads(TTextFileWriter& out, TLineSource& own, TLineSource& other, std::uint32_t start,
+                std::uint32_t count, std::uint32_t chunkLines)
+        : Out(out), Own(own), Other(other), Start(start), Count(count), ChunkLines(chunkLines),
+          Chunks((static_cast<std::uint64_t>(count) + chunkLines - 1) / chunkLines) {}
+
+    void Run() {
+        std::thread worker;
+        try {
+            worker = std::thread([this] { Work(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one builds every chunk, nothing being written yet.
+            std::string text;
+            for (std::uint64_t chunk = 0; chunk < Chunks; ++chunk) {
+                text.clear();
+                Build(text, Own, chunk);
+                Out.Write(text);
+            }
+            return;
+        }
+        // Whatever ends the writing, the worker stops and is joined first.
+        struct TJoin {
+            TTwoThreads& Threads;
+            std::thread& Worker;
+            ~TJoin() {
+                {
+                    const std::lock_guard lock(Threads.Lock);
+                    Threads.Stopped = true;
+                }
+                Threads.Changed.notify_all();
+                Worker.join();
+            }
+        } join{*this, worker};
+
+        std::string own;
+        for (std::uint64_t chunk = 0; chunk < Chunks; ++chunk) {
+            if (chunk % 2 == 0) {
+                own.clear();
+                Build(own, Own, chunk);
+                Out.Write(own);
+                continue;
+            }
+            TSlot& slot = Slots[(chunk / 2) % 2];
+            {
+                std::unique_lock lock(Lock);
+                Changed.wait(lock, [&] { return slot.Full || WorkerError; });
+                if (!slot.Full) std::rethrow_exception(WorkerError);
+            }
+            Out.Write(slot.Text);
+            {
+                const std::lock_guard lock(Lock);
+                slot.Full = false;
+            }
+            Changed.notify_all();
+        }
+    }
+
+private:
+    struct TSlot {
+        std::string Text;
+        bool Full = false;
+    };
+
+    void Build(std::string& text, TLineSource& source, std::uint64_t chunk) {
+        const std::uint64_t first = chunk * ChunkLines;
+        const auto lines =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(ChunkLines, Count - first));
+        AppendLines(text, source, Start + 4 * static_cast<std::uint32_t>(first), lines,
+                    [](std::string&, bool) {});
+    }
+
+    void Work() {
+        try {
+            for (std::uint64_t chunk = 1; chunk < Chunks; chunk += 2) {
+                TSlot& slot = Slots[(chunk / 2) % 2];
+                {
+                    std::unique_lock lock(Lock);
+                    Changed.wait(lock, [&] { return !slot.Full || Stopped; });
+                    if (Stopped) return;
+                }
+                slot.Text.clear();
+                Build(slot.Text, Other, chunk);
+                {
+                    const std::lock_guard lock(Lock);
+                    slot.Full = true;
+                }
+                Changed.notify_all();
+            }
+        } catch (...) {
+            {
+                const std::lock_guard lock(Lock);
+                WorkerError = std::current_exception();
+            }
+            Changed.notify_all();
+        }
+    }
+
+    TTextFileWriter& Out;
+    TLineSource& Own;
+    TLineSource& Other;
+    const std::uint32_t Start;
+    const std::uint32_t Count;
+    const std::uint32_t ChunkLines;
+    const std::uint64_t Chunks;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    TSlot Slots[2];
+    bool Stopped = false;
+    std::exception_ptr WorkerError;
+};
 
 } // namespace
 
 void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
                       std::uint32_t address, const TDecodingOptions& options) {
     decoder.Options = options;
-    BuildLineAt(line, image, decoder, address, options);
+    line.clear();
+    const std::uint32_t word = TWordReader(image).WordByBytes(address);
+    AppendDecodedLine(line, decoder, address, word, EffectiveName(image, address));
+    const std::string_view comment = CommentAt(image, address);
+    if (options.Any() || !comment.empty()) {
+        TCodeWindow code;
+        AppendAfterDecodedText(line, image, code, decoder, options, comment, nullptr);
+    }
 }
 
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options) {
-    std::string line;
-    line.reserve(128);
+    WriteListing(out, image, decoder, alignment, options, TListingPlan{});
+}
+
+void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
+                  std::uint32_t alignment, const TDecodingOptions& options,
+                  const TListingPlan& plan) {
     // Set once: setting them for every line cost the listing several per cent.
     decoder.Options = options;
     const std::uint32_t start = ListingStart(image, alignment);
-    // The signed difference ends the loops after the last word that starts below
-    // HighAddress, also for a range that wraps past 0xFFFFFFFF.
-    if (!options.Bios && !options.Pairs) {
-        for (std::uint32_t address = start; SignedDifference(address, image.HighAddress) < 0;
-             address += 4) {
-            BuildLineAt(line, image, decoder, address, options);
-            line.append("\r\n");
-            out.Write(line);
-        }
+    const std::uint32_t count = LineCount(image, start);
+    const TWordReader reader(image);
+    TLineSource own{image, decoder, options, reader, TNameFingers(image), TNameFingers(image)};
+    const std::uint32_t chunkLines = std::max<std::uint32_t>(plan.ChunkLines, 1);
+    const unsigned threads =
+        plan.Threads != 0 ? plan.Threads
+        : count >= TListingPlan::TwoThreadsFrom && std::thread::hardware_concurrency() >= 2 ? 2
+                                                                                            : 1;
+    if (threads < 2 || count <= chunkLines) {
+        WriteOneThread(out, own, start, count);
         return;
     }
-    // The annotations that read a line's neighbours take them from a window moved along
-    // with the lines, which reads each word once.
-    TCodeWindow code;
-    code.Load(image, start);
-    for (std::uint32_t address = start; SignedDifference(address, image.HighAddress) < 0;
-         address += 4) {
-        BuildDecodedLine(line, image, decoder, address, code.Word(0));
-        AppendAfterDecodedText(line, image, &code, decoder, options, CommentAt(image, address));
-        line.append("\r\n");
-        out.Write(line);
-        code.Next(image);
-    }
+    TR3000 otherDecoder;
+    otherDecoder.Options = options;
+    // Made here, before the worker runs: making fingers brings the image's indexes up to
+    // date, the one change a lookup makes.
+    TLineSource other{image,  otherDecoder,        options,
+                      reader, TNameFingers(image), TNameFingers(image)};
+    TTwoThreads(out, own, other, start, count, chunkLines).Run();
 }
 
 void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,

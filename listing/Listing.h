@@ -38,6 +38,19 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options = {});
 
+// How WriteListing shares the work among threads: Threads 0 lets it choose (two threads
+// from TwoThreadsFrom lines on, where the machine has two processors), 1 keeps every line
+// on the calling thread; from 2, chunks of ChunkLines lines are built by two threads and
+// written in order by the calling thread. The file is the same in every case.
+struct TListingPlan {
+    static constexpr std::uint32_t TwoThreadsFrom = 65'536;
+    unsigned Threads = 0;
+    std::uint32_t ChunkLines = 16'384;
+};
+void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
+                  std::uint32_t alignment, const TDecodingOptions& options,
+                  const TListingPlan& plan);
+
 // Writes the listing as the file's whole contents. A regular file (or a new one) is written
 // whole into a new file beside it that then replaces it, so a failure leaves the file that
 // was there as it was; a device, a FIFO or a socket (/dev/null, a pipe) is written

@@ -164,6 +164,13 @@ void TTextFileWriter::AttachHandle(int handle) {
 }
 
 void TTextFileWriter::Write(std::string_view text) {
+    // A text of a buffer's size or more goes out from where it lies, after what is
+    // buffered: a listing's chunks are not copied once more.
+    if (text.size() >= Buffer.size()) {
+        Flush();
+        Put(text.data(), text.size());
+        return;
+    }
     while (!text.empty()) {
         if (Used == Buffer.size()) Flush();
         const std::size_t room = Buffer.size() - Used;
@@ -185,20 +192,22 @@ void TTextFileWriter::WriteLine(std::string_view text) {
 }
 
 void TTextFileWriter::Flush() {
+    const std::size_t used = Used;
+    // What did not go out is dropped with an error.
+    Used = 0;
+    Put(Buffer.data(), used);
+}
+
+void TTextFileWriter::Put(const char* bytes, std::size_t count) {
     if (Handle < 0) throw EInOutError(IoAccessDenied, InOutErrorText(IoAccessDenied));
     std::size_t done = 0;
-    while (done < Used) {
-        const ssize_t put = ::write(Handle, Buffer.data() + done, Used - done);
+    while (done < count) {
+        const ssize_t put = ::write(Handle, bytes + done, count - done);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            // The export stops here; what did not go out is dropped with the error.
-            const int failure = put < 0 ? errno : ENOSPC;
-            Used = 0;
-            RaiseInOutError(failure, TFileAction::Writing);
-        }
+        // The export stops here.
+        if (put <= 0) RaiseInOutError(put < 0 ? errno : ENOSPC, TFileAction::Writing);
         done += static_cast<std::size_t>(put);
     }
-    Used = 0;
 }
 
 void TTextFileWriter::Close() {

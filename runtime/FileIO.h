@@ -90,11 +90,15 @@ public:
 
 private:
     void Flush();
+    // Writes the bytes to the file, raising EInOutError when that fails.
+    void Put(const char* bytes, std::size_t count);
 
     int Handle = -1;
     bool OwnsHandle = false;
     std::size_t Used = 0;
-    std::array<char, 64 * 1024> Buffer{};
+    // Left as the system hands it out: only the part written is ever read, so a short
+    // listing touches only the memory it uses.
+    std::array<char, 64 * 1024> Buffer;
 };
 
 } // namespace kelpo

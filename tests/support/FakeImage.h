@@ -24,7 +24,7 @@ public:
             const std::optional<std::uint64_t> at = Layout(low + i);
             Data[i] = at && *at < file.size() ? file[*at] : 0;
         }
-        KeepLoadedFile(std::move(file));
+        KeepLoadedFile(TFileBytes(file.begin(), file.end()));
     }
     std::uint8_t ReadByte(std::uint32_t address) const override {
         return Holds(address) ? Data[address - First] : 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "image/LargePages.h"
+
 namespace kelpo::testing {
 
 struct TIpsRecord {
@@ -21,5 +23,9 @@ struct TAppliedIps {
 };
 
 TAppliedIps ApplyIps(std::vector<std::uint8_t> file, const std::vector<std::uint8_t>& patch);
+// The same for an image's file as loaded.
+inline TAppliedIps ApplyIps(const TFileBytes& file, const std::vector<std::uint8_t>& patch) {
+    return ApplyIps(std::vector<std::uint8_t>(file.begin(), file.end()), patch);
+}
 
 } // namespace kelpo::testing
