@@ -1,5 +1,7 @@
 #include "search/SearchPattern.h"
 
+#include <initializer_list>
+
 namespace kelpo {
 
 namespace {
@@ -18,15 +20,24 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Texts are built by appending: GCC 12 warns falsely about a literal plus a temporary
+// string in Release builds.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text.append(part);
+    return text;
+}
+
 std::string Column(std::size_t index) {
-    return "column " + std::to_string(index + 1);
+    return Joined({"column ", std::to_string(index + 1)});
 }
 
 // A character as the user sees it in a message: itself where it is printable.
 std::string Shown(char c) {
     const auto code = static_cast<unsigned char>(c);
-    if (code >= 32 && code <= 126) return "\"" + std::string(1, c) + "\"";
-    return "character " + std::to_string(code);
+    if (code >= 32 && code <= 126) return Joined({"\"", std::string_view(&c, 1), "\""});
+    return Joined({"character ", std::to_string(code)});
 }
 
 TPatternReading Refused(std::string problem) {
@@ -51,20 +62,21 @@ TPatternReading ReadBytePattern(std::string_view text) {
         const bool pairFollows = i + 1 < text.size();
         if (c == '?') {
             if (!pairFollows || text[i + 1] != '?')
-                return Refused("A single \"?\" at " + Column(i) + ": \"??\" stands for any byte.");
+                return Refused(
+                    Joined({"A single \"?\" at ", Column(i), ": \"??\" stands for any byte."}));
             pattern.Bytes.push_back(0);
             pattern.Any.push_back(true);
             i += 2;
             continue;
         }
         if (!IsHexDigit(c))
-            return Refused(Shown(c) + " at " + Column(i) + " is not a hexadecimal digit.");
+            return Refused(Joined({Shown(c), " at ", Column(i), " is not a hexadecimal digit."}));
         if (!pairFollows || !IsHexDigit(text[i + 1])) {
             if (pairFollows && !IsSpace(text[i + 1]) && text[i + 1] != '?')
-                return Refused(Shown(text[i + 1]) + " at " + Column(i + 1) +
-                               " is not a hexadecimal digit.");
-            return Refused("The byte at " + Column(i) +
-                           " has one hexadecimal digit; a byte takes two.");
+                return Refused(Joined(
+                    {Shown(text[i + 1]), " at ", Column(i + 1), " is not a hexadecimal digit."}));
+            return Refused(Joined(
+                {"The byte at ", Column(i), " has one hexadecimal digit; a byte takes two."}));
         }
         pattern.Bytes.push_back(
             static_cast<std::uint8_t>(DigitValue(c) << 4 | DigitValue(text[i + 1])));
