@@ -52,6 +52,7 @@ const char* const CourierFace = "Courier New";
 constexpr std::uint8_t CharacterRedFrom = 31;
 
 constexpr TColor CurrentBarColor = clGray;
+constexpr TColor SelectionColor = clSkyBlue;
 constexpr TColor CurrentTextColor = clWhite;
 constexpr TColor TextColor = clBlack;
 constexpr TColor HoverTargetColor = clRed;
@@ -114,6 +115,7 @@ TFormDis::TFormDis(QWidget* owner)
     setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
     CreateControls();
+    CreateGoMenu();
 
     // The client area of the design: the outer size less frame, caption and menu bar.
     move(FormLeft, FormTop);
@@ -149,6 +151,7 @@ void TFormDis::CreateControls() {
     WireEvent(Client, QEvent::KeyPress, this, &TFormDis::ClientKeyPress);
     WireEvent(Client, QEvent::MouseMove, this, &TFormDis::ClientMouseMove);
     WireEvent(Client, QEvent::MouseButtonPress, this, &TFormDis::ClientMousePress);
+    WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormDis::ClientMouseRelease);
     WireEvent(Client, QEvent::Wheel, this, &TFormDis::ClientWheel);
     WireEvent(Client, QEvent::Leave, this, &TFormDis::ClientLeave);
     WireEvent(this, QEvent::Show, this, &TFormDis::WindowShow);
@@ -245,7 +248,9 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
     const std::uint32_t word = WordOf(bytes[0], bytes[1], bytes[2], bytes[3]);
 
     const bool current = a == CurrentAddress;
-    const TColor background = current ? CurrentBarColor : face;
+    const std::optional<TLineSelection> selection = ShownSelection();
+    const TColor background =
+        current ? CurrentBarColor : (selection && selection->Holds(a) ? SelectionColor : face);
     canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
 
@@ -380,12 +385,18 @@ bool TFormDis::ClientKeyPress(QKeyEvent& event) {
 
 void TFormDis::ClientMouseMove(QMouseEvent& event) {
     const QPoint at = event.position().toPoint();
-    FormMouseMove(ShiftStateOf(event.modifiers()), at.x(), at.y());
+    const TShiftState held = (event.buttons() & Qt::LeftButton) != 0 ? TShiftState{ssLeft} : 0;
+    FormMouseMove(ShiftStateOf(event.modifiers()) | held, at.x(), at.y());
 }
 
 void TFormDis::ClientMousePress(QMouseEvent& event) {
     const QPoint at = event.position().toPoint();
     FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
+}
+
+void TFormDis::ClientMouseRelease(QMouseEvent& event) {
+    const QPoint at = event.position().toPoint();
+    FormMouseUp(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
 }
 
 void TFormDis::ClientLeave(QEvent& /*event*/) {
@@ -432,6 +443,10 @@ void TFormDis::FormResize() {
 bool TFormDis::FormKeyDown(int key, TShiftState shift) {
     const std::optional<TNavigationKey> navigation = NavigationKeyOf(key);
     if (!navigation || !Image) return false;
+    // Alt+Left and Alt+Right are Back and Forward; they step no byte.
+    const bool sideways =
+        *navigation == TNavigationKey::Left || *navigation == TNavigationKey::Right;
+    if (sideways && (shift & ssAlt) != 0) return false;
     const std::uint32_t multiplier =
         KeyMultiplier((shift & ssShift) != 0, (shift & ssCtrl) != 0, (shift & ssAlt) != 0);
     CurrentAddress = KeyAddress(*navigation, multiplier, CurrentAddress, Image->LowAddress,
@@ -442,9 +457,10 @@ bool TFormDis::FormKeyDown(int key, TShiftState shift) {
     return true;
 }
 
-void TFormDis::FormMouseMove(TShiftState /*shift*/, int x, int y) {
+void TFormDis::FormMouseMove(TShiftState shift, int x, int y) {
     const int viewX = x - ViewLeft;
     const int viewY = y - ViewTop;
+    if (Selecting && (shift & ssLeft) != 0) SelectTo(viewY);
     bool changed = Hover.has_value();
     Hover.reset();
     const std::int32_t index = LastHotSpotAt(HotSpots, HotSpotCount, viewX, viewY);
@@ -457,18 +473,21 @@ void TFormDis::FormMouseMove(TShiftState /*shift*/, int x, int y) {
 
 void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int x, int y) {
     Hover.reset();
+    // The mouse's side buttons only go back and forward.
+    if (button == Qt::BackButton) return Back1Click();
+    if (button == Qt::ForwardButton) return Forward1Click();
     if (button != Qt::LeftButton || !Image) return;
     const std::int32_t index = FirstHotSpotAt(HotSpots, HotSpotCount, x - ViewLeft, y - ViewTop);
-    if (index < 0) return;
-    const std::uint32_t target = HotSpots[static_cast<std::size_t>(index)].TargetAddress;
-    if (Image->OutOfRange(target)) {
-        Beep();
+    if (index < 0) {
+        // Off any link the press begins a selection, and ends the one before.
+        BeginSelection(y - ViewTop);
         return;
     }
-    CurrentAddress = target;
-    ClampAddress();
-    SyncScrollBar();
-    FormPaint();
+    GoTo(HotSpots[static_cast<std::size_t>(index)].TargetAddress);
+}
+
+void TFormDis::FormMouseUp(Qt::MouseButton button, TShiftState /*shift*/, int /*x*/, int /*y*/) {
+    if (button == Qt::LeftButton) Selecting = false;
 }
 
 void TFormDis::FormMouseLeave() {
@@ -528,10 +547,7 @@ void TFormDis::ButtonGotoClick() {
     if (!Image) return;
     const TAddressEntry entry = EnterAddress(this, CurrentAddress, *Image);
     if (entry.Result == TAddressEntry::OutOfRange) return;
-    if (entry.Result == TAddressEntry::Entered) {
-        CurrentAddress = entry.Address;
-        FormPaint();
-    }
+    if (entry.Result == TAddressEntry::Entered) return GoTo(entry.Address);
     SyncScrollBar();
 }
 

@@ -4,9 +4,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <string>
 
@@ -56,6 +58,7 @@ constexpr TColor CursorColor = clBlue;
 constexpr TColor PendingColor = clRed;
 constexpr TColor HighlightColor = clGray;
 constexpr TColor ModifiedColor = clYellow;
+constexpr TColor RangeColor = clSkyBlue;
 constexpr TColor PrintableColor = clRed;
 constexpr TColor FrameColor = clWhite;
 
@@ -86,19 +89,35 @@ TFormHexEdit::TFormHexEdit(QWidget* owner)
     setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
     move(DesignLeft, DesignTop);
-    resize(DesignOuterWidth - FrameWidthAllowance, DesignOuterHeight - FrameHeightAllowance);
     setFocusPolicy(Qt::StrongFocus);
+    CreateMenuBar();
     CreateControls();
+    CreateGoMenu();
+    // The client area of the design below the menu bar: the window grows by the bar's
+    // height, so the whole grid stays in view.
+    resize(DesignOuterWidth - FrameWidthAllowance,
+           DesignOuterHeight - FrameHeightAllowance + MenuBar->sizeHint().height());
+}
+
+void TFormHexEdit::CreateMenuBar() {
+    MenuBar = new QMenuBar(this);
+    Client = new QWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MenuBar);
+    layout->addWidget(Client);
 }
 
 void TFormHexEdit::CreateControls() {
     // Below every control: the view is drawn here and the controls sit on top of it.
-    Surface = new TPaintSurface(this);
-    Surface->setGeometry(0, 0, width(), height());
+    Surface = new TPaintSurface(Client);
+    Surface->setGeometry(0, 0, DesignOuterWidth - FrameWidthAllowance,
+                         DesignOuterHeight - FrameHeightAllowance);
     Surface->setAttribute(Qt::WA_TransparentForMouseEvents);
     WireSignal(Surface, &TPaintSurface::PaintRequested, this, &TFormHexEdit::FormPaint);
 
-    GroupBox1 = MakeGroupBox(this, {6, 4, 355, 61});
+    GroupBox1 = MakeGroupBox(Client, {6, 4, 355, 61});
     ButtonGoto = MakeButton(GroupBox1, {8, 16, 97, 33}, "Enter Address");
     ButtonSave = MakeButton(GroupBox1, {128, 16, 97, 33}, "Save Changes");
     ButtonSave->setVisible(false);
@@ -107,19 +126,19 @@ void TFormHexEdit::CreateControls() {
     WireSignal(ButtonSave, &QPushButton::clicked, this, &TFormHexEdit::ButtonSaveClick);
     WireSignal(ButtonReRead, &QPushButton::clicked, this, &TFormHexEdit::ButtonReReadClick);
 
-    GroupBox2 = MakeGroupBox(this, {358, 4, 99, 61});
+    GroupBox2 = MakeGroupBox(Client, {358, 4, 99, 61});
     Label1 = MakeCaptionLabel(GroupBox2, {8, 16, 78, 13},
                               "Current Address:", Qt::AlignLeft | Qt::AlignTop);
     LabelCurrent = MakeValueLabel(GroupBox2, {8, 32, 72, 18}, "00000000");
 
-    GroupBox3 = MakeGroupBox(this, {454, 4, 112, 61});
+    GroupBox3 = MakeGroupBox(Client, {454, 4, 112, 61});
     Label2 = MakeCaptionLabel(GroupBox3, {8, 16, 97, 13},
                               "Current Value:", Qt::AlignHCenter | Qt::AlignTop);
     LabelCurrentHex = MakeValueLabel(GroupBox3, {8, 32, 27, 18}, "$00");
     LabelCurrentDec = MakeValueLabel(GroupBox3, {48, 32, 27, 18}, "000");
     LabelCurrentAsc = MakeValueLabel(GroupBox3, {88, 32, 9, 18}, "A");
 
-    ScrollBar1 = new TScrollBar(this);
+    ScrollBar1 = new TScrollBar(Client);
     ScrollBar1->setGeometry(ScrollBarLeft, ScrollBarTop, ScrollBarWidth, ScrollBarHeight);
     ScrollBar1->setRange(0, ScrollMax);
     ScrollBar1->setSingleStep(1);
@@ -135,8 +154,11 @@ void TFormHexEdit::CreateControls() {
 
     WireEvent(this, QEvent::Show, this, &TFormHexEdit::WindowShow);
     WireEvent(this, QEvent::KeyPress, this, &TFormHexEdit::WindowKeyPress);
-    WireEvent(this, QEvent::MouseButtonRelease, this, &TFormHexEdit::WindowMouseRelease);
-    WireEvent(this, QEvent::MouseButtonDblClick, this, &TFormHexEdit::WindowMouseDoubleClick);
+    // The grid's clicks in client coordinates; the wheel, wherever it turns, reaches the
+    // window.
+    WireEvent(Client, QEvent::MouseButtonPress, this, &TFormHexEdit::ClientMousePress);
+    WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormHexEdit::ClientMouseRelease);
+    WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormHexEdit::ClientMouseDoubleClick);
     WireEvent(this, QEvent::Wheel, this, &TFormHexEdit::WindowWheel);
     Timer1->start();
 }
@@ -200,8 +222,10 @@ void TFormHexEdit::DrawByte(TCanvas& canvas, TColor face, std::uint32_t address,
                             bool cursor) {
     const std::uint8_t value = Image->ReadByte(address);
     if (Image->Failed) ReadFailed = true;
-    // Yellow marks a modified byte only where the background would be button face.
-    const TColor plain = Image->IsModified(address) ? ModifiedColor : face;
+    // Yellow marks a modified byte only where the background would be button face; a
+    // range of bytes Shift+click made shows over both.
+    const TColor plain =
+        InRange(address) ? RangeColor : (Image->IsModified(address) ? ModifiedColor : face);
     const THexDigits hex(value, 2);
     const char pending[2] = {Cursor.PendingDigit, '?'};
     const char character = static_cast<char>(value);
@@ -288,8 +312,26 @@ void TFormHexEdit::FormKeyPress(char& key) {
     FormPaint();
 }
 
-void TFormHexEdit::FormMouseUp(int x, int y) {
-    if (Cursor.MouseUp(x, y)) FormPaint();
+void TFormHexEdit::FormMouseDown(Qt::MouseButton button) {
+    // The mouse's side buttons only go back and forward.
+    if (button == Qt::BackButton) Back1Click();
+    if (button == Qt::ForwardButton) Forward1Click();
+}
+
+void TFormHexEdit::FormMouseUp(Qt::MouseButton button, TShiftState shift, int x, int y) {
+    if (button == Qt::BackButton || button == Qt::ForwardButton) return;
+    const std::uint32_t before = Cursor.CurrentAddress;
+    const std::optional<std::uint32_t> anchor =
+        RangeAnchor && before == RangeEnd ? RangeAnchor : std::nullopt;
+    if (!Cursor.MouseUp(x, y)) return;
+    RangeAnchor.reset();
+    if ((shift & ssShift) != 0 && Image) {
+        // The range runs from where the cursor stood before the first Shift+click.
+        Cursor.Place(Image->LowAddress, Image->HighAddress);
+        RangeAnchor = anchor.value_or(before);
+        RangeEnd = Cursor.CurrentAddress;
+    }
+    FormPaint();
 }
 
 void TFormHexEdit::FormMouseWheel(int notchesDown) {
@@ -307,8 +349,7 @@ void TFormHexEdit::ButtonGotoClick() {
     if (!Image) return;
     const TAddressEntry entry = EnterAddress(this, Cursor.CurrentAddress, *Image);
     if (entry.Result != TAddressEntry::Entered) return;
-    Cursor.CurrentAddress = entry.Address;
-    FormPaint();
+    GoTo(entry.Address);
 }
 
 void TFormHexEdit::ButtonSaveClick() {
@@ -346,21 +387,30 @@ void TFormHexEdit::WindowShow(QShowEvent& /*event*/) {
 }
 
 bool TFormHexEdit::WindowKeyPress(QKeyEvent& event) {
-    FormKeyDown(VirtualKeyCode(event));
-    // With Alt held a key is a menu shortcut, not a character typed.
-    if (event.modifiers() & Qt::AltModifier) return true;
+    const int virtualKey = VirtualKeyCode(event);
+    const bool alt = (event.modifiers() & Qt::AltModifier) != 0;
+    // Alt+Left and Alt+Right are Back and Forward; they move no cursor.
+    if (!alt || (virtualKey != VK_LEFT && virtualKey != VK_RIGHT)) FormKeyDown(virtualKey);
+    // With Alt held a key is a menu shortcut, and with Ctrl held a command's: neither types
+    // a character.
+    if (alt || (event.modifiers() & Qt::ControlModifier)) return true;
     char key = KeyPressCharacter(event);
     if (key != 0) FormKeyPress(key);
     return true;
 }
 
-bool TFormHexEdit::WindowMouseRelease(QMouseEvent& event) {
+bool TFormHexEdit::ClientMousePress(QMouseEvent& event) {
+    FormMouseDown(event.button());
+    return event.button() == Qt::BackButton || event.button() == Qt::ForwardButton;
+}
+
+bool TFormHexEdit::ClientMouseRelease(QMouseEvent& event) {
     const QPoint point = event.position().toPoint();
-    FormMouseUp(point.x(), point.y());
+    FormMouseUp(event.button(), ShiftStateOf(event.modifiers()), point.x(), point.y());
     return true;
 }
 
-bool TFormHexEdit::WindowMouseDoubleClick(QMouseEvent& event) {
+bool TFormHexEdit::ClientMouseDoubleClick(QMouseEvent& event) {
     if (event.button() == Qt::LeftButton) FormDblClick();
     return true;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The hex editor window: 384 bytes of an image at a time, as hexadecimal and as
-// characters, typed over in either column. Edits go to the image in memory only.
+// characters, typed over in either column. Edits go to the image in memory only. A menu
+// bar lies above the client area; its Go menu (FormHEdGo.cpp) goes back and forward over
+// the places jumped to and finds bytes, text and instructions, and Ctrl+C copies bytes.
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +16,15 @@
 #include "gui/Wheel.h"
 #include "hexedit/model/HexGrid.h"
 #include "image/Access.h"
+#include "keys/KeyCodes.h"
+#include "navigation/History.h"
+#include "search/FindState.h"
+#include "search/Search.h"
 
+class QAction;
 class QGroupBox;
+class QMenu;
+class QMenuBar;
 class QKeyEvent;
 class QMouseEvent;
 class QShowEvent;
@@ -42,7 +52,27 @@ public:
     bool ReadFailed = false;
     // CurrentAddress, TopAddress, PendingDigit and HexColumn.
     hexgrid::THexCursor Cursor;
+    // The places jumped from, for Back and Forward.
+    THistory History;
+    // The pattern last searched for and where the next search starts.
+    TFindState Finding;
+    // Where a range of bytes begun by Shift+click starts; the range runs to RangeEnd, where
+    // the last Shift+click put the cursor, and holds only while the cursor stays there.
+    std::optional<std::uint32_t> RangeAnchor;
+    std::uint32_t RangeEnd = 0;
 
+    // The menu bar, and below it the client area the grid and every control lie in, laid
+    // out as the window always was.
+    QMenuBar* MenuBar;
+    QWidget* Client;
+    QMenu* Go1;
+    QAction* Back1;
+    QAction* Forward1;
+    QAction* Find1;
+    QAction* FindNext1;
+    QAction* FindPrevious1;
+    // In no menu; the window holds it for its shortcut, Ctrl+C.
+    QAction* Copy1;
     QGroupBox* GroupBox1;
     QPushButton* ButtonGoto;
     QPushButton* ButtonSave;
@@ -64,7 +94,8 @@ public:
     void FormShow();
     void FormKeyDown(int key);
     void FormKeyPress(char& key);
-    void FormMouseUp(int x, int y);
+    void FormMouseDown(Qt::MouseButton button);
+    void FormMouseUp(Qt::MouseButton button, TShiftState shift, int x, int y);
     // Whole notches of the wheel, counted down the view.
     void FormMouseWheel(int notchesDown);
     void FormDblClick();
@@ -73,17 +104,39 @@ public:
     void ButtonReReadClick();
     void ScrollBar1Scroll(TScrollCode code, int& position);
     void Timer1Timer();
+    void Back1Click();
+    void Forward1Click();
+    void Find1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
+    void Copy1Click();
+
+    // Moves the cursor to the address as a jump, the place it leaves recorded for Back.
+    void GoTo(std::uint32_t address);
+    // The bytes of the range, or the byte under the cursor where there is none, as
+    // hexadecimal digits with a space between bytes: what Copy puts on the clipboard.
+    std::string CopiedText() const;
+    // Whether the address lies in the range of bytes Shift+click made.
+    bool InRange(std::uint32_t address) const;
 
 protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The menu bar and the client area below it; the menus are added to the bar after.
+    void CreateMenuBar();
     void CreateControls();
+    void CreateGoMenu();
+    void UpdateGoMenu();
+    // Searches for the pattern last asked for; "Not found." when nothing matches.
+    void FindFrom(TSearchDirection direction);
+    void ShowPlace(std::uint32_t address);
     // The toolkit's events, turned into the handlers' arguments.
     void WindowShow(QShowEvent& event);
     bool WindowKeyPress(QKeyEvent& event);
-    bool WindowMouseRelease(QMouseEvent& event);
-    bool WindowMouseDoubleClick(QMouseEvent& event);
+    bool ClientMousePress(QMouseEvent& event);
+    bool ClientMouseRelease(QMouseEvent& event);
+    bool ClientMouseDoubleClick(QMouseEvent& event);
     bool WindowWheel(QWheelEvent& event);
     // Where the cursor was drawn; -1 until found.
     struct TCursorCell {

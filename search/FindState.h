@@ -7,14 +7,23 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "search/SearchPattern.h"
 
 namespace kelpo {
 
+// What the find dialog showed last, so that it opens with it again.
+struct TFindChoice {
+    TSearchKind Kind = TSearchKind::Bytes;
+    std::string Text; // Latin-1, one character a byte
+    bool IgnoreCase = false;
+};
+
 class TFindState {
 public:
     std::optional<TSearchPattern> Pattern;
+    TFindChoice Choice;
 
     // A new pattern to search for; hits of the old one no longer count.
     void Start(TSearchPattern pattern);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hextext/HexText.h"
+#include "image/EditAction.h"
 
 namespace kelpo::hexgrid {
 
@@ -95,6 +96,16 @@ std::uint32_t ScrollAddress(int position, std::uint32_t low, std::uint32_t high)
     return address & ~(RowBytes - 1);
 }
 
+namespace {
+
+// A typed byte is an edit of its own, so it changes the image's edit revision, which tells
+// every window that the bytes changed.
+void WriteTyped(TAccess& image, std::uint32_t address, std::uint8_t value) {
+    EditBytes(image, address, std::span<const std::uint8_t>(&value, 1));
+}
+
+} // namespace
+
 bool IsHexKey(char& key) {
     if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F');
@@ -123,9 +134,9 @@ TTyping THexCursor::KeyPress(char& key, TAccess& image) {
             PendingDigit = key;
             return TTyping::Moved;
         }
-        image.WriteByte(CurrentAddress, HexByteValue(std::string{PendingDigit, key}));
+        WriteTyped(image, CurrentAddress, HexByteValue(std::string{PendingDigit, key}));
     } else {
-        image.WriteByte(CurrentAddress, static_cast<std::uint8_t>(key));
+        WriteTyped(image, CurrentAddress, static_cast<std::uint8_t>(key));
     }
     CurrentAddress = StepOn(CurrentAddress, 1, inside);
     PendingDigit = NoPendingDigit;
