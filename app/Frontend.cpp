@@ -1,16 +1,21 @@
 #include "app/Frontend.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QMenuBar>
+#include <algorithm>
+#include <vector>
 
 #include "app/FormAbt.h"
 #include "disview/FormDisAss.h"
+#include "elfimage/AcElf.h"
 #include "gui/Canvas.h"
 #include "gui/Controls.h"
 #include "gui/Wiring.h"
 #include "hexedit/FormHEd.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "image/AcRamDump.h"
 #include "runtime/Messages.h"
 
 namespace kelpo {
@@ -55,9 +60,20 @@ TFormFrontEnd::TFormFrontEnd(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
 }
 
-void TFormFrontEnd::CreateControls() {
+void TFormFrontEnd::CreateMenus() {
+    File2 = menuBar()->addMenu(QStringLiteral("&File"));
+    LoadRamDump1 = File2->addAction(QStringLiteral("Load &RAM Dump"));
+    LoadElf1 = File2->addAction(QStringLiteral("Load &ELF"));
     File1 = menuBar()->addMenu(QStringLiteral("&Help"));
     About1 = File1->addAction(QStringLiteral("&About"));
+    WireSignal(LoadRamDump1, &QAction::triggered, this, &TFormFrontEnd::LoadRamDump1Click);
+    WireSignal(LoadElf1, &QAction::triggered, this, &TFormFrontEnd::LoadElf1Click);
+    WireSignal(About1, &QAction::triggered, this, &TFormFrontEnd::About1Click);
+    WireEvent(this, QEvent::Close, this, &TFormFrontEnd::WindowClose);
+}
+
+void TFormFrontEnd::CreateControls() {
+    CreateMenus();
 
     auto* client = new QWidget(this);
     client->setFixedSize(FormBounds.width() - FrameWidthAllowance,
@@ -100,7 +116,6 @@ void TFormFrontEnd::CreateControls() {
                &TFormFrontEnd::ButtonLoadFilePSEClick);
     WireSignal(ButtonDisAss, &QPushButton::clicked, this, &TFormFrontEnd::ButtonDisAssClick);
     WireSignal(ButtonHexEdit, &QPushButton::clicked, this, &TFormFrontEnd::ButtonHexEditClick);
-    WireSignal(About1, &QAction::triggered, this, &TFormFrontEnd::About1Click);
 
     move(FormBounds.topLeft());
     resize(client->width(), client->height() + menuBar()->sizeHint().height());
@@ -112,7 +127,7 @@ void TFormFrontEnd::CreateControls() {
 // and with it the caption.
 template <class TImageKind> void TFormFrontEnd::LoadSelectedFile() {
     const std::string name = FileListBox1->FileName();
-    if (name.empty()) return;
+    if (name.empty() || !MayReplaceCurrentImage()) return;
     auto image = std::make_shared<TImageKind>();
     image->LoadFromFile(name);
     CurrentFileName = image->Failed ? std::string() : name;
@@ -133,12 +148,21 @@ void TFormFrontEnd::ButtonLoadFilePSEClick() {
     LoadSelectedFile<TAcFilePSE>();
 }
 
+void TFormFrontEnd::LoadRamDump1Click() {
+    LoadSelectedFile<TAcRamDump>();
+}
+
+void TFormFrontEnd::LoadElf1Click() {
+    LoadSelectedFile<TAcElf>();
+}
+
 void TFormFrontEnd::ButtonDisAssClick() {
     if (!CurrentImage) return;
     // Owned by this window; closing it only hides it.
     auto* window = new TFormDis(this);
     window->Image = CurrentImage;
     window->FileName = CurrentFileName;
+    WireNotice(window->OnCloseQuery, this, &TFormFrontEnd::ImageWindowCloseQuery);
     window->show();
 }
 
@@ -147,6 +171,7 @@ void TFormFrontEnd::ButtonHexEditClick() {
     auto* form = new TFormHexEdit(this);
     form->Image = CurrentImage;
     form->FileName = CurrentFileName;
+    WireNotice(form->OnCloseQuery, this, &TFormFrontEnd::ImageWindowCloseQuery);
     form->show();
     // Checked once; a later failure closes the window by its own timer.
     if (form->ReadFailed) ShowMessage("Failed To Read");
@@ -155,6 +180,62 @@ void TFormFrontEnd::ButtonHexEditClick() {
 void TFormFrontEnd::About1Click() {
     TFormAbout about;
     about.exec();
+}
+
+// Unsaved work
+
+bool TFormFrontEnd::WindowClose(QCloseEvent& event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose) return false;
+    event.ignore();
+    return true;
+}
+
+TFormFrontEnd::TShownImage TFormFrontEnd::ShownBy(QObject* window) {
+    const auto* widget = qobject_cast<QWidget*>(window);
+    if (!widget || !widget->isVisible()) return {};
+    if (const auto* dis = qobject_cast<TFormDis*>(window)) return {dis->Image, dis->FileName};
+    if (const auto* hex = qobject_cast<TFormHexEdit*>(window)) return {hex->Image, hex->FileName};
+    return {};
+}
+
+bool TFormFrontEnd::ShownElsewhere(const std::shared_ptr<TAccess>& image,
+                                   const QObject* except) const {
+    for (QObject* child : children())
+        if (child != except && ShownBy(child).Image == image) return true;
+    return false;
+}
+
+bool TFormFrontEnd::MayReplaceCurrentImage() {
+    if (!CurrentImage || ShownElsewhere(CurrentImage, nullptr)) return true;
+    return UnsavedWork.MayDrop(this, *CurrentImage, CurrentFileName);
+}
+
+void TFormFrontEnd::FormCloseQuery(bool& canClose) {
+    // The current image first, then each image only windows still show, once each.
+    std::vector<TShownImage> dropped;
+    if (CurrentImage) dropped.push_back({CurrentImage, CurrentFileName});
+    for (QObject* child : children()) {
+        TShownImage shown = ShownBy(child);
+        if (!shown.Image) continue;
+        const bool known = std::any_of(dropped.begin(), dropped.end(), [&](const TShownImage& d) {
+            return d.Image == shown.Image;
+        });
+        if (!known) dropped.push_back(std::move(shown));
+    }
+    for (const TShownImage& shown : dropped) {
+        if (!UnsavedWork.MayDrop(this, *shown.Image, shown.FileName)) {
+            canClose = false;
+            return;
+        }
+    }
+}
+
+void TFormFrontEnd::ImageWindowCloseQuery(QWidget* sender, bool& canClose) {
+    const TShownImage shown = ShownBy(sender);
+    if (!shown.Image || shown.Image == CurrentImage || ShownElsewhere(shown.Image, sender)) return;
+    canClose = UnsavedWork.MayDrop(sender, *shown.Image, shown.FileName);
 }
 
 } // namespace kelpo

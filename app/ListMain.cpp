@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "elfimage/AcElf.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "image/AcRamDump.h"
@@ -32,7 +33,7 @@ constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
 constexpr const char* UsageLine =
-    "Usage: kelpo-list [--raw | --psx | --ram] [--align N] [-M LIST]\n"
+    "Usage: kelpo-list [--raw | --psx | --ram | --elf] [--align N] [-M LIST]\n"
     "                  [--symbols FILE]... [-o OUT] FILE\n";
 
 constexpr const char* HelpText =
@@ -49,9 +50,14 @@ constexpr const char* HelpText =
     "              header values as symbols\n"
     "  --ram       load FILE as a RAM dump at 0x80000000: exactly 2,097,152 bytes (a\n"
     "              console's main memory) or 8,388,608 (a development console's)\n"
+    "  --elf       load FILE as a 32-bit little-endian MIPS ELF executable: its loadable\n"
+    "              segments at their addresses (at most 8 MiB from the lowest to the end\n"
+    "              of the highest; gaps read 0), the entry point named pc0 and the names\n"
+    "              of its symbol table\n"
     "              Without any of them, a file that begins with the bytes \"PS-X EXE\"\n"
-    "              loads as a PS-X EXE, any other file of exactly 2,097,152 or 8,388,608\n"
-    "              bytes as a RAM dump, and the rest as raw bytes.\n"
+    "              loads as a PS-X EXE, one that begins with 7F \"ELF\" as an ELF file,\n"
+    "              any other file of exactly 2,097,152 or 8,388,608 bytes as a RAM dump,\n"
+    "              and the rest as raw bytes.\n"
     "  --align N   start N bytes (0, 1, 2 or 3) past the lowest address, as a window\n"
     "              whose current address has that offset modulo 4 does; default 0\n"
     "  -M LIST     decode for the PlayStation, as the options in LIST say, separated by\n"
@@ -80,15 +86,16 @@ constexpr const char* HelpText =
     "\n"
     "Raw files and PS-X EXEs of up to 2,000,000 bytes can be loaded. Problems go to\n"
     "standard error in the program's own words, for example \"File Too Large.\",\n"
-    "\"Cant open file\", \"File not found\", \"File access denied\" or \"Disk full\".\n"
+    "\"Cant open file\", \"File not found\", \"File access denied\" or \"Disk full\";\n"
+    "an ELF file that cannot be loaded says why (\"Cant load ELF file: ...\").\n"
     "\n"
     "Exit status: 0 when the listing was written, 1 when the file or a symbol file could\n"
     "not be loaded or the listing could not be written (what was written stays), 2 for\n"
     "bad arguments.\n";
 
-enum class TImageKind { Detect, Raw, Psx, Ram };
+enum class TImageKind { Detect, Raw, Psx, Ram, Elf };
 
-constexpr const char* KindOptions[] = {"", "--raw", "--psx", "--ram"};
+constexpr const char* KindOptions[] = {"", "--raw", "--psx", "--ram", "--elf"};
 
 struct TListOptions {
     TImageKind Kind = TImageKind::Detect;
@@ -151,6 +158,8 @@ TListOptions ParseArguments(int argc, char** argv) {
                 setKind(TImageKind::Psx);
             else if (argument == "--ram")
                 setKind(TImageKind::Ram);
+            else if (argument == "--elf")
+                setKind(TImageKind::Elf);
             else if (argument == "--align")
                 options.Alignment = ParseAlignment(value(index, argument));
             else if (argument == "--symbols") {
@@ -176,7 +185,6 @@ TListOptions ParseArguments(int argc, char** argv) {
     return options;
 }
 
-// Until an ELF kind exists, an ELF file is listed as raw bytes.
 TImageKind DetectKind(const std::string& name) {
     switch (DetectFileKind(name)) {
     case TFileKind::PsxExe:
@@ -184,6 +192,7 @@ TImageKind DetectKind(const std::string& name) {
     case TFileKind::RamDump:
         return TImageKind::Ram;
     case TFileKind::Elf:
+        return TImageKind::Elf;
     case TFileKind::Raw:
         break;
     }
@@ -209,6 +218,7 @@ std::unique_ptr<TAccess> LoadImage(const TListOptions& options) {
     std::unique_ptr<TAccess> image =
         kind == TImageKind::Psx   ? LoadKind<TAcFilePSE>(options.InputName)
         : kind == TImageKind::Ram ? LoadKind<TAcRamDump>(options.InputName)
+        : kind == TImageKind::Elf ? LoadKind<TAcElf>(options.InputName)
                                   : LoadKind<TAcFile>(options.InputName);
     if (messageShown || image->Failed) return nullptr;
     return image;

@@ -1,5 +1,6 @@
 #include "disview/FormDisAss.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,8 +23,12 @@
 #include "gui/ErrorReport.h"
 #include "gui/GlyphCells.h"
 #include "gui/PaintSurface.h"
+#include "gui/SaveDialog.h"
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
+#include "image/EditAction.h"
+#include "keep/EditMenus.h"
+#include "keep/ImageFiles.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -126,22 +131,7 @@ TFormDis::TFormDis(QWidget* owner)
 TFormDis::~TFormDis() = default;
 
 void TFormDis::CreateControls() {
-    File1 = menuBar()->addMenu(QStringLiteral("&File"));
-    SaveAssembly1 = File1->addAction(QStringLiteral("Save Assem&bly"));
-    WireSignal(SaveAssembly1, &QAction::triggered, this, &TFormDis::SaveAssembly1Click);
-
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilters(
-        {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
-    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
-    // An existing file is overwritten without a question; the folder must exist, which
-    // SaveAssembly1Click checks, showing the dialog again for a folder that is not there.
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
-    SaveDialog1->setOption(QFileDialog::ReadOnly, false);
-    // The dialog of the toolkit itself, which tests can answer like any modal widget.
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+    CreateMenus();
 
     Client = new QWidget(this);
     Client->setFocusPolicy(Qt::StrongFocus);
@@ -203,6 +193,37 @@ void TFormDis::CreateControls() {
     WireSignal(Shape1, &TPaintSurface::PaintRequested, this, &TFormDis::Shape1Paint);
 }
 
+void TFormDis::CreateMenus() {
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    SaveAssembly1 = File1->addAction(QStringLiteral("Save Assem&bly"));
+    SaveImageAs1 = AddSaveImageAsItem(File1);
+    ExportEdits1 = AddExportEditsItem(File1);
+    WireSignal(SaveAssembly1, &QAction::triggered, this, &TFormDis::SaveAssembly1Click);
+    WireSignal(SaveImageAs1, &QAction::triggered, this, &TFormDis::SaveImageAs1Click);
+    WireSignal(ExportEdits1, &QAction::triggered, this, &TFormDis::ExportEdits1Click);
+
+    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Undo1 = AddUndoItem(Edit1);
+    Redo1 = AddRedoItem(Edit1);
+    Edit1->addSeparator();
+    ReplaceWithNop1 = Edit1->addAction(QStringLiteral("Replace with &NOP"));
+    RestoreOriginal1 = Edit1->addAction(QStringLiteral("Restore &Original"));
+    WireSignal(Edit1, &QMenu::aboutToShow, this, &TFormDis::Edit1Popup);
+    WireSignal(Undo1, &QAction::triggered, this, &TFormDis::Undo1Click);
+    WireSignal(Redo1, &QAction::triggered, this, &TFormDis::Redo1Click);
+    WireSignal(ReplaceWithNop1, &QAction::triggered, this, &TFormDis::ReplaceWithNop1Click);
+    WireSignal(RestoreOriginal1, &QAction::triggered, this, &TFormDis::RestoreOriginal1Click);
+    WireEvent(this, QEvent::WindowActivate, this, &TFormDis::WindowActivate);
+    WireEvent(this, QEvent::Close, this, &TFormDis::WindowClose);
+    UpdateEditItems();
+
+    SaveDialog1 = MakeSaveDialog(
+        this, {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+    // An existing file is overwritten without a question; the folder must exist, which
+    // SaveAssembly1Click checks, showing the dialog again for a folder that is not there.
+}
+
 QImage& TFormDis::ViewBitmap() {
     return Shape1->Image();
 }
@@ -212,6 +233,7 @@ QImage& TFormDis::ViewBitmap() {
 void TFormDis::FormPaint() {
     DrawView();
     UpdateLabels();
+    UpdateEditItems();
 }
 
 void TFormDis::DrawView() {
@@ -342,6 +364,10 @@ void TFormDis::UpdateLabels() {
     }
 }
 
+void TFormDis::UpdateEditItems() {
+    EnableUndoItems(Undo1, Redo1, Image.get());
+}
+
 // Moving the view
 
 void TFormDis::ClampAddress() {
@@ -401,6 +427,18 @@ void TFormDis::ClientMouseRelease(QMouseEvent& event) {
 
 void TFormDis::ClientLeave(QEvent& /*event*/) {
     FormMouseLeave();
+}
+
+void TFormDis::WindowActivate(QEvent& /*event*/) {
+    FormActivate();
+}
+
+bool TFormDis::WindowClose(QCloseEvent& event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose) return false;
+    event.ignore();
+    return true;
 }
 
 bool TFormDis::ClientWheel(QWheelEvent& event) {
@@ -562,6 +600,52 @@ void TFormDis::ButtonReReadClick() {
     Client->setFocus();
     if (Image) Image->Load();
     FormPaint();
+}
+
+// Keeping and taking back edits
+
+void TFormDis::SaveImageAs1Click() {
+    Client->setFocus();
+    if (Image) SaveImageAsChosenFile(this, *Image, FileName);
+}
+
+void TFormDis::ExportEdits1Click() {
+    Client->setFocus();
+    if (Image) ExportEditsToChosenFile(this, *Image, FileName);
+}
+
+void TFormDis::Edit1Popup() {
+    UpdateEditItems();
+}
+
+void TFormDis::Undo1Click() {
+    if (Image && Image->Undo()) FormPaint();
+}
+
+void TFormDis::Redo1Click() {
+    if (Image && Image->Redo()) FormPaint();
+}
+
+void TFormDis::ReplaceWithNop1Click() {
+    if (!Image) return;
+    constexpr std::uint8_t Nop[] = {0, 0, 0, 0};
+    EditBytes(*Image, CurrentAddress, Nop);
+    FormPaint();
+}
+
+void TFormDis::RestoreOriginal1Click() {
+    if (!Image) return;
+    RestoreOriginal(*Image, CurrentAddress, 4);
+    FormPaint();
+}
+
+void TFormDis::FormActivate() {
+    // Another window over the image may have changed its history meanwhile.
+    UpdateEditItems();
+}
+
+void TFormDis::FormCloseQuery(bool& canClose) {
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
 }
 
 } // namespace kelpo

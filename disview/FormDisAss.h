@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "xrefs/XrefIndex.h"
 
 class QAction;
+class QCloseEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QResizeEvent;
@@ -55,6 +57,9 @@ public:
     std::shared_ptr<TAccess> Image;
     // The file the image was loaded from, set with Image; its name follows the caption.
     std::string FileName;
+    // Asked before the window closes; clearing canClose keeps it open. The creator sets it
+    // to ask about unsaved work when this is the last window over a replaced image.
+    std::function<void(QWidget* sender, bool& canClose)> OnCloseQuery;
 
     // Controls. Client is the client area below the menu bar; the others lie in it.
     QWidget* Client;
@@ -73,6 +78,13 @@ public:
     TPaintSurface* Shape1;
     QMenu* File1;
     QAction* SaveAssembly1;
+    QAction* SaveImageAs1;
+    QAction* ExportEdits1;
+    QMenu* Edit1;
+    QAction* Undo1;
+    QAction* Redo1;
+    QAction* ReplaceWithNop1;
+    QAction* RestoreOriginal1;
     QFileDialog* SaveDialog1;
     QMenu* Go1;
     QAction* Back1;
@@ -81,7 +93,6 @@ public:
     QAction* FindNext1;
     QAction* FindPrevious1;
     QAction* ReferencesToHere1;
-    // In no menu; the window holds it for its shortcut, Ctrl+C.
     QAction* Copy1;
 
     // The places jumped from, for Back and Forward.
@@ -135,6 +146,18 @@ public:
     void ButtonSymbolTableClick();
     void ButtonReReadClick();
     void SaveAssembly1Click();
+    void SaveImageAs1Click();
+    void ExportEdits1Click();
+    // The Edit menu is about to show.
+    void Edit1Popup();
+    void Undo1Click();
+    void Redo1Click();
+    // 00000000 over the current line's word, as one action.
+    void ReplaceWithNop1Click();
+    // The file's bytes back over the current line's word, their modified flags cleared.
+    void RestoreOriginal1Click();
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
     void Back1Click();
     void Forward1Click();
     void Find1Click();
@@ -155,6 +178,7 @@ public:
 
 private:
     void CreateControls();
+    void CreateMenus();
     void CreateGoMenu();
     void UpdateGoMenu();
     // Searches for the pattern last asked for; "Not found." when nothing matches.
@@ -168,6 +192,8 @@ private:
     void SelectTo(int viewY);
     // The toolkit's events, turned into the handlers' arguments.
     void WindowShow(QShowEvent& event);
+    void WindowActivate(QEvent& event);
+    bool WindowClose(QCloseEvent& event);
     void ClientResize(QResizeEvent& event);
     bool ClientKeyPress(QKeyEvent& event);
     void ClientMouseMove(QMouseEvent& event);
@@ -187,6 +213,8 @@ private:
     int TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view text, unsigned style);
     void AddHotSpot(const disview::TBounds& bounds, std::uint32_t target);
     void UpdateLabels();
+    // Undo and Redo greyed by the image's history, which windows share.
+    void UpdateEditItems();
     void ClampAddress();
     void SyncScrollBar();
     void ScrollFromBar();

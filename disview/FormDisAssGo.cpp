@@ -29,6 +29,10 @@ QAction* AddAction(QMenu* menu, const char* caption, const QKeySequence& keys) {
 } // namespace
 
 void TFormDis::CreateGoMenu() {
+    // Copy joins the Edit menu, after the edits.
+    Edit1->addSeparator();
+    Copy1 = AddAction(Edit1, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+
     Go1 = menuBar()->addMenu(QStringLiteral("&Go"));
     Back1 = AddAction(Go1, "&Back", QKeySequence(Qt::ALT | Qt::Key_Left));
     Forward1 = AddAction(Go1, "&Forward", QKeySequence(Qt::ALT | Qt::Key_Right));
@@ -38,9 +42,6 @@ void TFormDis::CreateGoMenu() {
     FindPrevious1 = AddAction(Go1, "Find &Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3));
     Go1->addSeparator();
     ReferencesToHere1 = AddAction(Go1, "&References to Here", QKeySequence(Qt::Key_X));
-    Copy1 = new QAction(QStringLiteral("&Copy"), this);
-    Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    addAction(Copy1);
 
     WireSignal(Back1, &QAction::triggered, this, &TFormDis::Back1Click);
     WireSignal(Forward1, &QAction::triggered, this, &TFormDis::Forward1Click);

@@ -10,8 +10,10 @@ TFileContents BuildSavedFile(const TAccess& image) {
     return {EditedFile(image, placed.Edits), {}};
 }
 
-TWriteResult SaveImageAs(const TAccess& image, const std::string& target) {
-    return WriteContents(target, BuildSavedFile(image));
+TWriteResult SaveImageAs(TAccess& image, const std::string& target) {
+    TWriteResult result = WriteContents(target, BuildSavedFile(image));
+    if (result.Written()) image.NoteEditsSaved();
+    return result;
 }
 
 } // namespace kelpo

@@ -15,8 +15,8 @@ namespace kelpo {
 TFileContents BuildSavedFile(const TAccess& image);
 
 // Writes them over the target through a new file and a rename: a failure leaves the target
-// as it was and says why. Whether the target is the loaded file itself (SameFile) is for
-// the caller to ask about first.
-TWriteResult SaveImageAs(const TAccess& image, const std::string& target);
+// as it was and says why. Once written, the image notes its edits as saved. Whether the
+// target is the loaded file itself (SameFile) is for the caller to ask about first.
+TWriteResult SaveImageAs(TAccess& image, const std::string& target);
 
 } // namespace kelpo

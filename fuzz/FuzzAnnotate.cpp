@@ -34,6 +34,9 @@ public:
     bool IsModified(std::uint32_t) const override { return false; }
     void Load() override {}
     void Save() override {}
+    void PutByte(std::uint32_t, std::uint8_t, bool) override {}
+    std::optional<std::uint64_t> FileOffset(std::uint32_t) const override { return {}; }
+    TAddressSpan HeldAddresses() const override { return {}; }
 };
 
 class TInput {

@@ -33,9 +33,12 @@ void SetEditTextColor(QWidget* widget, TColor color) {
     widget->setPalette(palette);
 }
 
+QString BareFileName(const std::string& fileName) {
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
+}
+
 QString CaptionNaming(std::string_view caption, const std::string& fileName) {
-    const QString name =
-        QFileInfo(QFile::decodeName(QByteArray::fromStdString(fileName))).fileName();
+    const QString name = BareFileName(fileName);
     if (name.isEmpty()) return Latin1(caption);
     return Latin1(caption) + QStringLiteral(" - ") + name;
 }

@@ -33,6 +33,9 @@ QRect ClientBounds(const QRect& outer);
 void SetTextColor(QWidget* widget, TColor color);
 void SetEditTextColor(QWidget* widget, TColor color);
 
+// The name of the file, without its folder, decoded from the file system's encoding.
+QString BareFileName(const std::string& fileName);
+
 // A window's caption followed by the name, without its folder, of the file its image was
 // loaded from ("Hex Edit - GAME.EXE"), so that windows over different loads can be told
 // apart; the caption alone where no file is named.

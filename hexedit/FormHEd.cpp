@@ -1,5 +1,6 @@
 #include "hexedit/FormHEd.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <string>
 
@@ -21,6 +21,8 @@
 #include "gui/ScrollBar.h"
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
+#include "keep/EditMenus.h"
+#include "keep/ImageFiles.h"
 
 namespace kelpo {
 
@@ -36,6 +38,8 @@ constexpr int DesignOuterWidth = 587;
 constexpr int DesignOuterHeight = 516;
 constexpr int FrameWidthAllowance = 8;
 constexpr int FrameHeightAllowance = 26;
+constexpr int ClientWidth = DesignOuterWidth - FrameWidthAllowance;
+constexpr int ClientHeight = DesignOuterHeight - FrameHeightAllowance;
 
 constexpr int ScrollBarLeft = 400;
 constexpr int ScrollBarTop = 72;
@@ -84,36 +88,44 @@ QLabel* MakeCaptionLabel(QWidget* parent, const QRect& bounds, const char* text,
 } // namespace
 
 TFormHexEdit::TFormHexEdit(QWidget* owner)
-    : QWidget(owner, Qt::Window),
+    : QMainWindow(owner, Qt::Window),
       Glyphs(std::string(ViewFontFace), ViewFontPoints, TGlyphBox::Pitch) {
     setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
-    move(DesignLeft, DesignTop);
     setFocusPolicy(Qt::StrongFocus);
     CreateMenuBar();
     CreateControls();
-    CreateGoMenu();
-    // The client area of the design below the menu bar: the window grows by the bar's
-    // height, so the whole grid stays in view.
-    resize(DesignOuterWidth - FrameWidthAllowance,
-           DesignOuterHeight - FrameHeightAllowance + MenuBar->sizeHint().height());
+    // The designed client area below the menu bar: the window grows by the bar's height,
+    // so the whole grid stays in view.
+    move(DesignLeft, DesignTop);
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
 void TFormHexEdit::CreateMenuBar() {
-    MenuBar = new QMenuBar(this);
-    Client = new QWidget(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(MenuBar);
-    layout->addWidget(Client);
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    SaveImageAs1 = AddSaveImageAsItem(File1);
+    ExportEdits1 = AddExportEditsItem(File1);
+    WireSignal(SaveImageAs1, &QAction::triggered, this, &TFormHexEdit::SaveImageAs1Click);
+    WireSignal(ExportEdits1, &QAction::triggered, this, &TFormHexEdit::ExportEdits1Click);
+
+    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Undo1 = AddUndoItem(Edit1);
+    Redo1 = AddRedoItem(Edit1);
+    WireSignal(Edit1, &QMenu::aboutToShow, this, &TFormHexEdit::Edit1Popup);
+    WireSignal(Undo1, &QAction::triggered, this, &TFormHexEdit::Undo1Click);
+    WireSignal(Redo1, &QAction::triggered, this, &TFormHexEdit::Redo1Click);
+    UpdateEditItems();
+
+    CreateGoMenu();
 }
 
 void TFormHexEdit::CreateControls() {
+    Client = new QWidget(this);
+    setCentralWidget(Client);
+
     // Below every control: the view is drawn here and the controls sit on top of it.
     Surface = new TPaintSurface(Client);
-    Surface->setGeometry(0, 0, DesignOuterWidth - FrameWidthAllowance,
-                         DesignOuterHeight - FrameHeightAllowance);
+    Surface->setGeometry(0, 0, ClientWidth, ClientHeight);
     Surface->setAttribute(Qt::WA_TransparentForMouseEvents);
     WireSignal(Surface, &TPaintSurface::PaintRequested, this, &TFormHexEdit::FormPaint);
 
@@ -154,18 +166,21 @@ void TFormHexEdit::CreateControls() {
 
     WireEvent(this, QEvent::Show, this, &TFormHexEdit::WindowShow);
     WireEvent(this, QEvent::KeyPress, this, &TFormHexEdit::WindowKeyPress);
-    // The grid's clicks in client coordinates; the wheel, wherever it turns, reaches the
-    // window.
+    // The wheel anywhere over the window, the client area's included, which passes it on.
+    WireEvent(this, QEvent::Wheel, this, &TFormHexEdit::WindowWheel);
+    WireEvent(this, QEvent::WindowActivate, this, &TFormHexEdit::WindowActivate);
+    WireEvent(this, QEvent::Close, this, &TFormHexEdit::WindowClose);
+    // Clicks in client pixels, as the grid counts them.
     WireEvent(Client, QEvent::MouseButtonPress, this, &TFormHexEdit::ClientMousePress);
     WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormHexEdit::ClientMouseRelease);
     WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormHexEdit::ClientMouseDoubleClick);
-    WireEvent(this, QEvent::Wheel, this, &TFormHexEdit::WindowWheel);
     Timer1->start();
 }
 
 // Drawing
 
 void TFormHexEdit::FormPaint() {
+    UpdateEditItems();
     if (!Image) return;
     UpdateScrollBar();
     setFocus();
@@ -190,6 +205,10 @@ void TFormHexEdit::FormPaint() {
 void TFormHexEdit::UpdateScrollBar() {
     ScrollBar1->SetPosition(
         ScrollPosition(Cursor.CurrentAddress, Image->LowAddress, Image->HighAddress));
+}
+
+void TFormHexEdit::UpdateEditItems() {
+    EnableUndoItems(Undo1, Redo1, Image.get());
 }
 
 void TFormHexEdit::DrawLabels() {
@@ -376,6 +395,39 @@ void TFormHexEdit::Timer1Timer() {
     if (ReadFailed) close();
 }
 
+void TFormHexEdit::SaveImageAs1Click() {
+    setFocus();
+    if (Image) SaveImageAsChosenFile(this, *Image, FileName);
+}
+
+void TFormHexEdit::ExportEdits1Click() {
+    setFocus();
+    if (Image) ExportEditsToChosenFile(this, *Image, FileName);
+}
+
+void TFormHexEdit::Edit1Popup() {
+    UpdateEditItems();
+}
+
+void TFormHexEdit::Undo1Click() {
+    if (Image && Image->Undo()) FormPaint();
+}
+
+void TFormHexEdit::Redo1Click() {
+    if (Image && Image->Redo()) FormPaint();
+}
+
+void TFormHexEdit::FormActivate() {
+    // Another window over the image may have changed its history meanwhile.
+    UpdateEditItems();
+}
+
+void TFormHexEdit::FormCloseQuery(bool& canClose) {
+    // A window closing because its image failed to read goes whatever the answer: asked
+    // again at every tick, the question would never end.
+    if (OnCloseQuery && !ReadFailed) OnCloseQuery(this, canClose);
+}
+
 // Events of the window system, passed to the handlers
 
 void TFormHexEdit::WindowShow(QShowEvent& /*event*/) {
@@ -388,12 +440,12 @@ void TFormHexEdit::WindowShow(QShowEvent& /*event*/) {
 
 bool TFormHexEdit::WindowKeyPress(QKeyEvent& event) {
     const int virtualKey = VirtualKeyCode(event);
-    const bool alt = (event.modifiers() & Qt::AltModifier) != 0;
     // Alt+Left and Alt+Right are Back and Forward; they move no cursor.
+    const bool alt = (event.modifiers() & Qt::AltModifier) != 0;
     if (!alt || (virtualKey != VK_LEFT && virtualKey != VK_RIGHT)) FormKeyDown(virtualKey);
-    // With Alt held a key is a menu shortcut, and with Ctrl held a command's: neither types
-    // a character.
-    if (alt || (event.modifiers() & Qt::ControlModifier)) return true;
+    // With Alt or Ctrl held a key is a shortcut, not a character typed: Ctrl+F would
+    // otherwise write 06.
+    if (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return true;
     char key = KeyPressCharacter(event);
     if (key != 0) FormKeyPress(key);
     return true;
@@ -417,6 +469,18 @@ bool TFormHexEdit::ClientMouseDoubleClick(QMouseEvent& event) {
 
 bool TFormHexEdit::WindowWheel(QWheelEvent& event) {
     FormMouseWheel(Wheel.NotchesDown(event));
+    return true;
+}
+
+void TFormHexEdit::WindowActivate(QEvent& /*event*/) {
+    FormActivate();
+}
+
+bool TFormHexEdit::WindowClose(QCloseEvent& event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose) return false;
+    event.ignore();
     return true;
 }
 

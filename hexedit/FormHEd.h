@@ -1,10 +1,12 @@
 #pragma once
 // The hex editor window: 384 bytes of an image at a time, as hexadecimal and as
-// characters, typed over in either column. Edits go to the image in memory only. A menu
-// bar lies above the client area; its Go menu (FormHEdGo.cpp) goes back and forward over
-// the places jumped to and finds bytes, text and instructions, and Ctrl+C copies bytes.
+// characters, typed over in either column. Edits go to the image in memory; the File menu
+// saves or exports them, the Edit menu takes them back and copies bytes. The Go menu
+// (FormHEdGo.cpp) goes back and forward over the places jumped to and finds bytes, text
+// and instructions.
 
-#include <QWidget>
+#include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,10 +24,10 @@
 #include "search/Search.h"
 
 class QAction;
+class QCloseEvent;
 class QGroupBox;
-class QMenu;
-class QMenuBar;
 class QKeyEvent;
+class QMenu;
 class QMouseEvent;
 class QShowEvent;
 class QLabel;
@@ -37,7 +39,7 @@ namespace kelpo {
 
 class TPaintSurface;
 
-class TFormHexEdit : public QWidget {
+class TFormHexEdit : public QMainWindow {
     Q_OBJECT
 public:
     // A window of its own, owned by (and destroyed with) the owner.
@@ -48,6 +50,9 @@ public:
     std::shared_ptr<TAccess> Image;
     // The file the image was loaded from, set with Image; its name follows the caption.
     std::string FileName;
+    // Asked before the window closes; clearing canClose keeps it open. The creator sets it
+    // to ask about unsaved work when this is the last window over a replaced image.
+    std::function<void(QWidget* sender, bool& canClose)> OnCloseQuery;
     // Set once the image reports Failed; the window then closes at the next tick.
     bool ReadFailed = false;
     // CurrentAddress, TopAddress, PendingDigit and HexColumn.
@@ -61,18 +66,21 @@ public:
     std::optional<std::uint32_t> RangeAnchor;
     std::uint32_t RangeEnd = 0;
 
-    // The menu bar, and below it the client area the grid and every control lie in, laid
-    // out as the window always was.
-    QMenuBar* MenuBar;
+    // The client area below the menu bar: the grid's pixels are counted from its corner.
     QWidget* Client;
+    QMenu* File1;
+    QAction* SaveImageAs1;
+    QAction* ExportEdits1;
+    QMenu* Edit1;
+    QAction* Undo1;
+    QAction* Redo1;
+    QAction* Copy1;
     QMenu* Go1;
     QAction* Back1;
     QAction* Forward1;
     QAction* Find1;
     QAction* FindNext1;
     QAction* FindPrevious1;
-    // In no menu; the window holds it for its shortcut, Ctrl+C.
-    QAction* Copy1;
     QGroupBox* GroupBox1;
     QPushButton* ButtonGoto;
     QPushButton* ButtonSave;
@@ -104,12 +112,20 @@ public:
     void ButtonReReadClick();
     void ScrollBar1Scroll(TScrollCode code, int& position);
     void Timer1Timer();
+    void SaveImageAs1Click();
+    void ExportEdits1Click();
+    // The Edit menu is about to show.
+    void Edit1Popup();
+    void Undo1Click();
+    void Redo1Click();
+    void Copy1Click();
     void Back1Click();
     void Forward1Click();
     void Find1Click();
     void FindNext1Click();
     void FindPrevious1Click();
-    void Copy1Click();
+    void FormActivate();
+    void FormCloseQuery(bool& canClose);
 
     // Moves the cursor to the address as a jump, the place it leaves recorded for Back.
     void GoTo(std::uint32_t address);
@@ -123,16 +139,18 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // The menu bar and the client area below it; the menus are added to the bar after.
+    // The one menu bar: File, Edit and Go.
     void CreateMenuBar();
-    void CreateControls();
     void CreateGoMenu();
     void UpdateGoMenu();
     // Searches for the pattern last asked for; "Not found." when nothing matches.
     void FindFrom(TSearchDirection direction);
     void ShowPlace(std::uint32_t address);
+    void CreateControls();
     // The toolkit's events, turned into the handlers' arguments.
     void WindowShow(QShowEvent& event);
+    void WindowActivate(QEvent& event);
+    bool WindowClose(QCloseEvent& event);
     bool WindowKeyPress(QKeyEvent& event);
     bool ClientMousePress(QMouseEvent& event);
     bool ClientMouseRelease(QMouseEvent& event);
@@ -145,6 +163,8 @@ private:
     };
 
     void UpdateScrollBar();
+    // Undo and Redo greyed by the image's history, which windows share.
+    void UpdateEditItems();
     void DrawLabels();
     void DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCell);
     void DrawByte(TCanvas& canvas, TColor face, std::uint32_t address, int column, int y,

@@ -1,6 +1,6 @@
 // The hex editor's Go menu: back and forward over the places jumped from, the find dialog
-// and its next and previous hits; and Ctrl+C, which copies the byte under the cursor or the
-// range of bytes Shift+click made.
+// and its next and previous hits; and Edit's Copy, which copies the byte under the cursor or
+// the range of bytes Shift+click made.
 
 #include <QAction>
 #include <QApplication>
@@ -30,16 +30,17 @@ QAction* AddAction(QMenu* menu, const char* caption, const QKeySequence& keys) {
 } // namespace
 
 void TFormHexEdit::CreateGoMenu() {
-    Go1 = MenuBar->addMenu(QStringLiteral("&Go"));
+    // Copy joins the Edit menu, after Undo and Redo.
+    Edit1->addSeparator();
+    Copy1 = AddAction(Edit1, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+
+    Go1 = menuBar()->addMenu(QStringLiteral("&Go"));
     Back1 = AddAction(Go1, "&Back", QKeySequence(Qt::ALT | Qt::Key_Left));
     Forward1 = AddAction(Go1, "&Forward", QKeySequence(Qt::ALT | Qt::Key_Right));
     Go1->addSeparator();
     Find1 = AddAction(Go1, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
     FindNext1 = AddAction(Go1, "Find &Next", QKeySequence(Qt::Key_F3));
     FindPrevious1 = AddAction(Go1, "Find &Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    Copy1 = new QAction(QStringLiteral("&Copy"), this);
-    Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    addAction(Copy1);
 
     WireSignal(Back1, &QAction::triggered, this, &TFormHexEdit::Back1Click);
     WireSignal(Forward1, &QAction::triggered, this, &TFormHexEdit::Forward1Click);

@@ -71,6 +71,10 @@ public:
     // Changes whenever an action is made, taken back or replayed, and when a load clears
     // the history; a window compares it with the value it saw at its last Save As.
     std::uint64_t EditRevision() const { return History.Revision(); }
+    // Save As marks the edits as kept once they are written; the next action, undo, redo
+    // or load makes them unsaved again (a window's close or a load then asks about them).
+    void NoteEditsSaved() { SavedRevision = EditRevision(); }
+    bool EditsSaved() const { return SavedRevision == EditRevision(); }
 
     // Range tests on wrapping 32-bit differences read as signed numbers.
     bool BelowLow(std::uint32_t address) const;
@@ -95,6 +99,8 @@ protected:
 private:
     friend class TEditAction;
     TEditHistory History;
+    // The revision written by the last Save As; none before the first.
+    std::optional<std::uint64_t> SavedRevision;
 };
 
 // The signed reading of a wrapping 32-bit difference a - b.

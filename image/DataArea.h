@@ -28,6 +28,13 @@ public:
     }
     bool IsModified(std::uint32_t position) const { return Holds(position) && Modified[position]; }
 
+    // Zeroes count bytes from position on, as far as the area reaches; flags unchanged.
+    void Clear(std::uint32_t position, std::size_t count) {
+        if (!Holds(position) || count == 0) return;
+        const std::size_t room = Size - position;
+        std::memset(Data + position, 0, count < room ? count : room);
+    }
+
     // Copies count bytes in from position on, as far as the area reaches; flags unchanged.
     void Fill(std::uint32_t position, const std::uint8_t* bytes, std::size_t count) {
         if (!Holds(position) || count == 0) return;

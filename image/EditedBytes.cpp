@@ -27,4 +27,9 @@ bool HasEdits(const TAccess& image) {
     return false;
 }
 
+bool HasUnsavedEdits(const TAccess& image) {
+    // The revision first: it costs nothing, the scan up to a whole data area.
+    return !image.EditsSaved() && HasEdits(image);
+}
+
 } // namespace kelpo

@@ -22,7 +22,11 @@ template <typename TVisit> void ForEachEditedByte(const TAccess& image, TVisit&&
     }
 }
 
-// Whether anything would be lost by discarding the image.
+// Whether the image holds edited bytes at all.
 bool HasEdits(const TAccess& image);
+
+// Whether anything would be lost by discarding the image: edited bytes that no Save As has
+// written since the last change.
+bool HasUnsavedEdits(const TAccess& image);
 
 } // namespace kelpo

@@ -96,16 +96,6 @@ std::uint32_t ScrollAddress(int position, std::uint32_t low, std::uint32_t high)
     return address & ~(RowBytes - 1);
 }
 
-namespace {
-
-// A typed byte is an edit of its own, so it changes the image's edit revision, which tells
-// every window that the bytes changed.
-void WriteTyped(TAccess& image, std::uint32_t address, std::uint8_t value) {
-    EditBytes(image, address, std::span<const std::uint8_t>(&value, 1));
-}
-
-} // namespace
-
 bool IsHexKey(char& key) {
     if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
     return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'F');
@@ -121,6 +111,12 @@ void THexCursor::Place(std::uint32_t low, std::uint32_t high) {
     TopAddress = FollowCursor(TopAddress, CurrentAddress);
 }
 
+void THexCursor::TypeByte(TAccess& image, std::uint8_t value) const {
+    // One action of the image's history, so that undo takes the byte back.
+    const std::uint8_t typed[] = {value};
+    EditBytes(image, CurrentAddress, typed);
+}
+
 TTyping THexCursor::KeyPress(char& key, TAccess& image) {
     const TInside inside = InsideOf(image.LowAddress, image.HighAddress);
     if (key == BackspaceKey) {
@@ -134,9 +130,9 @@ TTyping THexCursor::KeyPress(char& key, TAccess& image) {
             PendingDigit = key;
             return TTyping::Moved;
         }
-        WriteTyped(image, CurrentAddress, HexByteValue(std::string{PendingDigit, key}));
+        TypeByte(image, HexByteValue(std::string{PendingDigit, key}));
     } else {
-        WriteTyped(image, CurrentAddress, static_cast<std::uint8_t>(key));
+        TypeByte(image, static_cast<std::uint8_t>(key));
     }
     CurrentAddress = StepOn(CurrentAddress, 1, inside);
     PendingDigit = NoPendingDigit;

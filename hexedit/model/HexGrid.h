@@ -134,6 +134,10 @@ public:
     // Whole notches of the wheel, counted down the view: WheelRows rows each, stepped as
     // the cursor keys step.
     void Wheel(int notchesDown, std::uint32_t low, std::uint32_t high);
+
+private:
+    // Writes the byte under the cursor as one user action.
+    void TypeByte(TAccess& image, std::uint8_t value) const;
 };
 
 } // namespace kelpo::hexgrid

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFontInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -17,6 +18,8 @@
 #include "hexedit/FormHEd.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
+#include "support/AnswerQueue.h"
+#include "support/ElfFiles.h"
 #include "support/GuiRecorders.h"
 #include "support/TempFiles.h"
 
@@ -160,6 +163,55 @@ private slots:
         QVERIFY(fixture.Messages.Messages.empty());
     }
 
+    // The File menu loads the selected file as the kinds without a button of their own; the
+    // two buttons stay as they were.
+    void TheFileMenuLoadsRamDumpsAndElfFiles() {
+        TFrontEndFixture fixture;
+        TFormFrontEnd& form = fixture.Form;
+        const QList<QAction*> menus = form.menuBar()->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->menu(), form.File2);
+        QCOMPARE(form.File2->title(), QStringLiteral("&File"));
+        QCOMPARE(form.LoadRamDump1->text(), QStringLiteral("Load &RAM Dump"));
+        QCOMPARE(form.LoadElf1->text(), QStringLiteral("Load &ELF"));
+        QCOMPARE(form.ButtonLoadFileBin->text(), QStringLiteral("Load Raw File"));
+        QCOMPARE(form.ButtonLoadFilePSE->text(), QStringLiteral("Load PSX .EXE"));
+
+        const auto choose = [&](Qt::Key item) {
+            form.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+            QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QCOMPARE(menu, form.File2);
+            QTest::keyClick(menu, item);
+        };
+        std::vector<std::uint8_t> dump(2'097'152, 0);
+        dump[5] = 0x42;
+        fixture.Select("ram.bin", dump);
+        choose(Qt::Key_R);
+        QVERIFY(form.Image());
+        QCOMPARE(form.Image()->LowAddress, 0x80000000u);
+        QCOMPARE(form.Image()->HighAddress, 0x801FFFFFu);
+        QCOMPARE(form.Image()->ReadByte(0x80000005), std::uint8_t(0x42));
+        QCOMPARE(form.windowTitle().endsWith(QStringLiteral(" - ram.bin")), true);
+
+        const std::vector<std::uint8_t> elf =
+            testing::BuildElf(0x80010008, {{0x80010000, {1, 2, 3, 4}, 0x10}}).Bytes;
+        fixture.Select("game.elf", elf);
+        choose(Qt::Key_E);
+        QCOMPARE(form.Image()->LowAddress, 0x80010000u);
+        QCOMPARE(form.Image()->HighAddress, 0x8001000Fu);
+        QCOMPARE(form.Image()->Symbols.SymbolName(0x80010008), std::string("pc0"));
+
+        // A file that is no ELF file is refused with the reason, and nothing is loaded.
+        fixture.Select("ram.bin", dump);
+        choose(Qt::Key_E);
+        QCOMPARE(fixture.Messages.Messages,
+                 std::vector<std::string>{"Cant load ELF file: not an ELF file."});
+        QVERIFY(form.Image()->Failed);
+        QVERIFY(fixture.Reports.Reports.empty());
+    }
+
     void EveryLoadMakesANewImage() {
         // An edit in the first image is not in the second, and a window that still holds
         // the first keeps it unchanged.
@@ -169,7 +221,11 @@ private slots:
         fixture.Click(form.ButtonLoadFileBin);
         const std::shared_ptr<TAccess> first = form.Image();
         first->WriteByte(0, 0x99);
+        // The load asks about the unsaved edit first.
+        testing::TAnswerQueue answers;
+        answers.Press(QStringLiteral("Discard"));
         fixture.Click(form.ButtonLoadFileBin);
+        QVERIFY(answers.Done());
         QVERIFY(form.Image() != first);
         QCOMPARE(form.Image()->ReadByte(0), std::uint8_t(1));
         QVERIFY(!form.Image()->IsModified(0));

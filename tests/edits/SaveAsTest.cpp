@@ -11,6 +11,7 @@
 #include "edits/IpsPatch.h"
 #include "edits/SaveAs.h"
 #include "image/EditAction.h"
+#include "image/EditedBytes.h"
 #include "runtime/FileReplace.h"
 #include "support/ChildProcess.h"
 #include "support/ImageKinds.h"
@@ -56,7 +57,7 @@ protected:
     std::shared_ptr<TImage> Image = std::make_shared<TImage>();
 };
 
-using Kinds = ::testing::Types<TAcFile, TAcFilePSE, TAcRamDump>;
+using Kinds = ::testing::Types<TAcFile, TAcFilePSE, TAcRamDump, TAcElf>;
 TYPED_TEST_SUITE(SaveAsOfKind, Kinds);
 
 TYPED_TEST(SaveAsOfKind, TheSavedFileLoadsAgainWithTheEditedBytes) {
@@ -162,6 +163,42 @@ TYPED_TEST(SaveAsOfKind, AFailedSaveLeavesTheTargetAsItWas) {
     struct stat status {};
     ::stat(target.c_str(), &status);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// What a window's close or a load asks about: edits no Save As has written since they
+// were made, undone or replayed. A failed save keeps them unsaved; a load drops them.
+TYPED_TEST(SaveAsOfKind, ASaveKeepsTheEditsUntilTheNextChange) {
+    EXPECT_FALSE(HasUnsavedEdits(*this->Image));
+    this->Edit();
+    EXPECT_TRUE(HasUnsavedEdits(*this->Image));
+    const std::string folder = (this->Dir.Path() / "folder").string();
+    std::filesystem::create_directory(folder);
+    ASSERT_NE(SaveImageAs(*this->Image, folder).Problem, "");
+    EXPECT_TRUE(HasUnsavedEdits(*this->Image));
+
+    const std::string target = (this->Dir.Path() / "saved.bin").string();
+    ASSERT_EQ(SaveImageAs(*this->Image, target).Problem, "");
+    EXPECT_FALSE(HasUnsavedEdits(*this->Image));
+    EXPECT_TRUE(HasEdits(*this->Image)); // still unlike the file it was loaded from
+    const std::uint8_t more[] = {0x99};
+    EditBytes(*this->Image, this->Base + 7, more);
+    EXPECT_TRUE(HasUnsavedEdits(*this->Image));
+    ASSERT_EQ(SaveImageAs(*this->Image, target).Problem, "");
+    ASSERT_TRUE(this->Image->Undo());
+    EXPECT_TRUE(HasUnsavedEdits(*this->Image));
+    ASSERT_TRUE(this->Image->Redo());
+    // Back where it was saved, but counted as a change: the question is asked once too often
+    // rather than once too few.
+    EXPECT_TRUE(HasUnsavedEdits(*this->Image));
+
+    // Undone down to the file as loaded: nothing to lose, saved or not.
+    while (this->Image->Undo()) {
+    }
+    EXPECT_FALSE(HasUnsavedEdits(*this->Image));
+    // Read again: the file's bytes replace the edits within it.
+    EditBytes(*this->Image, this->Base + 7, more);
+    this->Image->Load();
+    EXPECT_FALSE(HasUnsavedEdits(*this->Image));
 }
 
 class SaveAs : public ::testing::Test {

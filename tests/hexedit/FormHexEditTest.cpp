@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
@@ -137,7 +138,8 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
 
-    QImage Shot() { return Form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The client area below the menu bar, whose pixels the grid counts.
+    QImage Shot() { return Form->Client->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     void Type(const char* keys) {
         for (const char* key = keys; *key; ++key)
@@ -146,7 +148,7 @@ private:
 
     void Key(Qt::Key key) { QTest::keyClick(Form.get(), key); }
 
-    void Click(int x, int y) { QTest::mouseClick(Form.get(), Qt::LeftButton, {}, QPoint(x, y)); }
+    void Click(int x, int y) { QTest::mouseClick(Form->Client, Qt::LeftButton, {}, QPoint(x, y)); }
 
     std::uint32_t Current() const { return Form->Cursor.CurrentAddress; }
 
@@ -204,19 +206,19 @@ private slots:
             QRect Bounds;
         };
         const TPlace places[] = {
-            {form.GroupBox1, &form, {6, 4, 355, 61}},
+            {form.GroupBox1, form.Client, {6, 4, 355, 61}},
             {form.ButtonGoto, form.GroupBox1, {8, 16, 97, 33}},
             {form.ButtonSave, form.GroupBox1, {128, 16, 97, 33}},
             {form.ButtonReRead, form.GroupBox1, {248, 16, 89, 33}},
-            {form.GroupBox2, &form, {358, 4, 99, 61}},
+            {form.GroupBox2, form.Client, {358, 4, 99, 61}},
             {form.Label1, form.GroupBox2, Fitted(form.Label1, {8, 16, 78, 13})},
             {form.LabelCurrent, form.GroupBox2, {8, 32, 72, 18}},
-            {form.GroupBox3, &form, {454, 4, 112, 61}},
+            {form.GroupBox3, form.Client, {454, 4, 112, 61}},
             {form.Label2, form.GroupBox3, Fitted(form.Label2, {8, 16, 97, 13})},
             {form.LabelCurrentHex, form.GroupBox3, {8, 32, 27, 18}},
             {form.LabelCurrentDec, form.GroupBox3, {48, 32, 27, 18}},
             {form.LabelCurrentAsc, form.GroupBox3, {88, 32, 9, 18}},
-            {form.ScrollBar1, &form, {400, 72, 17, 409}},
+            {form.ScrollBar1, form.Client, {400, 72, 17, 409}},
         };
         for (const auto& place : places) {
             QCOMPARE(place.Control->parentWidget(), place.Parent);
@@ -244,6 +246,10 @@ private slots:
         QCOMPARE(form.Timer1->interval(), 1000);
         QVERIFY(form.isWindow());
         QCOMPARE(form.pos(), QPoint(409, 224));
+        // The menu bar on top, the designed client area below it: the window grew by the
+        // bar's height.
+        QCOMPARE(form.Client->parentWidget(), static_cast<QWidget*>(&form));
+        QCOMPARE(form.size(), QSize(579, 490 + form.menuBar()->sizeHint().height()));
         QCOMPARE(form.Cursor.CurrentAddress, 0u);
         QCOMPARE(form.Cursor.PendingDigit, NoPendingDigit);
         QVERIFY(form.Cursor.HexColumn);
@@ -636,17 +642,17 @@ private slots:
         // The first click's release selects the byte; the second press comes as a double
         // click, and its release is lost to the dialog that the double click opened.
         const QPoint cell(HexCellX(3) + 2, RowY(2) + 2);
-        QTest::mouseClick(Form.get(), Qt::LeftButton, {}, cell);
-        QTest::mouseDClick(Form.get(), Qt::LeftButton, {}, cell);
+        QTest::mouseClick(Form->Client, Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(Form->Client, Qt::LeftButton, {}, cell);
         QCOMPARE(shown, QStringLiteral("00000023"));
         QCOMPARE(Current(), 0x20u);
         QCOMPARE(Form->Cursor.PendingDigit, NoPendingDigit);
 
         // A right double click only selects.
         AnswerAddressDialog(QStringLiteral("40"), true, &shown);
-        QTest::mouseClick(Form.get(), Qt::RightButton, {}, cell);
-        QTest::mouseDClick(Form.get(), Qt::RightButton, {}, cell);
-        QTest::mouseRelease(Form.get(), Qt::RightButton, {}, cell);
+        QTest::mouseClick(Form->Client, Qt::RightButton, {}, cell);
+        QTest::mouseDClick(Form->Client, Qt::RightButton, {}, cell);
+        QTest::mouseRelease(Form->Client, Qt::RightButton, {}, cell);
         QCOMPARE(Current(), 0x23u);
         QApplication::processEvents(); // the unused answer runs and finds no dialog
     }

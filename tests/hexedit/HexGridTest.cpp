@@ -344,6 +344,28 @@ TEST_F(HexCursorTest, TwoDigitsWriteAByteAndMoveOn) {
     EXPECT_EQ(Cursor.PendingDigit, NoPendingDigit);
 }
 
+// Each typed byte is one action of the image's history: undo takes back the byte and its
+// modified flag, one byte at a time, and a pending digit is no action.
+TEST_F(HexCursorTest, EachTypedByteIsOneActionToUndo) {
+    Cursor.CurrentAddress = 3;
+    Type("a5C");
+    Cursor.HexColumn = false;
+    Type("z");
+    EXPECT_EQ(Image->ReadByte(3), 0xA5);
+    EXPECT_EQ(Image->ReadByte(4), 'z');
+    ASSERT_TRUE(Image->Undo());
+    EXPECT_EQ(Image->ReadByte(4), 4);
+    EXPECT_FALSE(Image->IsModified(4));
+    EXPECT_EQ(Image->ReadByte(3), 0xA5);
+    ASSERT_TRUE(Image->Undo());
+    EXPECT_EQ(Image->ReadByte(3), 3);
+    EXPECT_FALSE(Image->IsModified(3));
+    EXPECT_FALSE(Image->Undo());
+    ASSERT_TRUE(Image->Redo());
+    EXPECT_EQ(Image->ReadByte(3), 0xA5);
+    EXPECT_TRUE(Image->IsModified(3));
+}
+
 TEST_F(HexCursorTest, NonDigitsAreIgnoredInTheHexColumnAndWrittenInTheCharacterColumn) {
     Cursor.CurrentAddress = 7;
     char key = 'g';

@@ -34,7 +34,7 @@ protected:
     std::shared_ptr<TImage> Image = std::make_shared<TImage>();
 };
 
-using Kinds = ::testing::Types<TAcFile, TAcFilePSE, TAcRamDump>;
+using Kinds = ::testing::Types<TAcFile, TAcFilePSE, TAcRamDump, TAcElf>;
 TYPED_TEST_SUITE(EditHistoryOfKind, Kinds);
 
 enum class TOp { Type, PastEnd, Nop, Restore, Undo, Redo, ReadAgain };

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "elfimage/AcElf.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "image/AcRamDump.h"
@@ -159,6 +160,45 @@ TEST(ListCommand, ListsRamDumpsAsTheCoreDoes) {
     }
 }
 
+// ELF files by their magic, before a RAM dump's size; --elf refuses what is no ELF file.
+TEST(ListCommand, ListsElfFilesAsTheCoreDoes) {
+    TTempDir dir;
+    const std::string text = testing::ReadFile(KELPO_SYMBOL_FIXTURES "/program.elf");
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    const std::string elf = dir.Write("program.elf", bytes);
+    bytes.resize(RamDumpSizes[0]);
+    const std::string dumpSized = dir.Write("dump-sized.elf", bytes);
+    const std::string raw = dir.Write("data.bin", SomeCode());
+
+    const std::string elfAsElf = CoreListing<TAcElf>(elf, 0, dir);
+    const std::string elfAsRaw = CoreListing<TAcFile>(elf, 0, dir);
+    const std::string dumpSizedAsElf = CoreListing<TAcElf>(dumpSized, 0, dir);
+    ASSERT_EQ(elfAsElf.rfind("main    :  80010000  ", 0), 0u);
+    ASSERT_NE(elfAsElf.find("score   :  80010040  "), std::string::npos);
+    ASSERT_EQ(dumpSizedAsElf, elfAsElf);
+
+    const struct {
+        std::vector<std::string> Arguments;
+        const std::string* Expected; // nullptr: refused
+        std::string Err;
+    } cases[] = {
+        {{elf}, &elfAsElf, ""},
+        {{"--elf", elf}, &elfAsElf, ""},
+        {{dumpSized}, &dumpSizedAsElf, ""},
+        {{"--raw", elf}, &elfAsRaw, ""},
+        {{"--elf", raw},
+         nullptr,
+         "kelpo-list: " + raw + ": Cant load ELF file: not an ELF file.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const TRun run = RunLister(dir, c.Arguments);
+        EXPECT_EQ(run.Status, c.Expected ? 0 : 1);
+        EXPECT_EQ(run.Err, c.Err);
+        EXPECT_TRUE(run.Out == (c.Expected ? *c.Expected : "")) << "listings differ";
+    }
+}
+
 TEST(ListCommand, AlignmentAndOutputFile) {
     TTempDir dir;
     const std::string psx =
@@ -237,11 +277,12 @@ TEST(ListCommand, UnknownDecodingOptionsGiveAUsageError) {
         const TRun run = RunLister(dir, c.Arguments);
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, std::string("kelpo-list: unknown decoding option '") + c.BadName +
-                               "' in -M (known: gte, bios, pairs, names, psx)\n"
-                               "Usage: kelpo-list [--raw | --psx | --ram] [--align N] [-M LIST]\n"
-                               "                  [--symbols FILE]... [-o OUT] FILE\n"
-                               "Try 'kelpo-list --help' for more information.\n");
+        EXPECT_EQ(run.Err,
+                  std::string("kelpo-list: unknown decoding option '") + c.BadName +
+                      "' in -M (known: gte, bios, pairs, names, psx)\n"
+                      "Usage: kelpo-list [--raw | --psx | --ram | --elf] [--align N] [-M LIST]\n"
+                      "                  [--symbols FILE]... [-o OUT] FILE\n"
+                      "Try 'kelpo-list --help' for more information.\n");
     }
     const TRun help = RunLister(dir, {"--help"});
     for (const char* word : {"-M LIST", "-MLIST", "gte ", "bios ", "pairs ", "names ", "psx "})
@@ -259,8 +300,9 @@ TEST(ListCommand, HelpExplainsEveryOption) {
         EXPECT_EQ(run.Status, 0);
         EXPECT_EQ(run.Err, "");
         for (const char* word :
-             {"Usage: kelpo-list", "--raw", "--psx", "--ram", "--align N", "-o OUT", "PS-X EXE",
-              "RAM dump", "2,097,152", "8,388,608", "standard output", "Exit status"})
+             {"Usage: kelpo-list", "--raw", "--psx", "--ram", "--elf", "--align N", "-o OUT",
+              "PS-X EXE", "RAM dump", "2,097,152", "8,388,608", "ELF", "8 MiB", "pc0",
+              "standard output", "Exit status"})
             EXPECT_NE(run.Out.find(word), std::string::npos) << word;
     }
 }
@@ -277,6 +319,7 @@ TEST(ListCommand, BadArgumentsGiveAUsageError) {
         {{"--raw", "--psx", file}, "--raw and --psx cannot be given together"},
         {{"--ram", "--raw", file}, "--raw and --ram cannot be given together"},
         {{"--ram", file, "--psx"}, "--psx and --ram cannot be given together"},
+        {{"--elf", "--ram", file}, "--ram and --elf cannot be given together"},
         {{"--align", "4", file}, "--align takes 0, 1, 2 or 3, not '4'"},
         {{"--align", "-1", file}, "--align takes 0, 1, 2 or 3, not '-1'"},
         {{"--align", "12", file}, "--align takes 0, 1, 2 or 3, not '12'"},
@@ -291,11 +334,11 @@ TEST(ListCommand, BadArgumentsGiveAUsageError) {
         const TRun run = RunLister(dir, c.Arguments);
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err,
-                  std::string("kelpo-list: ") + c.Complaint +
-                      "\nUsage: kelpo-list [--raw | --psx | --ram] [--align N] [-M LIST]\n"
-                      "                  [--symbols FILE]... [-o OUT] FILE\n"
-                      "Try 'kelpo-list --help' for more information.\n");
+        EXPECT_EQ(run.Err, std::string("kelpo-list: ") + c.Complaint +
+                               "\nUsage: kelpo-list [--raw | --psx | --ram | --elf] [--align N] "
+                               "[-M LIST]\n"
+                               "                  [--symbols FILE]... [-o OUT] FILE\n"
+                               "Try 'kelpo-list --help' for more information.\n");
     }
 }
 

@@ -4,10 +4,12 @@
 // current and the previous image. After every step the windows' invariants must hold.
 // Seeded: KELPO_SEED replays a run, KELPO_STEPS changes its length.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -174,6 +176,8 @@ class TRandomUse {
 public:
     TRandomUse(std::uint64_t seed, int steps) : Seed(seed), Steps(steps), Rng(seed) {
         Answerer.Fallback = [this](TFormEnterAddress& dialog) { AnswerAnyhow(dialog); };
+        // Closing the windows of an image two loads back drops its edits: Discard.
+        Answerer.DialogFallback = [this](QDialog& dialog) { Discard(dialog); };
         Main.show();
         Main.DirectoryListBox1->SetDirectory(QString::fromStdString(Folder.Path().string()));
     }
@@ -196,6 +200,8 @@ public:
     }
 
     int StepsRun() const { return Step; }
+    // Questions about unsaved edits answered Discard.
+    int QuestionsDiscarded() const { return Discarded; }
     // A digest of every step taken: two runs with one seed take the same steps.
     std::uint64_t TraceDigest() const { return Digest; }
     std::string History() const {
@@ -222,9 +228,11 @@ private:
         if (!Reports.Reports.empty()) return "error report: " + Reports.Reports.front();
 
         for (auto& entry : DisWindows)
-            if (entry.Form && entry.Image != previous.get()) entry.Form->close();
+            if (entry.Form && entry.Image != previous.get() && !entry.Form->close())
+                return "a disassembly window stayed open after Discard";
         for (auto& entry : HexWindows)
-            if (entry.Form && entry.Image != previous.get()) entry.Form->close();
+            if (entry.Form && entry.Image != previous.get() && !entry.Form->close())
+                return "a hex editor window stayed open after Discard";
         std::erase_if(DisWindows, [&](const TDisEntry& e) { return e.Image != previous.get(); });
         std::erase_if(HexWindows, [&](const THexEntry& e) { return e.Image != previous.get(); });
 
@@ -677,6 +685,20 @@ private:
     }
 
     // A dialog that a click or a double click opened: answered in any of the ways.
+    // The question about unsaved edits, answered Discard; anything else rejected.
+    void Discard(QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() != QStringLiteral("Discard")) continue;
+                ++Discarded;
+                Note("question answered Discard");
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        dialog.reject();
+    }
+
     void AnswerAnyhow(TFormEnterAddress& dialog) {
         switch (Below(4)) {
         case 0:
@@ -779,6 +801,7 @@ private:
     std::mt19937_64 Rng;
     int Step = 0;
     std::int32_t MaxLineCount = 0;
+    int Discarded = 0;
     std::deque<std::string> Recent;
     std::uint64_t Digest = 0xCBF29CE484222325u;
 
@@ -811,7 +834,8 @@ private slots:
         TRandomUse use(seed, steps);
         const std::string failure = use.Run();
         qInstallMessageHandler(PreviousMessageHandler);
-        qInfo("random use: %d steps, trace digest %016llx", use.StepsRun(),
+        qInfo("random use: %d steps, %d questions about unsaved edits, trace digest %016llx",
+              use.StepsRun(), use.QuestionsDiscarded(),
               static_cast<unsigned long long>(use.TraceDigest()));
         if (!failure.empty()) {
             PrintReplay();

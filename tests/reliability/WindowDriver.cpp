@@ -62,7 +62,9 @@ void TModalAnswerer::Answer() {
         else
             PressCancel(*enter);
     } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        if (TDialogAnswer answer = std::exchange(Dialog, nullptr))
+        TDialogAnswer answer = std::exchange(Dialog, nullptr);
+        if (!answer) answer = DialogFallback;
+        if (answer)
             answer(*dialog);
         else
             dialog->reject();

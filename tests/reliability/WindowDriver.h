@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 class QDialog;
 
 namespace kelpo {
@@ -46,6 +45,8 @@ public:
     bool Waiting() const { return static_cast<bool>(EnterAddress) || static_cast<bool>(Dialog); }
 
     TEnterAddressAnswer Fallback;
+    // For other dialogs (a question) when no answer is queued; without one they are rejected.
+    TDialogAnswer DialogFallback;
     int Answered = 0;
 
 private:

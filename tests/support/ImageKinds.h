@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "elfimage/AcElf.h"
 #include "image/AcFile.h"
 #include "image/AcFilePSE.h"
 #include "image/AcRamDump.h"
+#include "support/ElfFiles.h"
 #include "support/TempFiles.h"
 
 namespace kelpo::testing {
@@ -32,6 +34,14 @@ template <> struct TKindFile<TAcRamDump> {
         std::vector<std::uint8_t> dump = text;
         dump.resize(RamDumpSizes[0]);
         return dump;
+    }
+};
+
+// One loadable segment holding the text, past the headers.
+template <> struct TKindFile<TAcElf> {
+    static constexpr std::uint32_t Base = 0x80010000;
+    static std::vector<std::uint8_t> Make(const std::vector<std::uint8_t>& text) {
+        return BuildElf(Base, {{Base, text, 0}}).Bytes;
     }
 };
 

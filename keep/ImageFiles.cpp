@@ -1,0 +1,98 @@
+#include "keep/ImageFiles.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <memory>
+
+#include "edits/CheatCodes.h"
+#include "edits/IpsPatch.h"
+#include "edits/SaveAs.h"
+#include "gui/Controls.h"
+#include "gui/Questions.h"
+#include "gui/SaveDialog.h"
+#include "runtime/FileReplace.h"
+#include "runtime/Messages.h"
+
+namespace kelpo {
+
+namespace {
+
+const char* const IpsFilter = "IPS Patch (*.ips)";
+const char* const CheatCodesFilter = "Cheat Codes (*.txt)";
+
+// A save dialog that starts in the loaded file's folder with the name given.
+std::unique_ptr<QFileDialog> SaveDialogNear(QWidget* parent, const QStringList& filters,
+                                            const std::string& loadedFile, const QString& name) {
+    std::unique_ptr<QFileDialog> dialog(MakeSaveDialog(parent, filters));
+    if (!loadedFile.empty()) {
+        const QFileInfo loaded(QFile::decodeName(QByteArray::fromStdString(loadedFile)));
+        dialog->setDirectory(loaded.absolutePath());
+    }
+    if (!name.isEmpty()) dialog->selectFile(name);
+    return dialog;
+}
+
+// Any file but the one the image was loaded from may be written; that one only when the
+// user says so, as its bytes are the ground every edit is measured against.
+bool MayWriteOver(QWidget* parent, const std::string& target, const std::string& loadedFile) {
+    if (loadedFile.empty() || !SameFile(target, loadedFile)) return true;
+    return AskYesNo(parent, BareFileName(target) +
+                                QStringLiteral(" is the file the image was loaded from.\n"
+                                               "Write over it?"));
+}
+
+bool Written(const std::string& target, const TWriteResult& result) {
+    if (result.Written()) return true;
+    ShowMessage(target + "\n" + result.Problem);
+    return false;
+}
+
+// The name with the filter's extension when the user typed none.
+std::string WithExtension(const std::string& target, const char* extension) {
+    if (!QFileInfo(QFile::decodeName(QByteArray::fromStdString(target))).suffix().isEmpty())
+        return target;
+    return target + "." + extension;
+}
+
+} // namespace
+
+bool SaveImageAsChosenFile(QWidget* parent, TAccess& image, const std::string& loadedFile) {
+    // Told before a file is chosen: no file would help.
+    const TFileContents contents = BuildSavedFile(image);
+    if (!contents.Problem.empty()) {
+        ShowMessage(contents.Problem);
+        return false;
+    }
+    // No name offered: the loaded file's own would be one Return away from writing over it.
+    const auto dialog =
+        SaveDialogNear(parent, {QStringLiteral("All Files (*)")}, loadedFile, QString());
+    dialog->setWindowTitle(QStringLiteral("Save Image As"));
+    std::string target;
+    if (!ChooseFileToWrite(*dialog, target)) return false;
+    if (!MayWriteOver(parent, target, loadedFile)) return false;
+    if (!Written(target, WriteContents(target, contents))) return false;
+    image.NoteEditsSaved();
+    return true;
+}
+
+bool ExportEditsToChosenFile(QWidget* parent, const TAccess& image, const std::string& loadedFile) {
+    // The name without an extension: the filter chosen gives it one.
+    const auto dialog = SaveDialogNear(
+        parent, {QString::fromLatin1(IpsFilter), QString::fromLatin1(CheatCodesFilter)}, loadedFile,
+        QFileInfo(BareFileName(loadedFile)).completeBaseName());
+    dialog->setWindowTitle(QStringLiteral("Export Edits"));
+    std::string target;
+    if (!ChooseFileToWrite(*dialog, target)) return false;
+    const bool cheatCodes = dialog->selectedNameFilter() == QString::fromLatin1(CheatCodesFilter);
+    target = WithExtension(target, cheatCodes ? "txt" : "ips");
+    const TFileContents contents = cheatCodes ? BuildCheatCodes(image) : BuildIpsPatch(image);
+    if (!contents.Problem.empty()) {
+        ShowMessage(contents.Problem);
+        return false;
+    }
+    if (!MayWriteOver(parent, target, loadedFile)) return false;
+    return Written(target, WriteContents(target, contents));
+}
+
+} // namespace kelpo

@@ -1,0 +1,24 @@
+#pragma once
+// File -> Save Image As... and File -> Export Edits... of the windows over an image: the file
+// chosen in the toolkit's save dialog, the loaded file itself written over only when the
+// user says so, and every refusal and failure told in the program's message box.
+
+#include <string>
+
+class QWidget;
+
+namespace kelpo {
+
+class TAccess;
+
+// The loaded file with every edited byte in its place, written to a file the user chooses.
+// A save that cannot be exact (an edit where no file byte lies) says why before any file is
+// chosen; a failed write says why and leaves the target as it was. True once written, and
+// the image then notes its edits as saved.
+bool SaveImageAsChosenFile(QWidget* parent, TAccess& image, const std::string& loadedFile);
+
+// The edits as an IPS patch against the loaded file or as cheat codes, as the chosen file
+// filter says. An export that cannot be exact says why and writes nothing. True once written.
+bool ExportEditsToChosenFile(QWidget* parent, const TAccess& image, const std::string& loadedFile);
+
+} // namespace kelpo
