@@ -5,6 +5,7 @@
 #include "annotate/CodeWindow.h"
 #include "hextext/HexText.h"
 #include "image/Access.h"
+#include "image/EffectiveNames.h"
 #include "r3000/DecodingOptions.h"
 #include "r3000/InstructionWord.h"
 #include "r3000/R3000.h"
@@ -13,12 +14,13 @@ namespace kelpo {
 
 namespace {
 
-// " <name>" when the address has a name.
+// " <name>" when the address has a name: the one that wins there, as the symbol column
+// shows it.
 void AppendName(std::string& text, const TAccess& image, std::uint32_t address) {
-    const TSymbolRec* symbol = image.Symbols.FindSymbol(address);
-    if (symbol == nullptr || symbol->Name.empty()) return;
+    const std::string_view name = EffectiveName(image, address);
+    if (name.empty()) return;
     text += " <";
-    text += symbol->Name;
+    text += name;
     text += '>';
 }
 

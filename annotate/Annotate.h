@@ -16,8 +16,9 @@ struct TDecodingOptions;
 
 // Appends to text what follows the decoded text of the word that decoder has just decoded
 // at its InstrAddress in image, with decoder.Options as given in options:
-// - names: " <name>" after a target that has a name in the symbol table; the target ends
-//   the decoded text, so the name directly follows the link;
+// - names: " <name>" after a target that has a name, the one that wins there (the user's,
+//   else the last imported, else the last header value); the target ends the decoded
+//   text, so the name directly follows the link;
 // - bios: "  ; A(3Fh) printf", "  ; A(57h)" or "  ; EnterCriticalSection" on the jump or
 //   SYSCALL of a call into the BIOS;
 // - pairs: "  ; 0x80012340" on a line that completes an address begun by a LUI, followed

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "disview/FormDisAss.h"
+#include "disview/SymbolRows.h"
 #include "disview/model/DisLayout.h"
 #include "image/AcFilePSE.h"
 
@@ -67,6 +69,99 @@ void FullPaint(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * form.LineCount);
 }
 BENCHMARK(FullPaint)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The same over an image with 50,000 imported names, 5,000 of the user's own names and
+// 5,000 comments, all at random words of the image: most lines have a name, one in
+// thirteen a comment.
+std::shared_ptr<TAccess> NamedExe() {
+    std::shared_ptr<TAccess> image = RandomExe();
+    std::mt19937 random(20261214);
+    const auto randomWord = [&] {
+        return LoadAddress + 4 * static_cast<std::uint32_t>(random() % (TextSize / 4));
+    };
+    for (int i = 0; i < 50'000; ++i)
+        image->Symbols.Add(randomWord(), "imported_" + std::to_string(i), "bench.map",
+                           TSymbolRank::Imported);
+    for (int i = 0; i < 5'000; ++i) {
+        (void)image->UserNames.SetName(randomWord(), "mine_" + std::to_string(i));
+        (void)image->UserNames.SetComment(randomWord(), "a comment of the user's own");
+    }
+    return image;
+}
+
+void FullPaintWithNames(benchmark::State& state) {
+    const int viewHeight = static_cast<int>(state.range(0));
+    TFormDis form(nullptr);
+    form.Image = NamedExe();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not shown");
+    form.Client->resize(536 + disview::ScrollBarWidth, disview::ViewTop + viewHeight);
+    QCoreApplication::processEvents();
+    form.CurrentAddress = LoadAddress + TextSize / 2;
+    for (auto _ : state) {
+        form.FormPaint();
+        form.CurrentAddress += 4;
+    }
+    state.counters["lines"] = form.LineCount;
+    state.SetItemsProcessed(state.iterations() * form.LineCount);
+}
+BENCHMARK(FullPaintWithNames)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The same names with every decoding option on: GTE words by name, and each line annotated
+// from the words around it, which the drawing moves along with the lines.
+void FullPaintEveryOption(benchmark::State& state) {
+    const int viewHeight = static_cast<int>(state.range(0));
+    TFormDis form(nullptr);
+    form.Image = NamedExe();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not shown");
+    // A window starts with the options last chosen: those of an earlier repetition.
+    for (QAction* option : form.ViewOptions1)
+        if (!option->isChecked()) option->trigger();
+    if (!form.Options.Gte || !form.Options.Names) state.SkipWithError("options not on");
+    form.Client->resize(536 + disview::ScrollBarWidth, disview::ViewTop + viewHeight);
+    QCoreApplication::processEvents();
+    form.CurrentAddress = LoadAddress + TextSize / 2;
+    for (auto _ : state) {
+        form.FormPaint();
+        form.CurrentAddress += 4;
+    }
+    state.counters["lines"] = form.LineCount;
+    state.SetItemsProcessed(state.iterations() * form.LineCount);
+}
+BENCHMARK(FullPaintEveryOption)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// The symbol table window's rows over 100,000 imported names: made again (after a load of
+// symbols or a name given), and narrowed by a filter as a key is typed into it.
+std::shared_ptr<TAccess> ManyNames() {
+    std::shared_ptr<TAccess> image = RandomExe();
+    for (std::uint32_t i = 0; i < 100'000; ++i)
+        image->Symbols.Add(LoadAddress + 4 * i, "function_" + std::to_string(i), "bench.map:1",
+                           TSymbolRank::Imported);
+    return image;
+}
+
+void SymbolRowsRefresh(benchmark::State& state) {
+    const std::shared_ptr<TAccess> image = ManyNames();
+    TSymbolRows rows(image);
+    for (auto _ : state)
+        rows.Refresh();
+    state.SetItemsProcessed(state.iterations() * rows.rowCount());
+}
+BENCHMARK(SymbolRowsRefresh)->Unit(benchmark::kMillisecond);
+
+void SymbolRowsFilter(benchmark::State& state) {
+    const std::shared_ptr<TAccess> image = ManyNames();
+    TSymbolRows rows(image);
+    bool longer = false;
+    for (auto _ : state) {
+        // One more letter typed, or taken back: "N_12" matches 1,111 names, "N_1" 11,111,
+        // letters compared without regard to case.
+        rows.SetFilter(longer ? QStringLiteral("N_12") : QStringLiteral("N_1"));
+        longer = !longer;
+    }
+}
+BENCHMARK(SymbolRowsFilter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelpo

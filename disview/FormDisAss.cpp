@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "annotate/Annotate.h"
+#include "annotate/CodeWindow.h"
 #include "dialogs/FormEntA.h"
 #include "disview/FormSymTab.h"
+#include "disview/ViewOptions.h"
 #include "disview/model/DisNavigation.h"
 #include "gui/Beep.h"
 #include "gui/Canvas.h"
@@ -27,6 +30,7 @@
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
 #include "image/EditAction.h"
+#include "image/EffectiveNames.h"
 #include "keep/EditMenus.h"
 #include "keep/ImageFiles.h"
 #include "r3000/R3000.h"
@@ -66,6 +70,10 @@ constexpr TColor LinkColor = clNavy;
 constexpr TColor CharacterColor = clRed;
 constexpr TColor ControlCharacterColor = clBlack;
 constexpr TColor CaptionColor = clRed;
+// The options' annotations and the user's comments, after the decoded text; lighter on the
+// current line's grey bar.
+constexpr TColor AfterTextColor = clGray;
+constexpr TColor CurrentAfterTextColor = clSilver;
 
 } // namespace
 
@@ -115,7 +123,7 @@ std::optional<TNavigationKey> NavigationKeyOf(int key) {
 } // namespace
 
 TFormDis::TFormDis(QWidget* owner)
-    : QMainWindow(owner, Qt::Window),
+    : QMainWindow(owner, Qt::Window), Options(RememberedDecodingOptions()),
       Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
     setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
@@ -201,6 +209,11 @@ void TFormDis::CreateMenus() {
     WireSignal(SaveAssembly1, &QAction::triggered, this, &TFormDis::SaveAssembly1Click);
     WireSignal(SaveImageAs1, &QAction::triggered, this, &TFormDis::SaveImageAs1Click);
     WireSignal(ExportEdits1, &QAction::triggered, this, &TFormDis::ExportEdits1Click);
+    File1->addSeparator();
+    LoadSymbols1 = File1->addAction(QStringLiteral("&Load Symbols..."));
+    WireSignal(LoadSymbols1, &QAction::triggered, this, &TFormDis::LoadSymbols1Click);
+    SaveSymbols1 = File1->addAction(QStringLiteral("Sa&ve Symbols..."));
+    WireSignal(SaveSymbols1, &QAction::triggered, this, &TFormDis::SaveSymbols1Click);
 
     Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
     Undo1 = AddUndoItem(Edit1);
@@ -216,6 +229,17 @@ void TFormDis::CreateMenus() {
     WireEvent(this, QEvent::WindowActivate, this, &TFormDis::WindowActivate);
     WireEvent(this, QEvent::Close, this, &TFormDis::WindowClose);
     UpdateEditItems();
+
+    View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    for (std::size_t i = 0; i < ViewOptionItems.size(); ++i) {
+        const TViewOptionItem& item = ViewOptionItems[i];
+        QAction* option = View1->addAction(Latin1(item.Caption));
+        option->setCheckable(true);
+        option->setChecked(Options.*item.Flag);
+        option->setShortcut(QKeySequence(Qt::CTRL | item.Key));
+        WireSignal(option, &QAction::triggered, this, &TFormDis::ViewOptions1Click);
+        ViewOptions1[i] = option;
+    }
 
     SaveDialog1 = MakeSaveDialog(
         this, {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
@@ -255,14 +279,17 @@ void TFormDis::DrawView() {
         canvas.SetFontSize(LineFontPoints);
         if (Image && Decoder) {
             const std::uint32_t top = TopAddress(CurrentAddress, LineCount);
+            // The words around each line, for the annotations, moved along with the lines.
+            TCodeWindow code;
             for (std::int32_t i = 0; i < LineCount; ++i)
-                DrawLine(canvas, font, LineAddress(top, i), LineTop(i), face);
+                DrawLine(canvas, font, code, LineAddress(top, i), LineTop(i), face);
         }
     }
     Shape1->Flush();
 }
 
-void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y, TColor face) {
+void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std::uint32_t a, int y,
+                        TColor face) {
     const TAccess& image = *Image;
     if (image.OutOfRange(a)) return;
     const std::uint8_t bytes[4] = {image.ReadByte(a), image.ReadByte(a + 1), image.ReadByte(a + 2),
@@ -276,7 +303,7 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
     canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
 
-    const std::string name = image.Symbols.SymbolName(a);
+    const std::string_view name = EffectiveName(image, a);
     if (!name.empty()) {
         font.Set(SymbolFace, fsItalic);
         canvas.SetFontColor(SymbolColor);
@@ -302,16 +329,27 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y
     Decoder->InstrAddress = a;
     Decoder->InstrWord = word;
     Decoder->Decode();
-    DrawDecodedText(canvas, font, DecodedLeft, y, background);
+    const int decodedRight = DrawDecodedText(canvas, font, DecodedLeft, y, background);
+
+    // As the listing's line goes on: the options' annotation, then the user's comment.
+    AfterText.clear();
+    if (Options.Bios || Options.Pairs || Options.Names) {
+        if (code.At(a - 4)) code.Next(image);
+        AppendAnnotation(AfterText, image, code, *Decoder, Options);
+    }
+    if (const std::string_view comment = CommentAt(image, a); !comment.empty()) {
+        AfterText += "  ; ";
+        AfterText += comment;
+    }
+    if (!AfterText.empty())
+        DrawAfterDecodedText(canvas, font, decodedRight, y, AfterText, current, background);
 }
 
-void TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
+int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
     const TR3000& decoder = *Decoder;
     const std::string_view decoded = decoder.DecodedText;
-    if (!decoder.HasTarget) {
-        DrawText(canvas, font, x, y, decoded, fsRegular, decoder.TextColor, background);
-        return;
-    }
+    if (!decoder.HasTarget)
+        return x + DrawText(canvas, font, x, y, decoded, fsRegular, decoder.TextColor, background);
     // The decoder says where its target stands; the target ends the text.
     const std::string_view head = decoded.substr(0, decoder.TargetStart);
     const std::string_view link = decoded.substr(decoder.TargetStart, decoder.TargetLength);
@@ -325,6 +363,14 @@ void TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, T
     canvas.MoveTo(bounds.Left, bounds.Bottom - 2);
     canvas.LineTo(bounds.Right, bounds.Bottom - 2);
     AddHotSpot(bounds, decoder.Target);
+    return bounds.Right;
+}
+
+int TFormDis::DrawAfterDecodedText(TCanvas& canvas, TLineFont& font, int x, int y,
+                                   std::string_view text, bool current, TColor background) {
+    // A name after a link stands outside it: the link stays on the hexadecimal target.
+    return x + DrawText(canvas, font, x, y, text, fsRegular,
+                        current ? CurrentAfterTextColor : AfterTextColor, background);
 }
 
 int TFormDis::DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
@@ -406,7 +452,11 @@ void TFormDis::ClientResize(QResizeEvent& /*event*/) {
 }
 
 bool TFormDis::ClientKeyPress(QKeyEvent& event) {
-    return FormKeyDown(VirtualKeyCode(event), ShiftStateOf(event.modifiers()));
+    if (FormKeyDown(VirtualKeyCode(event), ShiftStateOf(event.modifiers()))) return true;
+    const QString typed = event.text();
+    if (typed.size() != 1 || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    return FormKeyPress(typed.front().toLatin1());
 }
 
 void TFormDis::ClientMouseMove(QMouseEvent& event) {
@@ -459,6 +509,7 @@ void TFormDis::Shape1Paint() {
 void TFormDis::FormShow() {
     setWindowTitle(CaptionNaming(FormCaption, FileName));
     Decoder = std::make_unique<TR3000>();
+    Decoder->Options = Options;
     // ViewBitmap follows the view area's size by itself.
     CurrentAddress = Image ? Image->LowAddress : 0;
     IgnoreScrollChange = false;
@@ -593,7 +644,34 @@ void TFormDis::ButtonSymbolTableClick() {
     Client->setFocus();
     auto* table = new TFormSymbolTable(this);
     table->Image = Image;
+    WireNotice(table->OnChoose, this, &TFormDis::SymbolTableChoose);
     table->show();
+}
+
+void TFormDis::SymbolTableChoose(std::uint32_t address) {
+    GoTo(address);
+}
+
+void TFormDis::GoTo(std::uint32_t address) {
+    if (!Image) return;
+    if (Image->OutOfRange(address)) {
+        Beep();
+        return;
+    }
+    History.Jump(CurrentAddress, address);
+    CurrentAddress = address;
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+    UpdateGoMenu();
+}
+
+void TFormDis::ViewOptions1Click() {
+    for (std::size_t i = 0; i < ViewOptionItems.size(); ++i)
+        Options.*ViewOptionItems[i].Flag = ViewOptions1[i]->isChecked();
+    RememberDecodingOptions(Options);
+    if (Decoder) Decoder->Options = Options;
+    FormPaint();
 }
 
 void TFormDis::ButtonReReadClick() {

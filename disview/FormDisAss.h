@@ -6,6 +6,7 @@
 // (FormDisAssGo.cpp), and lines dragged over are selected to be copied (FormDisAssCopy.cpp).
 
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "gui/Wheel.h"
 #include "image/Access.h"
 #include "navigation/History.h"
+#include "r3000/DecodingOptions.h"
 #include "search/FindState.h"
 #include "search/Search.h"
 #include "xrefs/XrefIndex.h"
@@ -44,6 +46,7 @@ namespace kelpo {
 class TCanvas;
 class TGlyphCells;
 class TLineFont;
+class TCodeWindow;
 class TPaintSurface;
 class TR3000;
 
@@ -85,7 +88,13 @@ public:
     QAction* Redo1;
     QAction* ReplaceWithNop1;
     QAction* RestoreOriginal1;
+    QAction* LoadSymbols1;
+    QAction* SaveSymbols1;
     QFileDialog* SaveDialog1;
+    // The decoding options, checkable, in the order of ViewOptionItems.
+    QMenu* View1;
+    std::array<QAction*, 4> ViewOptions1{};
+
     QMenu* Go1;
     QAction* Back1;
     QAction* Forward1;
@@ -120,6 +129,9 @@ public:
     // Address of the current (middle) line; need not be a multiple of 4.
     std::uint32_t CurrentAddress = 0;
     std::unique_ptr<TR3000> Decoder;
+    // What every line is decoded and annotated with, and the listing export written with;
+    // a new window starts with the options last chosen in any window.
+    TDecodingOptions Options;
     // Lines in the view, set by every drawing.
     std::int32_t LineCount = 0;
 
@@ -133,6 +145,10 @@ public:
     void FormResize();
     // True when the key is one the window handles; it is then not passed on.
     bool FormKeyDown(int key, TShiftState shift);
+    // A character typed without Ctrl or Alt that no key handled: "N" (or "n") names the
+    // current line, ";" comments it, whichever keys the keyboard's layout types them with.
+    // True when the window handled it.
+    bool FormKeyPress(char key);
     void FormMouseMove(TShiftState shift, int x, int y);
     void FormMouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
     void FormMouseUp(Qt::MouseButton button, TShiftState shift, int x, int y);
@@ -158,6 +174,20 @@ public:
     void RestoreOriginal1Click();
     void FormActivate();
     void FormCloseQuery(bool& canClose);
+    void LoadSymbols1Click();
+    void SaveSymbols1Click();
+    // Any of the View menu's options checked or cleared.
+    void ViewOptions1Click();
+    // A row chosen (Enter or a double click) in a symbol table window this one opened.
+    void SymbolTableChoose(std::uint32_t address);
+
+    // Moves the view to the address as a jump, the place it leaves recorded for Back; an
+    // address outside the image beeps and moves nothing. What a followed link, an entered
+    // address, a chosen symbol, a search hit and a followed reference all do.
+    void GoTo(std::uint32_t address);
+    // Ask for the user's name or comment of the current line.
+    void NameCurrentLine();
+    void CommentCurrentLine();
     void Back1Click();
     void Forward1Click();
     void Find1Click();
@@ -166,12 +196,6 @@ public:
     void ReferencesToHere1Click();
     void Copy1Click();
 
-    // Moves the view to the address as a jump, the place it leaves recorded for Back; an
-    // address outside the image beeps and moves nothing. What a followed link, an entered
-    // address, a chosen symbol, a search hit and a followed reference all do.
-    void GoTo(std::uint32_t address);
-    // The decoding options the lines are shown with.
-    TDecodingOptions Options() const;
     // The listing lines of the selected lines, or of the current line where none are
     // selected, each ending in a line feed: what Copy puts on the clipboard.
     std::string CopiedText();
@@ -204,14 +228,22 @@ private:
     void Shape1Paint();
 
     void DrawView();
-    void DrawLine(TCanvas& canvas, TLineFont& font, std::uint32_t a, int y, TColor face);
-    void DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background);
+    void DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std::uint32_t a, int y,
+                  TColor face);
+    // Both give where their text ends.
+    int DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background);
+    // What follows the decoded text, grey: the options' annotation, the user's comment.
+    int DrawAfterDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
+                             bool current, TColor background);
     // Text of the view's fixed-pitch font, from glyph cells where they cover it; both
     // return what the canvas would measure.
     int DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
                  unsigned style, TColor color, TColor background);
     int TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view text, unsigned style);
     void AddHotSpot(const disview::TBounds& bounds, std::uint32_t target);
+    // Names and comments belong to the image: this window draws at once, every other
+    // disassembly and symbol table window at its next paint, which is asked for.
+    void RedrawNames();
     void UpdateLabels();
     // Undo and Redo greyed by the image's history, which windows share.
     void UpdateEditItems();
@@ -223,6 +255,8 @@ private:
     // only marked for painting, as a paint cannot start another one.
     bool SystemPaint = false;
     std::unique_ptr<TGlyphCells> Glyphs;
+    // A line's annotation and comment, kept so that drawing allocates once.
+    std::string AfterText;
     // A notch moves three lines; a touchpad's pixels make a notch per three lines' height.
     TWheelNotches Wheel{static_cast<int>(disview::WheelLines) * disview::LineHeight};
 };

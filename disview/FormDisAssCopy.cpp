@@ -49,7 +49,7 @@ std::string TFormDis::CopiedText() {
     TR3000 decoder;
     std::string line;
     for (std::uint32_t i = 0; i < count; ++i) {
-        BuildListingLine(line, *Image, decoder, first + 4 * i, Options());
+        BuildListingLine(line, *Image, decoder, first + 4 * i, Options);
         text += line;
         text += '\n';
     }

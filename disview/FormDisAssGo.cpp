@@ -60,24 +60,6 @@ void TFormDis::UpdateGoMenu() {
     Forward1->setEnabled(History.CanGoForward());
 }
 
-TDecodingOptions TFormDis::Options() const {
-    return Decoder ? Decoder->Options : TDecodingOptions{};
-}
-
-void TFormDis::GoTo(std::uint32_t address) {
-    if (!Image) return;
-    if (Image->OutOfRange(address)) {
-        Beep();
-        return;
-    }
-    History.Jump(CurrentAddress, address);
-    CurrentAddress = address;
-    ClampAddress();
-    SyncScrollBar();
-    FormPaint();
-    UpdateGoMenu();
-}
-
 void TFormDis::ShowPlace(std::uint32_t address) {
     // A Read Again may have moved the image's range since; the view stays inside it.
     CurrentAddress = address;
@@ -119,8 +101,7 @@ void TFormDis::FindPrevious1Click() {
 
 void TFormDis::FindFrom(TSearchDirection direction) {
     if (!Image || !Finding.Pattern) return;
-    const TSearchRequest request{Finding.From(CurrentAddress), direction, CurrentAddress,
-                                 Options()};
+    const TSearchRequest request{Finding.From(CurrentAddress), direction, CurrentAddress, Options};
     const std::optional<std::uint32_t> hit = FindInImage(*Image, *Finding.Pattern, request);
     if (!hit) {
         ShowMessage(NotFoundMessage);
@@ -137,7 +118,7 @@ void TFormDis::FindFrom(TSearchDirection direction) {
 void TFormDis::ReferencesToHere1Click() {
     Client->setFocus();
     if (!Image) return;
-    const TDecodingOptions options = Options();
+    const TDecodingOptions options = Options;
     References.Update(*Image, options.Gte);
     const std::vector<TReference> references = References.ReferencesTo(CurrentAddress);
     if (references.empty()) {

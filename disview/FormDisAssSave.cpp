@@ -8,7 +8,8 @@
 
 namespace kelpo {
 
-// Writes the whole image as an assembly listing, starting at the view's alignment offset.
+// Writes the whole image as an assembly listing, starting at the view's alignment offset,
+// decoded and annotated with the view's options.
 // A failure to create, write or close the file is left to the default error report; what
 // was written stays. The view decodes its lines again at its next drawing, so it is not
 // redrawn here.
@@ -16,7 +17,7 @@ void TFormDis::SaveAssembly1Click() {
     std::string fileName;
     if (!Image || !ChooseFileToWrite(*SaveDialog1, fileName)) return;
     if (!Decoder) Decoder = std::make_unique<TR3000>();
-    SaveListing(fileName, *Image, *Decoder, CurrentAddress);
+    SaveListing(fileName, *Image, *Decoder, CurrentAddress, Options);
 }
 
 } // namespace kelpo

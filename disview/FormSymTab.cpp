@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -61,15 +62,19 @@ TFormSymbolTable::TFormSymbolTable(QWidget* owner) : QWidget(owner, Qt::Window) 
     setGeometry(ClientBounds(FormBounds));
 
     RowModel = new TSymbolRows(Image, this);
+    EditFilter = new QLineEdit(this);
+    EditFilter->setPlaceholderText(QStringLiteral("Filter names"));
+    EditFilter->setClearButtonEnabled(true);
     Rows = new TRowList(this);
     Rows->setModel(RowModel);
     Rows->setItemDelegate(new TRowDelegate(Rows));
-    // The list fills the window whatever its size; a layout leaves room for controls to
-    // come above it.
+    // The list fills the window below the filter whatever its size.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(EditFilter);
     layout->addWidget(Rows);
+    setTabOrder(EditFilter, Rows);
     Rows->setSelectionBehavior(QAbstractItemView::SelectRows);
     Rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -97,6 +102,9 @@ TFormSymbolTable::TFormSymbolTable(QWidget* owner) : QWidget(owner, Qt::Window) 
     WireEvent(this, QEvent::Show, this, &TFormSymbolTable::WindowShow);
     WireEvent(Rows->viewport(), QEvent::Paint, this, &TFormSymbolTable::RowsPaint);
     WireEvent(Rows, QEvent::KeyPress, this, &TFormSymbolTable::RowsKeyPress);
+    WireSignal(Rows, &QAbstractItemView::doubleClicked, this, &TFormSymbolTable::RowsDoubleClick);
+    WireSignal(EditFilter, &QLineEdit::textChanged, this, &TFormSymbolTable::EditFilterChange);
+    WireEvent(EditFilter, QEvent::KeyPress, this, &TFormSymbolTable::EditFilterKeyPress);
 }
 
 TFormSymbolTable::~TFormSymbolTable() {
@@ -117,10 +125,36 @@ QString TFormSymbolTable::SelectedText() const {
 
 void TFormSymbolTable::FormShow() {
     RowModel->Refresh();
+    EditFilter->setFocus();
 }
 
 void TFormSymbolTable::FormPaint() {
-    if (RowModel->Stale()) RowModel->Refresh();
+    if (!RowModel->Stale()) return;
+    const std::optional<std::uint32_t> current = RowModel->AddressOf(CurrentRow());
+    RowModel->Refresh();
+    if (current) MakeCurrent(RowModel->RowOf(*current));
+}
+
+void TFormSymbolTable::EditFilterChange(const QString& text) {
+    RowModel->SetFilter(text);
+}
+
+void TFormSymbolTable::FormChoose(int row) {
+    const std::optional<std::uint32_t> address = RowModel->AddressOf(row);
+    if (address && OnChoose) OnChoose(*address);
+}
+
+int TFormSymbolTable::CurrentRow() const {
+    const QModelIndex current = Rows->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TFormSymbolTable::MakeCurrent(int row) {
+    if (row < 0 || row >= RowModel->rowCount()) return;
+    const QModelIndex index = RowModel->index(row, 0);
+    Rows->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    Rows->scrollTo(index);
 }
 
 void TFormSymbolTable::FormCopy() {
@@ -139,10 +173,36 @@ void TFormSymbolTable::RowsPaint(QEvent& /*event*/) {
 }
 
 bool TFormSymbolTable::RowsKeyPress(QKeyEvent& event) {
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        FormChoose(CurrentRow());
+        return true;
+    }
     // The list's own copy takes one cell; the window copies whole rows.
     if (!event.matches(QKeySequence::Copy)) return false;
     FormCopy();
     return true;
+}
+
+void TFormSymbolTable::RowsDoubleClick(const QModelIndex& index) {
+    if (index.isValid()) FormChoose(index.row());
+}
+
+bool TFormSymbolTable::EditFilterKeyPress(QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The row the user moved to, else the first that the filter left.
+        FormChoose(CurrentRow() >= 0 ? CurrentRow() : 0);
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        // On into the list, at its first row when none is current yet.
+        Rows->setFocus();
+        if (CurrentRow() < 0) MakeCurrent(0);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace kelpo

@@ -1,16 +1,22 @@
 #pragma once
-// The symbol table window: a list of rows, one per symbol of the image, with its name,
-// address and description. It scrolls, it can be resized, its rows can be selected, and
-// Ctrl+C copies the selected rows as text. It keeps no copy of the table: every paint
-// shows the records the table holds then.
+// The symbol table window: a filter field above a list of rows, one per address that has
+// a name, in address order, with the name that wins there, its address and description.
+// It scrolls, it can be resized, its rows can be selected, and Ctrl+C copies the selected
+// rows as text. Typing into the filter narrows the list to names containing the text;
+// Enter or a double click on a row tells the window that opened it to go there. The
+// rows follow the image's names at the list's next paint.
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "image/Access.h"
 
 class QEvent;
 class QKeyEvent;
+class QLineEdit;
+class QModelIndex;
 class QShowEvent;
 class QTableView;
 class QTimer;
@@ -27,8 +33,11 @@ public:
 
     // Set by the opener before showing; shared, so the window outlives a replaced image.
     std::shared_ptr<TAccess> Image;
+    // A row was chosen: its address.
+    std::function<void(std::uint32_t)> OnChoose;
 
-    // The list, filling the client area.
+    QLineEdit* EditFilter;
+    // The list, filling the client area below the filter.
     QTableView* Rows;
     TSymbolRows* RowModel;
 
@@ -37,17 +46,25 @@ public:
     QString SelectedText() const;
 
     void FormShow();
-    // Right after a paint request of the list that found records added to the table since
-    // (a Read Again of a PS-X EXE adds ten): they become rows.
+    // Right after a paint request of the list that found the image's names changed: the
+    // rows are made again, the current row kept where its address still shows.
     void FormPaint();
     void FormCopy();
+    void EditFilterChange(const QString& text);
+    // Chooses the row: OnChoose hears its address.
+    void FormChoose(int row);
 
 private:
     void WindowShow(QShowEvent& event);
     void RowsPaint(QEvent& event);
     bool RowsKeyPress(QKeyEvent& event);
+    void RowsDoubleClick(const QModelIndex& index);
+    bool EditFilterKeyPress(QKeyEvent& event);
+    // The row of the current index, or -1.
+    int CurrentRow() const;
+    void MakeCurrent(int row);
 
-    // Runs FormPaint once the paint that found new records has ended.
+    // Runs FormPaint once the paint that found the names changed has ended.
     QTimer* RefreshTimer;
 };
 

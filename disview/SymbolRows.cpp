@@ -1,9 +1,12 @@
 #include "disview/SymbolRows.h"
 
+#include <algorithm>
+
 #include "gui/Canvas.h"
 #include "gui/Color.h"
 #include "gui/Controls.h"
 #include "hextext/HexText.h"
+#include "image/EffectiveNames.h"
 
 namespace kelpo {
 
@@ -26,19 +29,18 @@ constexpr TColumnLook Looks[TSymbolRows::ColumnCount] = {
     {"Description", "Courier New", fsRegular, clBlue, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
+// The user's own names come from no file.
+const QString UserNameDescription = QStringLiteral("User's name");
+
 } // namespace
 
 TSymbolRows::TSymbolRows(const std::shared_ptr<TAccess>& image, QObject* parent)
     : QAbstractTableModel(parent), Image(image) {
-    Shown = TableCount();
-}
-
-int TSymbolRows::TableCount() const {
-    return Image ? Image->Symbols.Count() : 0;
+    MakeRows();
 }
 
 int TSymbolRows::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Shown;
+    return parent.isValid() ? 0 : static_cast<int>(Shown.size());
 }
 
 int TSymbolRows::columnCount(const QModelIndex& parent) const {
@@ -48,16 +50,16 @@ int TSymbolRows::columnCount(const QModelIndex& parent) const {
 QVariant TSymbolRows::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     const int column = index.column();
-    // A row the table no longer holds (its image was dropped) reads as empty until the
-    // next refresh.
-    if (!index.isValid() || row >= TableCount() || column < 0 || column >= ColumnCount) return {};
+    if (!index.isValid() || row < 0 || static_cast<std::size_t>(row) >= Shown.size() ||
+        column < 0 || column >= ColumnCount)
+        return {};
     const TColumnLook& look = Looks[column];
     switch (role) {
     case Qt::DisplayRole: {
-        const TSymbolRec& symbol = Image->Symbols.Items(row);
-        if (column == NameColumn) return Latin1(symbol.Name);
-        if (column == AddressColumn) return Latin1(HexText8(symbol.Address));
-        return Latin1(symbol.Description);
+        const TRow& shown = Rows[static_cast<std::size_t>(Shown[static_cast<std::size_t>(row)])];
+        if (column == NameColumn) return shown.Name;
+        if (column == AddressColumn) return Latin1(HexText8(shown.Address));
+        return shown.Description;
     }
     case Qt::FontRole:
         return MakeFont(look.Face, FontPoints, look.Style);
@@ -78,22 +80,63 @@ QVariant TSymbolRows::headerData(int section, Qt::Orientation orientation, int r
 }
 
 bool TSymbolRows::Stale() const {
-    return TableCount() != Shown;
+    const TAccess* image = Image.get();
+    if (image != MadeFrom) return true;
+    return image && (image->Symbols.Count() != MadeFromRecords ||
+                     image->UserNames.Revision() != MadeFromRevision);
 }
 
 void TSymbolRows::Refresh() {
-    const int count = TableCount();
-    if (count > Shown) {
-        beginInsertRows({}, Shown, count - 1);
-        Shown = count;
-        endInsertRows();
-    } else if (count < Shown) {
-        beginResetModel();
-        Shown = count;
-        endResetModel();
+    beginResetModel();
+    MakeRows();
+    endResetModel();
+}
+
+void TSymbolRows::MakeRows() {
+    Rows.clear();
+    MadeFrom = Image.get();
+    MadeFromRecords = 0;
+    MadeFromRevision = 0;
+    if (MadeFrom) {
+        MadeFromRecords = MadeFrom->Symbols.Count();
+        MadeFromRevision = MadeFrom->UserNames.Revision();
+        ForEachEffectiveName(*MadeFrom, [&](const TEffectiveName& name) {
+            Rows.push_back({name.Address, Latin1(name.Name),
+                            name.Source == TNameSource::User ? UserNameDescription
+                                                             : Latin1(name.Description)});
+        });
     }
-    // Records already shown may have been read again with other values.
-    if (Shown > 0) emit dataChanged(index(0, 0), index(Shown - 1, ColumnCount - 1));
+    Narrow();
+}
+
+void TSymbolRows::SetFilter(const QString& text) {
+    if (text == FilterText) return;
+    beginResetModel();
+    FilterText = text;
+    Narrow();
+    endResetModel();
+}
+
+void TSymbolRows::Narrow() {
+    Shown.clear();
+    for (std::size_t i = 0; i < Rows.size(); ++i)
+        if (FilterText.isEmpty() || Rows[i].Name.contains(FilterText, Qt::CaseInsensitive))
+            Shown.push_back(static_cast<std::int32_t>(i));
+}
+
+std::optional<std::uint32_t> TSymbolRows::AddressOf(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= Shown.size()) return std::nullopt;
+    return Rows[static_cast<std::size_t>(Shown[static_cast<std::size_t>(row)])].Address;
+}
+
+int TSymbolRows::RowOf(std::uint32_t address) const {
+    // Shown rows rise by address, as the rows do.
+    const auto at =
+        std::lower_bound(Shown.begin(), Shown.end(), address, [&](std::int32_t i, std::uint32_t a) {
+            return Rows[static_cast<std::size_t>(i)].Address < a;
+        });
+    if (at == Shown.end() || Rows[static_cast<std::size_t>(*at)].Address != address) return -1;
+    return static_cast<int>(at - Shown.begin());
 }
 
 QString TSymbolRows::RowText(int row) const {

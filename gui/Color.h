@@ -11,6 +11,7 @@ using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clBlue = 0xFF0000;

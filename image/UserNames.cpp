@@ -83,25 +83,31 @@ const std::string* TUserNames::Comment(std::uint32_t address) const {
 
 std::string TUserNames::SetName(std::uint32_t address, std::string name) {
     std::string problem = name.empty() ? std::string() : UserNameProblem(address, name);
-    if (problem.empty() && Names.Store(address, std::move(name))) Changed = true;
+    if (problem.empty() && Names.Store(address, std::move(name))) {
+        Changed = true;
+        ++Revisions;
+    }
     return problem;
 }
 
 std::string TUserNames::SetComment(std::uint32_t address, std::string comment) {
     std::string problem = CommentProblem(comment);
-    if (problem.empty() && Comments.Store(address, std::move(comment))) Changed = true;
+    if (problem.empty() && Comments.Store(address, std::move(comment))) {
+        Changed = true;
+        ++Revisions;
+    }
     return problem;
 }
 
 std::string TUserNames::LoadName(std::uint32_t address, std::string name) {
     std::string problem = UserNameProblem(address, name);
-    if (problem.empty()) Names.Store(address, std::move(name));
+    if (problem.empty() && Names.Store(address, std::move(name))) ++Revisions;
     return problem;
 }
 
 std::string TUserNames::LoadComment(std::uint32_t address, std::string comment) {
     std::string problem = comment.empty() ? "empty comment" : CommentProblem(comment);
-    if (problem.empty()) Comments.Store(address, std::move(comment));
+    if (problem.empty() && Comments.Store(address, std::move(comment))) ++Revisions;
     return problem;
 }
 

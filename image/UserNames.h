@@ -42,6 +42,9 @@ public:
     [[nodiscard]] std::string LoadComment(std::uint32_t address, std::string comment);
 
     bool Dirty() const { return Changed; }
+    // Changes with every name or comment taken, from the user or from a file; a window
+    // that shows names compares it with the value it last showed.
+    std::uint64_t Revision() const { return Revisions; }
     // Called once the names and comments have been written to a file.
     void MarkSaved() { Changed = false; }
 
@@ -72,6 +75,7 @@ private:
     TTexts Names;
     TTexts Comments;
     bool Changed = false;
+    std::uint64_t Revisions = 0;
 };
 
 } // namespace kelpo

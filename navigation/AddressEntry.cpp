@@ -23,7 +23,9 @@ int DigitValue(char c) {
     return -1;
 }
 
-std::optional<std::uint32_t> HexNumber(std::string_view text) {
+} // namespace
+
+std::optional<std::uint32_t> ReadHexAddress(std::string_view text) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         text.remove_prefix(2);
     if (text.empty() || text.size() > MaxDigits) return std::nullopt;
@@ -35,6 +37,8 @@ std::optional<std::uint32_t> HexNumber(std::string_view text) {
     }
     return value;
 }
+
+namespace {
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -57,7 +61,7 @@ std::optional<std::uint32_t> FindUserName(const TAccess& image, TTest accepts) {
 TAddressText ReadAddressText(std::string_view text) {
     text = TrimSpaces(text);
     if (text.starts_with('=')) return {std::nullopt, std::string(TrimSpaces(text.substr(1)))};
-    if (const std::optional<std::uint32_t> address = HexNumber(text)) return {address, {}};
+    if (const std::optional<std::uint32_t> address = ReadHexAddress(text)) return {address, {}};
     return {std::nullopt, std::string(text)};
 }
 

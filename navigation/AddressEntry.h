@@ -20,6 +20,10 @@ struct TAddressText {
     std::string Name;
 };
 
+// One to eight hexadecimal digits, with or without "0x" (or "0X"), and nothing else: the
+// address; none for any other text.
+std::optional<std::uint32_t> ReadHexAddress(std::string_view text);
+
 // One to eight hexadecimal digits, with or without "0x", are an address. Any other text is
 // a name, and so is everything after a leading "=", which names a symbol that reads as a
 // number ("=DEADBEEF"). Spaces around the text, or after the "=", do not count.

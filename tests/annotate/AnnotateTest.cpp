@@ -420,6 +420,29 @@ TEST_F(AnnotateTest, NamesAfterTargetsAndAddresses) {
     EXPECT_EQ(nameLength, 0U);
 }
 
+// Names in operands are the names the view's symbol column shows: the user's own name wins,
+// then the last imported one, which a header value added later (Read Again) does not hide.
+TEST_F(AnnotateTest, NamesInOperandsAreTheNamesThatWin) {
+    const auto image =
+        ImageOf({Jal(0x100), Nop, Lui(a0, 0x8001), Addiu(a0, a0, 0x2340), Jal(0x104), Nop});
+    const TDecodingOptions names{.Pairs = true, .Names = true};
+    image->Symbols.Add(0x100, "imported_fn", "game.map:1", TSymbolRank::Imported);
+    image->Symbols.Add(0x100, "pc0", "Program Counter"); // a header value, added later
+    image->Symbols.Add(0x80012340, "message", "game.map:2", TSymbolRank::Imported);
+    EXPECT_EQ(Annotation(*image, 0, names), " <imported_fn>");
+    ASSERT_EQ(image->UserNames.SetName(0x100, "my_fn"), "");
+    ASSERT_EQ(image->UserNames.SetName(0x80012340, "my_text"), "");
+    EXPECT_EQ(Annotation(*image, 0, names), " <my_fn>");
+    EXPECT_EQ(Annotation(*image, 12, names), "  ; 0x80012340 <my_text>");
+    // Removed, the imported name shows again; a name of the user's own where the table has
+    // none shows too.
+    ASSERT_EQ(image->UserNames.SetName(0x80012340, ""), "");
+    EXPECT_EQ(Annotation(*image, 12, names), "  ; 0x80012340 <message>");
+    EXPECT_EQ(Annotation(*image, 16, names), "");
+    ASSERT_EQ(image->UserNames.SetName(0x104, "after"), "");
+    EXPECT_EQ(Annotation(*image, 16, names), " <after>");
+}
+
 // Nothing passes from one line to the next: any order gives the same annotations.
 TEST_F(AnnotateTest, EachLineStandsAlone) {
     const std::vector<std::uint32_t> words = {

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Address"));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Enter an address to view:"));
         QCOMPARE(dialog.EditAddress->text(), QStringLiteral("00000000"));
-        QCOMPARE(dialog.EditAddress->maxLength(), 8);
+        QCOMPARE(dialog.EditAddress->maxLength(), 64); // room for a name
         QCOMPARE(dialog.ButtonOK->text(), QStringLiteral("OK"));
         QVERIFY(dialog.ButtonOK->isDefault());
         QCOMPARE(dialog.ButtonCAncel->text(), QStringLiteral("Cancel"));
@@ -142,7 +142,10 @@ private slots:
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QCOMPARE(table.geometry(), QRect(298, 100, 371, 273));
-        QCOMPARE(table.Rows->geometry(), QRect(0, 0, 371, 273));
+        // The filter field across the top, the list below it to the window's edges.
+        const int filterHeight = table.EditFilter->height();
+        QCOMPARE(table.EditFilter->geometry(), QRect(0, 0, 371, filterHeight));
+        QCOMPARE(table.Rows->geometry(), QRect(0, filterHeight, 371, 273 - filterHeight));
         QCOMPARE(QFontInfo(table.font()).pixelSize(), 11);
     }
 
@@ -207,14 +210,21 @@ private slots:
         QCOMPARE(messages.Messages.size(), std::size_t{1});
     }
 
-    void EditBoxTakesEightCharactersAndSelectsThemOnFocus() {
+    void EditBoxTakesSixtyFourCharactersAndSelectsThemOnFocus() {
         TDisWindow window;
         TFormDis& form = *window.Form;
         EnterAddress(form, [](TFormEnterAddress& d) {
             // The text is selected, so typing replaces it.
-            QTest::keyClicks(d.EditAddress, QStringLiteral("800000201"));
+            QTest::keyClicks(d.EditAddress, QStringLiteral("80000020"));
             QCOMPARE(d.EditAddress->text(), QStringLiteral("80000020"));
             d.ButtonOK->click();
+        });
+        QCOMPARE(form.CurrentAddress, 0x80000020u);
+        // A name longer than the box keeps its first 64 characters.
+        EnterAddress(form, [](TFormEnterAddress& d) {
+            QTest::keyClicks(d.EditAddress, QString(70, QLatin1Char('n')));
+            QCOMPARE(d.EditAddress->text(), QString(64, QLatin1Char('n')));
+            d.ButtonCAncel->click();
         });
         QCOMPARE(form.CurrentAddress, 0x80000020u);
 
@@ -242,11 +252,10 @@ private slots:
         QCOMPARE(table->windowTitle(), QStringLiteral("Symbol Table"));
         QCOMPARE(table->parent(), &form);
         QVERIFY(!table->isModal());
-        // One row per record, in the table's order.
+        // One row per address, in address order.
         QCOMPARE(RowTexts(*table),
-                 QStringList({"start\t80000000\tEntry",
-                              "loop\t80000010\tMain loop of the program, running past the edge",
-                              "data\t12345678\tData"}));
+                 QStringList({"data\t12345678\tData", "start\t80000000\tEntry",
+                              "loop\t80000010\tMain loop of the program, running past the edge"}));
         QCOMPARE(table->RowModel->headerData(0, Qt::Horizontal).toString(), "Name");
         QCOMPARE(table->RowModel->headerData(1, Qt::Horizontal).toString(), "Address");
         QCOMPARE(table->RowModel->headerData(2, Qt::Horizontal).toString(), "Description");
@@ -315,7 +324,7 @@ private slots:
         // needs no scroll bar.
         QVERIFY(table->minimumSize().height() < 100 && table->maximumSize().height() > 2000);
         table->resize(500, 60 * 20 + 60);
-        QTRY_COMPARE(list.size(), table->size());
+        QTRY_COMPARE(list.size(), table->size() - QSize(0, table->EditFilter->height()));
         QTRY_VERIFY(!bar->isVisible());
         QCOMPARE(RowsWithInk(*table, 60), 60);
     }
@@ -340,25 +349,26 @@ private slots:
         QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard->text(), QStringLiteral("before"));
 
-        ClickRow(*table, 3);
-        ClickRow(*table, 1, Qt::ShiftModifier);
+        // Rows in address order, one per address with the name added last there.
+        ClickRow(*table, 2);
+        ClickRow(*table, 0, Qt::ShiftModifier);
         QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(clipboard->text(), QStringLiteral("loop\t80000010\tMain loop\n"
-                                                   "data\t12345678\tData\n"
-                                                   "twice\t80000000\tSame address\n"));
-        ClickRow(*table, 2, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("data\t12345678\tData\n"
+                                                   "twice\t80000000\tSame address\n"
+                                                   "loop\t80000010\tMain loop\n"));
+        ClickRow(*table, 1, Qt::ControlModifier);
         QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(clipboard->text(), QStringLiteral("loop\t80000010\tMain loop\n"
-                                                   "twice\t80000000\tSame address\n"));
-        ClickRow(*table, 0);
+        QCOMPARE(clipboard->text(), QStringLiteral("data\t12345678\tData\n"
+                                                   "loop\t80000010\tMain loop\n"));
+        ClickRow(*table, 1);
         QTest::keyClick(table->Rows, Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(clipboard->text(), QStringLiteral("start\t80000000\tEntry\n"
+        QCOMPARE(clipboard->text(), QStringLiteral("twice\t80000000\tSame address\n"
                                                    "loop\t80000010\tMain loop\n"));
         QTest::keyClick(table->Rows, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(table->Rows, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(clipboard->text().count(u'\n'), 4);
-        QVERIFY(clipboard->text().startsWith(QStringLiteral("start\t80000000\tEntry\n")));
+        QCOMPARE(clipboard->text().count(u'\n'), 3);
+        QVERIFY(clipboard->text().startsWith(QStringLiteral("data\t12345678\tData\n")));
     }
 
     void SymbolTableAfterReadAgain() {
@@ -368,16 +378,22 @@ private slots:
         QVERIFY(table);
         table->resize(table->width(), 500);
         QCOMPARE(window.Image->Symbols.Count(), 10);
-        QTRY_COMPARE(RowsWithInk(*table, 20), 10);
+        // The ten header values stand at three addresses: the load address and entry, the
+        // size, and 0 for the rest.
+        QTRY_COMPARE(RowsWithInk(*table, 20), 3);
+        const QStringList before = RowTexts(*table);
+        QCOMPARE(before.size(), 3);
 
-        // Read Again appends the ten header symbols once more; the list shows them at its
-        // next paint.
+        // Read Again appends the ten header symbols once more, here with another entry
+        // point; the list shows its address at its next paint, the others once each still.
+        std::vector<std::uint8_t> text(ImageSpan, 0);
+        window.Dir.Write("game.exe", MakePsxExe(ImageLow, ImageSpan, text, ImageLow + 0x40));
         QTest::mouseClick(form.ButtonReRead, Qt::LeftButton);
         QCOMPARE(window.Image->Symbols.Count(), 20);
         table->Rows->viewport()->update();
-        QTRY_COMPARE(table->RowModel->rowCount(), 20);
-        QCOMPARE(RowsWithInk(*table, 20), 20);
-        QCOMPARE(table->RowModel->RowText(10), table->RowModel->RowText(0));
+        QTRY_COMPARE(table->RowModel->rowCount(), 4);
+        QCOMPARE(RowsWithInk(*table, 20), 4);
+        QVERIFY(RowTexts(*table).contains(QStringLiteral("pc0\t80000040\tProgram Counter")));
         QCOMPARE(form.CurrentAddress, ImageLow);
     }
 
@@ -414,10 +430,10 @@ private slots:
         QVERIFY(!watched.expired());
         QTest::keyClick(form.Client, Qt::Key_End);
         QCOMPARE(form.CurrentAddress, ImageHigh);
-        QTest::mouseClick(form.ButtonReRead, Qt::LeftButton);
+        QCOMPARE(form.Image->UserNames.SetName(ImageLow + 8, "mine"), "");
         table->resize(table->width(), 500);
-        QTRY_COMPARE(table->RowModel->rowCount(), 20);
-        QCOMPARE(RowsWithInk(*table, 20), 20);
+        QTRY_COMPARE(table->RowModel->rowCount(), 4);
+        QCOMPARE(RowsWithInk(*table, 20), 4);
         form.Image.reset();
         table->Image.reset();
         QVERIFY(watched.expired());

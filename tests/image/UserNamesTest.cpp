@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -101,6 +102,41 @@ TEST(UserNames, DirtyFollowsTheUsersChangesOnly) {
     EXPECT_TRUE(names.Dirty());
     EXPECT_EQ(names.Name(0x100), nullptr);
     EXPECT_TRUE(names.Empty());
+}
+
+// The revision tells a window that shows names whether anything changed since it looked:
+// every name or comment taken moves it, from the user or from a file; a refused text, the
+// same text again and a removal of nothing leave it.
+TEST(UserNames, RevisionMovesWithEveryChange) {
+    TUserNames names;
+    std::uint64_t seen = names.Revision();
+    const auto moved = [&] {
+        const bool changed = names.Revision() != seen;
+        seen = names.Revision();
+        return changed;
+    };
+    const struct {
+        const char* What;
+        std::function<std::string()> Edit;
+        bool Moves;
+    } steps[] = {
+        {"name from a file", [&] { return names.LoadName(0x10, "a"); }, true},
+        {"comment from a file", [&] { return names.LoadComment(0x10, "c"); }, true},
+        {"same name from a file", [&] { return names.LoadName(0x10, "a"); }, false},
+        {"user's name", [&] { return names.SetName(0x10, "b"); }, true},
+        {"same name", [&] { return names.SetName(0x10, "b"); }, false},
+        {"refused name", [&] { return names.SetName(0x10, "b c"); }, false},
+        {"refused comment", [&] { return names.SetComment(0x10, "a\nb"); }, false},
+        {"removed comment", [&] { return names.SetComment(0x10, ""); }, true},
+        {"removed nothing", [&] { return names.SetComment(0x10, ""); }, false},
+        {"removed name", [&] { return names.SetName(0x10, ""); }, true},
+    };
+    for (const auto& step : steps) {
+        (void)step.Edit();
+        EXPECT_EQ(moved(), step.Moves) << step.What;
+    }
+    names.MarkSaved();
+    EXPECT_FALSE(moved()) << "a save changes no name";
 }
 
 // Lookups start where the previous one ended; whatever the order of lookups, renames and

@@ -1,0 +1,101 @@
+#include "dialogs/SymbolFileDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "gui/Questions.h"
+#include "image/Access.h"
+#include "image/EffectiveNames.h"
+#include "runtime/Messages.h"
+#include "symbols/Import.h"
+#include "symbols/SaveSymbols.h"
+
+namespace kelpo {
+
+namespace {
+
+const QString AllFiles = QStringLiteral("All Files (*)");
+
+QString NativeName(const std::string& fileName) {
+    return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+std::string EncodedName(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
+}
+
+// The folder of the image's file, or the current one for an image of no file.
+QString StartFolder(const std::string& imageFileName) {
+    if (imageFileName.empty()) return QDir::currentPath();
+    return QFileInfo(NativeName(imageFileName)).absolutePath();
+}
+
+// The dialog of the toolkit itself, which tests can answer like any modal widget; the
+// chosen file, or "" when cancelled.
+QString ChooseFile(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+bool HasImportedNames(const TAccess& image) {
+    bool found = false;
+    ForEachEffectiveName(image, [&](const TEffectiveName& name) {
+        if (name.Source == TNameSource::Imported) found = true;
+    });
+    return found;
+}
+
+} // namespace
+
+QStringList SymbolFileFilters() {
+    return {QStringLiteral("Address lists (*.sym *.txt)"),
+            QStringLiteral("Linker map files (*.map)"),
+            QStringLiteral("symbol_addrs.txt (*.txt)"),
+            QStringLiteral("nm output (*.nm *.txt)"),
+            QStringLiteral("ELF files (*.elf)"),
+            QStringLiteral("SDK debugger MND files (*.sym *.mnd)"),
+            AllFiles};
+}
+
+bool LoadSymbolsInto(QWidget* owner, TAccess& image, const std::string& imageFileName) {
+    QFileDialog dialog(owner, QStringLiteral("Load Symbols"), StartFolder(imageFileName));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(SymbolFileFilters());
+    dialog.selectNameFilter(AllFiles);
+    const QString chosen = ChooseFile(dialog);
+    if (chosen.isEmpty()) return false;
+    ShowMessage(ImportSymbolFile(image, EncodedName(chosen)).Message);
+    return true;
+}
+
+bool SaveSymbolsOf(QWidget* owner, TAccess& image, const std::string& imageFileName) {
+    bool imported = false;
+    if (HasImportedNames(image)) {
+        const std::size_t answer = AskQuestion(
+            "Save the imported names too?\n\nYes: your own names and comments, and the "
+            "imported name of every address you have not named.\nNo: your own names and "
+            "comments only.",
+            {"Yes", "No", "Cancel"});
+        if (answer == 2) return false;
+        imported = answer == 0;
+    }
+    QFileDialog dialog(owner, QStringLiteral("Save Symbols"), StartFolder(imageFileName));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("Symbol Files (*.sym)"), AllFiles});
+    dialog.setDefaultSuffix(QStringLiteral("sym"));
+    if (!imageFileName.empty())
+        dialog.selectFile(QFileInfo(NativeName(imageFileName)).completeBaseName() +
+                          QStringLiteral(".sym"));
+    const QString chosen = ChooseFile(dialog);
+    if (chosen.isEmpty()) return false;
+    SaveSymbolFile(EncodedName(chosen), image, imported);
+    return true;
+}
+
+} // namespace kelpo
