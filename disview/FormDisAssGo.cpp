@@ -8,7 +8,6 @@
 #include "dialogs/FormFind.h"
 #include "disview/FormDisAss.h"
 #include "disview/FormRefs.h"
-#include "gui/Beep.h"
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
 #include "r3000/R3000.h"

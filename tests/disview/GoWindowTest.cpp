@@ -77,6 +77,14 @@ void ClickLink(TFormDis& form, std::uint32_t lineAddress) {
     QTest::mouseClick(form.Client, Qt::LeftButton, {}, LinkPoint(*link));
 }
 
+// A key that is a menu item's shortcut: it works in the active window only, and a modal
+// dialog closed offscreen gives no window the activation back, as a window system would.
+void Shortcut(TFormDis& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    form.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+    QTest::keyClick(form.Client, key, modifiers);
+}
+
 // A side button pressed and released over the middle of the view.
 void SideButton(TFormDis& form, Qt::MouseButton button) {
     const QPoint middle = TDisWindow::InClient(200, 100);
@@ -116,6 +124,8 @@ TModalScript::TAnswer AddressAnswer(const QString& text) {
 
 // Clicks a menu of the window's bar and then one of its items, as a user does.
 void ChooseMenuItem(TFormDis& form, QMenu* menu, QAction* item) {
+    form.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
     QMenuBar* bar = form.menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     QVERIFY(QTest::qWaitForWindowExposed(menu));
@@ -156,23 +166,22 @@ private slots:
             bool CanGoForward;
         };
         const TStep steps[] = {
-            {"Alt+Left", [&] { QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier); }, CallerA,
-             true, true},
+            {"Alt+Left", [&] { Shortcut(form, Qt::Key_Left, Qt::AltModifier); }, CallerA, true,
+             true},
             {"back button", [&] { SideButton(form, Qt::BackButton); }, ImageLow, false, true},
             {"back with none left", [&] { SideButton(form, Qt::BackButton); }, ImageLow, false,
              true},
-            {"Alt+Right", [&] { QTest::keyClick(keys, Qt::Key_Right, Qt::AltModifier); }, CallerA,
-             true, true},
+            {"Alt+Right", [&] { Shortcut(form, Qt::Key_Right, Qt::AltModifier); }, CallerA, true,
+             true},
             {"forward button", [&] { SideButton(form, Qt::ForwardButton); }, Callee, true, false},
             // Steps by key are no jumps; Back from there records where the user went.
             {"Down, Down",
              [&] { QTest::keyClick(keys, Qt::Key_Down), QTest::keyClick(keys, Qt::Key_Down); },
              Callee + 8, true, false},
-            {"Alt+Left after scrolling",
-             [&] { QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier); }, CallerA, true, true},
+            {"Alt+Left after scrolling", [&] { Shortcut(form, Qt::Key_Left, Qt::AltModifier); },
+             CallerA, true, true},
             {"Alt+Right to the scrolled place",
-             [&] { QTest::keyClick(keys, Qt::Key_Right, Qt::AltModifier); }, Callee + 8, true,
-             false},
+             [&] { Shortcut(form, Qt::Key_Right, Qt::AltModifier); }, Callee + 8, true, false},
             {"Go, Back", [&] { ChooseMenuItem(form, form.Go1, form.Back1); }, CallerA, true, true},
             // A new jump drops the way forward.
             {"Enter Address",
@@ -181,8 +190,8 @@ private slots:
                  QTest::mouseClick(form.ButtonGoto, Qt::LeftButton);
              },
              ImageLow + 0x400, true, false},
-            {"Alt+Left after the address",
-             [&] { QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier); }, CallerA, true, true},
+            {"Alt+Left after the address", [&] { Shortcut(form, Qt::Key_Left, Qt::AltModifier); },
+             CallerA, true, true},
         };
         for (const TStep& step : steps) {
             step.Do();
@@ -203,7 +212,7 @@ private slots:
         TModalScript script({AddressAnswer(QStringLiteral("80000200"))});
         QTest::mouseClick(form.ButtonGoto, Qt::LeftButton);
         QCOMPARE(form.CurrentAddress, Callee);
-        QTest::keyClick(form.Client, Qt::Key_Left, Qt::AltModifier);
+        Shortcut(form, Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(form.CurrentAddress, ImageLow + 1);
         QCOMPARE(form.LabelAlignmentOffset->text(), QStringLiteral("1"));
     }
@@ -211,36 +220,35 @@ private slots:
     void FindSearchesEachKindAndF3GoesOn() {
         TDisWindow window(ProgramWords());
         TFormDis& form = *window.Form;
-        QWidget* keys = form.Client;
         TMessageRecorder messages;
 
         // An instruction as the line shows it, any case.
         {
             TModalScript script(
                 {FindAnswer(QStringLiteral("JAL 0x80000200"), &TFormFind::RadioInstruction)});
-            QTest::keyClick(keys, Qt::Key_F, Qt::ControlModifier);
+            Shortcut(form, Qt::Key_F, Qt::ControlModifier);
             QVERIFY(script.Done());
         }
         QCOMPARE(form.CurrentAddress, CallerA);
         QVERIFY(form.Back1->isEnabled()); // a hit is a jump
-        QTest::keyClick(keys, Qt::Key_F3);
+        Shortcut(form, Qt::Key_F3);
         QCOMPARE(form.CurrentAddress, CallerB);
-        QTest::keyClick(keys, Qt::Key_F3); // round the end once, back to the first
+        Shortcut(form, Qt::Key_F3); // round the end once, back to the first
         QCOMPARE(form.CurrentAddress, CallerA);
-        QTest::keyClick(keys, Qt::Key_F3, Qt::ShiftModifier); // the previous, round the start
+        Shortcut(form, Qt::Key_F3, Qt::ShiftModifier); // the previous, round the start
         QCOMPARE(form.CurrentAddress, CallerB);
 
         // Text ignoring case: the line holding its first byte, at the view's offset.
         {
             TModalScript script({FindAnswer(QStringLiteral("hELLo"), &TFormFind::RadioText, true)});
-            QTest::keyClick(keys, Qt::Key_F, Qt::ControlModifier);
+            Shortcut(form, Qt::Key_F, Qt::ControlModifier);
         }
         QCOMPARE(form.CurrentAddress, ImageLow + 0x1000);
         // The same text with regard to case is found nowhere.
         {
             TModalScript script(
                 {FindAnswer(QStringLiteral("hELLo"), &TFormFind::RadioText, false)});
-            QTest::keyClick(keys, Qt::Key_F, Qt::ControlModifier);
+            Shortcut(form, Qt::Key_F, Qt::ControlModifier);
         }
         QCOMPARE(messages.Messages, std::vector<std::string>{"Not found."});
         QCOMPARE(form.CurrentAddress, ImageLow + 0x1000);
@@ -248,7 +256,7 @@ private slots:
         // Bytes with a wild card, found at an odd address.
         {
             TModalScript script({FindAnswer(QStringLiteral("DE ?? beef"), &TFormFind::RadioBytes)});
-            QTest::keyClick(keys, Qt::Key_F, Qt::ControlModifier);
+            Shortcut(form, Qt::Key_F, Qt::ControlModifier);
         }
         QCOMPARE(form.CurrentAddress, OddBytesAt - 1);
 
@@ -257,14 +265,15 @@ private slots:
         {
             TModalScript script(
                 {FindAnswer(QStringLiteral("12 3G"), &TFormFind::RadioBytes, false, &problem)});
-            QTest::keyClick(keys, Qt::Key_F, Qt::ControlModifier);
+            Shortcut(form, Qt::Key_F, Qt::ControlModifier);
         }
         QVERIFY2(problem.contains(QStringLiteral("G")), qPrintable(problem));
         QCOMPARE(messages.Messages.size(), 1u);
         QCOMPARE(form.CurrentAddress, OddBytesAt - 1);
-        // F3 still looks for the last pattern read.
-        QTest::keyClick(keys, Qt::Key_F3);
-        QCOMPARE(messages.Messages, (std::vector<std::string>{"Not found.", "Not found."}));
+        // F3 still looks for the last pattern read: round the image to its only hit.
+        Shortcut(form, Qt::Key_F3);
+        QCOMPARE(form.CurrentAddress, OddBytesAt - 1);
+        QCOMPARE(messages.Messages.size(), 1u);
     }
 
     void ReferencesListOpensWithXAndFollowsALine() {
@@ -275,7 +284,7 @@ private slots:
         ClickLink(form, CallerA);
         QCOMPARE(form.CurrentAddress, Callee);
 
-        QTest::keyClick(keys, Qt::Key_X);
+        Shortcut(form, Qt::Key_X);
         auto lists = form.findChildren<TFormReferences*>();
         QCOMPARE(lists.size(), 1);
         TFormReferences& list = *lists.front();
@@ -294,11 +303,13 @@ private slots:
         QVERIFY(list.isVisible());
         // A double click follows the first; Back returns along the way.
         const QRect first = list.Lines->visualItemRect(list.Lines->item(0));
+        // As a user's double click comes: press and release, then the second press.
+        QTest::mouseClick(list.Lines->viewport(), Qt::LeftButton, {}, first.center());
         QTest::mouseDClick(list.Lines->viewport(), Qt::LeftButton, {}, first.center());
         QCOMPARE(form.CurrentAddress, CallerA);
-        QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier);
+        Shortcut(form, Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(form.CurrentAddress, CallerB);
-        QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier);
+        Shortcut(form, Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(form.CurrentAddress, Callee);
 
         // The Go menu's item does the same. After an edit the index is built again: the
@@ -307,7 +318,7 @@ private slots:
         QTest::mouseClick(form.ButtonGoto, Qt::LeftButton);
         ChooseMenuItem(form, form.Edit1, form.ReplaceWithNop1);
         QCOMPARE(window.Image->ReadByte(CallerB + 3), 0);
-        TModalScript back({AddressAnswer(QStringLiteral("80000200"))});
+        script.Then(AddressAnswer(QStringLiteral("80000200")));
         QTest::mouseClick(form.ButtonGoto, Qt::LeftButton);
         ChooseMenuItem(form, form.Go1, form.ReferencesToHere1);
         lists = form.findChildren<TFormReferences*>();
@@ -319,7 +330,7 @@ private slots:
         // A line nothing refers to says so.
         TMessageRecorder messages;
         QTest::keyClick(keys, Qt::Key_Down);
-        QTest::keyClick(keys, Qt::Key_X);
+        Shortcut(form, Qt::Key_X);
         QCOMPARE(messages.Messages, std::vector<std::string>{"No references to 80000204."});
         QCOMPARE(form.findChildren<TFormReferences*>().size(), 2);
     }
@@ -365,7 +376,7 @@ private slots:
         const std::uint32_t to = ImageLow + 0x1C;
 
         // Ctrl+C with nothing selected: the current line.
-        QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+        Shortcut(form, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
                  QString::fromLatin1(ListingLineOf(*window.Image, ImageLow) + "\n"));
 
@@ -378,13 +389,13 @@ private slots:
         const std::uint32_t top = TopAddress(form.CurrentAddress, form.LineCount);
         const auto highlighted = [&](std::uint32_t line) {
             const int y = static_cast<int>((line - top) / 4) * LineHeight + LineHeight / 2;
-            return window.Pixel(2, y) == clSkyBlue;
+            return window.Pixel(6, y) == clSkyBlue;
         };
         for (std::uint32_t line = from - 4; line <= to + 4; line += 4)
             QVERIFY2(highlighted(line) == (line >= from && line <= to),
                      qPrintable(QString::fromLatin1(HexText8(line))));
 
-        QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+        Shortcut(form, Qt::Key_C, Qt::ControlModifier);
         std::string expected;
         for (std::uint32_t line = from; line <= to; line += 4)
             expected += ListingLineOf(*window.Image, line) + "\n";
@@ -393,7 +404,7 @@ private slots:
         // A click off any link ends the selection.
         QTest::mouseClick(keys, Qt::LeftButton, {}, LinePoint(form, from));
         QVERIFY(!highlighted(from));
-        QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+        Shortcut(form, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
                  QString::fromLatin1(ListingLineOf(*window.Image, ImageLow) + "\n"));
 

@@ -92,9 +92,16 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
     std::uint32_t Current() const { return Form->Cursor.CurrentAddress; }
+    // A key that is a menu item's shortcut: it works in the active window only, and a modal
+    // dialog closed offscreen gives no window the activation back, as a window system would.
+    void Shortcut(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        Form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.get()));
+        QTest::keyClick(Form.get(), key, modifiers);
+    }
     void Find(const QString& text, QRadioButton* TFormFind::*kind) {
         TModalScript script({FindAnswer(text, kind)});
-        QTest::keyClick(Form.get(), Qt::Key_F, Qt::ControlModifier);
+        Shortcut(Qt::Key_F, Qt::ControlModifier);
         QVERIFY(script.Done());
     }
     void GoToAddress(const QString& text) {
@@ -136,10 +143,10 @@ private slots:
         // Plain Left and Right still step a byte; with Alt they only go back and forward.
         QTest::keyClick(Form.get(), Qt::Key_Right);
         QCOMPARE(Current(), 0x42u);
-        QTest::keyClick(Form.get(), Qt::Key_Left, Qt::AltModifier);
+        Shortcut(Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(Current(), 0x123u);
         QVERIFY(Form->Forward1->isEnabled());
-        QTest::keyClick(Form.get(), Qt::Key_Right, Qt::AltModifier);
+        Shortcut(Qt::Key_Right, Qt::AltModifier);
         QCOMPARE(Current(), 0x42u); // the place moved to by the key
 
         // The side buttons over a cell go back and forward; the cell is not chosen.
@@ -167,10 +174,10 @@ private slots:
         Find(QStringLiteral("80"), &TFormFind::RadioBytes);
         QCOMPARE(Current(), 1023u);
         QVERIFY(messages.Messages.empty());
-        QTest::keyClick(Form.get(), Qt::Key_F3, Qt::ShiftModifier);
+        Shortcut(Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(Current(), 1023u); // the only hit: found again after going round
         // Back retraces the hits.
-        QTest::keyClick(Form.get(), Qt::Key_Left, Qt::AltModifier);
+        Shortcut(Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(Current(), 0x200u);
         Find(QStringLiteral("11 22"), &TFormFind::RadioBytes);
         QCOMPARE(messages.Messages, std::vector<std::string>{"Not found."});
@@ -180,7 +187,7 @@ private slots:
     void ctrlCCopiesTheByteOrTheShiftClickedRange() {
         Open();
         GoToAddress(QStringLiteral("41"));
-        QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier);
+        Shortcut(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("41"));
         // Ctrl held types nothing: the byte stays.
         QCOMPARE(Image->ReadByte(0x41), 'A');
@@ -192,16 +199,16 @@ private slots:
         const QImage shot = Form->Client->grab().toImage();
         const QPoint inside = CellPoint(*Form, 0x42) - QPoint(5, 5);
         QCOMPARE(FromQColor(shot.pixelColor(inside)), clSkyBlue);
-        QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier);
+        Shortcut(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("41 42 43"));
         // A further Shift+click, backwards past the start, keeps the first end.
         QTest::mouseClick(Form->Client, Qt::LeftButton, Qt::ShiftModifier, CellPoint(*Form, 0x3F));
-        QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier);
+        Shortcut(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("11 11 41"));
         // A plain click ends the range.
         QTest::mouseClick(Form->Client, Qt::LeftButton, {}, CellPoint(*Form, 0x42));
         QVERIFY(!Form->InRange(0x41));
-        QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier);
+        Shortcut(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("42"));
     }
 };
