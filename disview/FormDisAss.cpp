@@ -150,6 +150,7 @@ void TFormDis::CreateControls() {
     WireEvent(Client, QEvent::MouseMove, this, &TFormDis::ClientMouseMove);
     WireEvent(Client, QEvent::MouseButtonPress, this, &TFormDis::ClientMousePress);
     WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormDis::ClientMouseRelease);
+    WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormDis::ClientMouseDoubleClick);
     WireEvent(Client, QEvent::Wheel, this, &TFormDis::ClientWheel);
     WireEvent(Client, QEvent::Leave, this, &TFormDis::ClientLeave);
     WireEvent(this, QEvent::Show, this, &TFormDis::WindowShow);
@@ -466,6 +467,13 @@ void TFormDis::ClientMouseMove(QMouseEvent& event) {
 }
 
 void TFormDis::ClientMousePress(QMouseEvent& event) {
+    const QPoint at = event.position().toPoint();
+    FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
+}
+
+void TFormDis::ClientMouseDoubleClick(QMouseEvent& event) {
+    // A side button pressed twice quickly goes back or forward twice.
+    if (event.button() != Qt::BackButton && event.button() != Qt::ForwardButton) return;
     const QPoint at = event.position().toPoint();
     FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
 }

@@ -223,6 +223,7 @@ private:
     void ClientMouseMove(QMouseEvent& event);
     void ClientMousePress(QMouseEvent& event);
     void ClientMouseRelease(QMouseEvent& event);
+    void ClientMouseDoubleClick(QMouseEvent& event);
     void ClientLeave(QEvent& event);
     bool ClientWheel(QWheelEvent& event);
     void Shape1Paint();

@@ -464,6 +464,8 @@ bool TFormHexEdit::ClientMouseRelease(QMouseEvent& event) {
 
 bool TFormHexEdit::ClientMouseDoubleClick(QMouseEvent& event) {
     if (event.button() == Qt::LeftButton) FormDblClick();
+    // A side button pressed twice quickly goes back or forward twice.
+    FormMouseDown(event.button());
     return true;
 }
 

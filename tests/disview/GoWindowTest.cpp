@@ -86,9 +86,12 @@ void Shortcut(TFormDis& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 }
 
 // A side button pressed and released over the middle of the view.
-void SideButton(TFormDis& form, Qt::MouseButton button) {
+void SideButton(TFormDis& form, Qt::MouseButton button, bool twice = false) {
     const QPoint middle = TDisWindow::InClient(200, 100);
     QTest::mousePress(form.Client, button, {}, middle);
+    QTest::mouseRelease(form.Client, button, {}, middle);
+    if (!twice) return;
+    QTest::mouseDClick(form.Client, button, {}, middle);
     QTest::mouseRelease(form.Client, button, {}, middle);
 }
 
@@ -183,6 +186,13 @@ private slots:
             {"Alt+Right to the scrolled place",
              [&] { Shortcut(form, Qt::Key_Right, Qt::AltModifier); }, Callee + 8, true, false},
             {"Go, Back", [&] { ChooseMenuItem(form, form.Go1, form.Back1); }, CallerA, true, true},
+            // Pressed twice quickly, the second press comes as a double click.
+            {"back button twice quickly", [&] { SideButton(form, Qt::BackButton, true); }, ImageLow,
+             false, true},
+            {"forward button twice quickly", [&] { SideButton(form, Qt::ForwardButton, true); },
+             Callee + 8, true, false},
+            {"Go, Back again", [&] { ChooseMenuItem(form, form.Go1, form.Back1); }, CallerA, true,
+             true},
             // A new jump drops the way forward.
             {"Enter Address",
              [&] {

@@ -155,6 +155,16 @@ private slots:
         QCOMPARE(Current(), 0x123u);
         SideButton(Qt::ForwardButton, cell);
         QCOMPARE(Current(), 0x42u);
+        // Pressed twice quickly, the second press comes as a double click: twice back.
+        GoToAddress(QStringLiteral("200"));
+        QTest::mouseClick(Form->Client, Qt::BackButton, {}, cell);
+        QTest::mouseDClick(Form->Client, Qt::BackButton, {}, cell);
+        QTest::mouseRelease(Form->Client, Qt::BackButton, {}, cell);
+        QCOMPARE(Current(), 0x123u);
+        QTest::mouseClick(Form->Client, Qt::ForwardButton, {}, cell);
+        QTest::mouseDClick(Form->Client, Qt::ForwardButton, {}, cell);
+        QTest::mouseRelease(Form->Client, Qt::ForwardButton, {}, cell);
+        QCOMPARE(Current(), 0x200u);
         // The left button still chooses it.
         QTest::mouseClick(Form->Client, Qt::LeftButton, {}, cell);
         QCOMPARE(Current(), Form->Cursor.TopAddress + 5);

@@ -45,6 +45,32 @@ TEST(AddressText, NumbersOfUpToEightDigitsAndNamesOtherwise) {
     }
 }
 
+// The strict reader kelpo-list uses: the same numbers, but no spaces around them and never
+// a name.
+TEST(AddressText, StrictHexadecimalAddresses) {
+    const struct {
+        const char* Text;
+        std::optional<std::uint32_t> Address;
+    } cases[] = {
+        {"80010000", 0x80010000},
+        {"0x80010000", 0x80010000},
+        {"0X1f", 0x1F},
+        {"ffffffff", 0xFFFFFFFF},
+        {"0", 0},
+        {"  8001  ", std::nullopt},
+        {"800100000", std::nullopt},
+        {"80G1", std::nullopt},
+        {"=dead", std::nullopt},
+        {"", std::nullopt},
+        {"0x", std::nullopt},
+        {"-1", std::nullopt},
+        {"0x0x1", std::nullopt},
+        {"+1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadHexAddress(c.Text), c.Address) << '"' << c.Text << '"';
+}
+
 class NamedAddresses : public ::testing::Test {
 protected:
     NamedAddresses() {
