@@ -106,8 +106,8 @@ constexpr const char* HelpText =
     "an ELF file that cannot be loaded says why (\"Cant load ELF file: ...\").\n"
     "\n"
     "Exit status: 0 when the listing was written, 1 when the file or a symbol file could\n"
-    "not be loaded or the listing could not be written (what was written stays), 2 for\n"
-    "bad arguments.\n";
+    "not be loaded or the listing could not be written (a file OUT that was there stays\n"
+    "as it was), 2 for bad arguments.\n";
 
 enum class TImageKind { Detect, Raw, Psx, Ram, Elf };
 

@@ -14,24 +14,11 @@
 #include <vector>
 
 #include "hextext/HexText.h"
-#include "image/Access.h"
+#include "image/AcMemory.h"
 #include "symbols/Import.h"
 
 namespace kelpo {
 namespace {
-
-// An image of no bytes, so that each run starts with a table of no names.
-class TNamesOnly : public TAccess {
-public:
-    std::uint8_t ReadByte(std::uint32_t) const override { return 0; }
-    void WriteByte(std::uint32_t, std::uint8_t) override {}
-    bool IsModified(std::uint32_t) const override { return false; }
-    void Load() override {}
-    void Save() override {}
-    void PutByte(std::uint32_t, std::uint8_t, bool) override {}
-    std::optional<std::uint64_t> FileOffset(std::uint32_t) const override { return std::nullopt; }
-    TAddressSpan HeldAddresses() const override { return {}; }
-};
 
 constexpr int MapNames = 50'000;
 
@@ -79,7 +66,7 @@ void BM_ImportMapFile(benchmark::State& state) {
     std::ofstream(file, std::ios::binary) << MapText();
     for (auto _ : state) {
         state.PauseTiming();
-        auto image = std::make_unique<TNamesOnly>();
+        auto image = std::make_unique<TAcMemory>();
         state.ResumeTiming();
         const TImportOutcome outcome = ImportSymbolFile(*image, file);
         benchmark::DoNotOptimize(image->Symbols.FindSymbol(0x80010000));

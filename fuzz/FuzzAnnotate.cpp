@@ -14,30 +14,13 @@
 #include "annotate/Annotate.h"
 #include "annotate/CodeWindow.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/Access.h"
+#include "image/AcMemory.h"
 #include "listing/Listing.h"
 #include "r3000/R3000.h"
 
 using namespace kelpo;
 
 namespace {
-
-// The bytes of the input at an address range, nothing else.
-class TBytesImage : public TAccess {
-public:
-    std::vector<std::uint8_t> Bytes;
-    std::uint8_t ReadByte(std::uint32_t address) const override {
-        const std::uint32_t position = address - LowAddress;
-        return OutOfRange(address) || position >= Bytes.size() ? 0 : Bytes[position];
-    }
-    void WriteByte(std::uint32_t, std::uint8_t) override {}
-    bool IsModified(std::uint32_t) const override { return false; }
-    void Load() override {}
-    void Save() override {}
-    void PutByte(std::uint32_t, std::uint8_t, bool) override {}
-    std::optional<std::uint64_t> FileOffset(std::uint32_t) const override { return {}; }
-    TAddressSpan HeldAddresses() const override { return {}; }
-};
 
 class TInput {
 public:
@@ -111,8 +94,9 @@ void CheckRest(const TAccess& image, std::string_view rest) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TInput input(data, size);
-    TBytesImage image;
-    image.LowAddress = input.Word();
+    // The bytes of the input at an address range, nothing else.
+    TAcMemory image;
+    const std::uint32_t low = input.Word();
     const unsigned symbols = input.Byte() % 17;
     for (unsigned count = 0; count < symbols; ++count) {
         const std::uint32_t address = input.Word();
@@ -123,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::size_t restSize = 0;
     const std::uint8_t* rest = input.Rest(restSize);
-    image.Bytes.assign(rest, rest + std::min<std::size_t>(restSize, 8192));
-    image.HighAddress = image.LowAddress + static_cast<std::uint32_t>(image.Bytes.size());
+    image.Assign(low, {rest, std::min<std::size_t>(restSize, 8192)});
+    image.HighAddress = image.LowAddress + static_cast<std::uint32_t>(image.Size());
 
     const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
     static TR3000 decoder;
@@ -132,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TCodeWindow moved;
     // From a little before the image to a little after it.
     const std::uint32_t first = image.LowAddress - 12;
-    const std::size_t lines = (image.Bytes.size() + 28) / 4;
+    const std::size_t lines = (image.Size() + 28) / 4;
     moved.Load(image, first);
     for (std::uint32_t line = 0, address = first; line < lines; ++line, address += 4) {
         if (!moved.At(address)) fuzz::Violated("the window is not at its line");

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/FuzzFiles.h"
-#include "image/Access.h"
+#include "image/AcMemory.h"
 #include "listing/Listing.h"
 #include "r3000/R3000.h"
 
@@ -38,24 +38,6 @@ void Check(const TR3000& decoder, std::uint32_t previousTarget) {
             if (std::islower(static_cast<unsigned char>(text[i])))
                 fuzz::Violated("lower-case digit");
 }
-
-// Four bytes of one word at one address, nothing else.
-class TWordImage : public TAccess {
-public:
-    std::uint32_t Word = 0;
-    std::uint8_t ReadByte(std::uint32_t address) const override {
-        return OutOfRange(address)
-                   ? 0
-                   : static_cast<std::uint8_t>(Word >> (8 * ((address - LowAddress) & 3)));
-    }
-    void WriteByte(std::uint32_t, std::uint8_t) override {}
-    bool IsModified(std::uint32_t) const override { return false; }
-    void Load() override {}
-    void Save() override {}
-    void PutByte(std::uint32_t, std::uint8_t, bool) override {}
-    std::optional<std::uint64_t> FileOffset(std::uint32_t) const override { return {}; }
-    TAddressSpan HeldAddresses() const override { return {}; }
-};
 
 void CheckLine(const std::string& line, const TR3000& decoder, std::uint32_t address) {
     static const char digits[] = "0123456789ABCDEF";
@@ -88,11 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.Decode();
         Check(decoder, previousTarget);
 
-        static TWordImage image;
+        // The word's four bytes at its address, nothing else.
+        static TAcMemory image;
         static std::string line;
-        image.LowAddress = address;
-        image.HighAddress = address + 3;
-        image.Word = word;
+        image.Assign(address, {data + at + 4, 4});
         BuildListingLine(line, image, decoder, address);
         CheckLine(line, decoder, address);
     }

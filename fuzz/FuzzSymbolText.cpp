@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "fuzz/FuzzFiles.h"
+#include "image/AcMemory.h"
 #include "image/EffectiveNames.h"
 #include "runtime/FileIO.h"
 #include "symbols/Import.h"
@@ -22,19 +23,6 @@
 using namespace kelpo;
 
 namespace {
-
-// An image of no bytes: only its names matter here.
-class TNamesOnly : public TAccess {
-public:
-    std::uint8_t ReadByte(std::uint32_t) const override { return 0; }
-    void WriteByte(std::uint32_t, std::uint8_t) override {}
-    bool IsModified(std::uint32_t) const override { return false; }
-    void Load() override {}
-    void Save() override {}
-    void PutByte(std::uint32_t, std::uint8_t, bool) override {}
-    std::optional<std::uint64_t> FileOffset(std::uint32_t) const override { return std::nullopt; }
-    TAddressSpan HeldAddresses() const override { return {}; }
-};
 
 void Check(const TParsedSymbols& parsed) {
     if (parsed.Skipped.size() > TParsedSymbols::KeptSkips) fuzz::Violated("too many skips kept");
@@ -78,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(parsed);
     }
 
-    TNamesOnly image;
+    TAcMemory image;
     const TImportOutcome outcome = ImportSymbols(image, {data, size}, "fuzz");
     if (outcome.Message.empty()) fuzz::Violated("an import without a message");
     if (!outcome.Imported) {
@@ -91,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.Rewrite(SavedName());
     WriteSymbolFile(out, image, true);
     out.Close();
-    TNamesOnly again;
+    TAcMemory again;
     const TImportOutcome reread = ImportSymbolFile(again, SavedName());
     if (!reread.Imported || reread.Skipped != 0) fuzz::Violated("a saved file did not read back");
     if (Shown(again) != Shown(image)) fuzz::Violated("a saved file gave other names");

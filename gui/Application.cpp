@@ -6,7 +6,11 @@
 
 namespace kelpo {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The window system matches the windows to the installed desktop entry (its name and
+    // icon) by this name.
+    setDesktopFileName(QStringLiteral(KELPO_APP_ID));
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -2,11 +2,13 @@
 
 #include "gui/Questions.h"
 #include "keep/UnsavedEdits.h"
+#include "keep/UnsavedNames.h"
 
 namespace kelpo {
 
 TUnsavedWorkGuard::TUnsavedWorkGuard() {
     Add(std::make_unique<TUnsavedEdits>());
+    Add(std::make_unique<TUnsavedNames>());
 }
 
 TUnsavedWorkGuard::~TUnsavedWorkGuard() = default;

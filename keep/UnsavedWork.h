@@ -2,8 +2,8 @@
 // Nothing lost by accident: before the program drops an image (a load replaces it, the last
 // window over a replaced image closes, the program quits), the guard asks about every kind of
 // unsaved work the image holds, one question each, with Save, Discard and Cancel.
-// The edited bytes are one kind of work; another (names and comments the user gave) comes as
-// one more TUnsavedWork added to the guard.
+// The edited bytes are one kind of work, the user's names and comments another; each is one
+// TUnsavedWork added to the guard.
 
 #include <QString>
 #include <memory>
@@ -32,7 +32,7 @@ public:
 
 class TUnsavedWorkGuard {
 public:
-    // Knows the edited bytes.
+    // Knows the edited bytes, then the user's names and comments.
     TUnsavedWorkGuard();
     ~TUnsavedWorkGuard();
     TUnsavedWorkGuard(const TUnsavedWorkGuard&) = delete;

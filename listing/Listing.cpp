@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "annotate/Annotate.h"
 #include "annotate/CodeWindow.h"
@@ -10,6 +11,7 @@
 #include "image/EffectiveNames.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
+#include "runtime/FileReplace.h"
 
 namespace kelpo {
 
@@ -137,6 +139,17 @@ void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
 
 void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
                  std::uint32_t alignment, const TDecodingOptions& options) {
+    // Only something that is a file and not a stream can be replaced by a rename; a
+    // folder is left to the replacement, which refuses it.
+    struct stat target {};
+    const bool stream = ::stat(fileName.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
+                        !S_ISDIR(target.st_mode);
+    if (!stream) {
+        ReplaceTextFile(fileName, [&](TTextFileWriter& out) {
+            WriteListing(out, image, decoder, alignment, options);
+        });
+        return;
+    }
     TTextFileWriter out;
     out.Rewrite(fileName);
     WriteListing(out, image, decoder, alignment, options);

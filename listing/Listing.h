@@ -38,8 +38,10 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options = {});
 
-// Creates the file (emptying one that exists), writes the listing and closes it. A
-// failure to create, write or close raises EInOutError; what was written stays.
+// Writes the listing as the file's whole contents. A regular file (or a new one) is written
+// whole into a new file beside it that then replaces it, so a failure leaves the file that
+// was there as it was; a device, a FIFO or a socket (/dev/null, a pipe) is written
+// directly. A failure to create, write or close raises EInOutError.
 void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
                  std::uint32_t alignment, const TDecodingOptions& options = {});
 

@@ -21,14 +21,28 @@ int InjectedFault(const char* step) {
 }
 
 // The file a name leads to: a symbolic link is followed so that the link survives.
+std::string FolderOf(const std::string& path);
+
+// The file a name leads to. A link whose file does not exist yet leads to where it points,
+// as a write through it would create the file there; a chain of links is followed as far
+// as the system follows one.
 std::string FollowLink(const std::string& name) {
-    struct stat status {};
-    if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
-    char* real = ::realpath(name.c_str(), nullptr);
-    if (!real) return name; // a dangling link: the new file takes the link's place
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
+    std::string path = name;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string resolved(real);
+            std::free(real);
+            return resolved;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0) return path;
+        link.resize(static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return path;
 }
 
 std::string FolderOf(const std::string& path) {

@@ -1,5 +1,5 @@
-# Shared by scripts/run and scripts/test: installs missing Debian packages and configures
-# a build folder. Sourced, not run.
+# Shared by scripts/run, scripts/test and scripts/package: installs missing Debian packages
+# and configures a build folder. Sourced, not run.
 
 KELPO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -11,6 +11,7 @@ KELPO_PACKAGES=(
   xvfb xauth
   binutils-mipsel-linux-gnu
   libelf-dev
+  desktop-file-utils appstream man-db groff-base shared-mime-info
 )
 
 # Installs whichever of the named packages are missing; quick when none is.

@@ -17,6 +17,8 @@
 #include "support/TempFiles.h"
 
 using namespace kelpo;
+using kelpo::testing::Counting;
+using kelpo::testing::FilesIn;
 using kelpo::testing::TAnswerQueue;
 using kelpo::testing::TMessageRecorder;
 using kelpo::testing::TReportRecorder;
@@ -24,27 +26,13 @@ using kelpo::testing::TTempDir;
 
 namespace {
 
-std::vector<std::uint8_t> Counting(std::size_t size, std::uint8_t from) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(from + i);
-    return bytes;
-}
-
-std::vector<std::uint8_t> Contents(const std::filesystem::path& path) {
-    const std::string text = testing::ReadFile(path.string());
-    return {text.begin(), text.end()};
-}
-
-std::size_t FilesIn(const std::filesystem::path& folder) {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-        ++count;
-    return count;
-}
-
 QString Question(const char* file) {
     return QString::fromLatin1(file) + QStringLiteral(" has edited bytes that are not saved.");
+}
+
+QString NamesQuestion(const char* file) {
+    return QString::fromLatin1(file) +
+           QStringLiteral(" has names or comments of yours that are not saved.");
 }
 
 // A shown main window whose chooser looks at a temporary folder holding a.bin, b.bin and
@@ -126,8 +114,8 @@ private slots:
         session.Load("b.bin");
         QVERIFY(session.Answers.Done());
         QVERIFY(session.Main.Image() != a);
-        QCOMPARE(Contents(session.File("a-kept.bin"))[0], std::uint8_t(0x99));
-        QCOMPARE(Contents(session.File("a.bin"))[0], std::uint8_t('a'));
+        QCOMPARE(testing::ReadBytes(session.File("a-kept.bin"))[0], std::uint8_t(0x99));
+        QCOMPARE(testing::ReadBytes(session.File("a.bin"))[0], std::uint8_t('a'));
 
         // Save As, then Cancel in the save dialog: as Cancel.
         const std::shared_ptr<TAccess> b = session.Main.Image();
@@ -206,7 +194,7 @@ private slots:
         session.Answers.Save(session.FolderName, QStringLiteral("a-kept.bin"));
         QVERIFY(second->close());
         QVERIFY(session.Answers.Done());
-        QCOMPARE(Contents(session.File("a-kept.bin"))[0], std::uint8_t(0xAB));
+        QCOMPARE(testing::ReadBytes(session.File("a-kept.bin"))[0], std::uint8_t(0xAB));
 
         // Discard, from a disassembly window this time.
         TFormDis* last = session.OpenDis();
@@ -225,6 +213,51 @@ private slots:
 
     // Quitting drops the current image and every image a window still shows: one question
     // for each, the current image's first, and Cancel at any of them keeps the program.
+    // The user's names and comments are work of their own: asked about after the edited
+    // bytes, kept by Save Symbols, and not asked about again once saved.
+    void NamesAndCommentsAreAskedAboutToo() {
+        TSession session;
+        session.Load("a.bin");
+        const std::shared_ptr<TAccess> a = session.Main.Image();
+        QCOMPARE(a->UserNames.SetName(4, "start"), std::string());
+        QCOMPARE(a->UserNames.SetComment(8, "the loop"), std::string());
+
+        session.Answers.Press(QStringLiteral("Cancel"));
+        session.Load("b.bin");
+        QVERIFY(session.Answers.Done());
+        QCOMPARE(session.Answers.Shown.back(), NamesQuestion("a.bin"));
+        QCOMPARE(session.Main.Image(), a);
+
+        session.Answers.Press(QStringLiteral("Save Symbols..."));
+        session.Answers.Save(session.FolderName, QStringLiteral("a.sym"));
+        session.Load("b.bin");
+        QVERIFY(session.Answers.Done());
+        QVERIFY(session.Main.Image() != a);
+        const std::string saved = testing::ReadFile(session.File("a.sym").string());
+        QVERIFY(saved.find("start") != std::string::npos);
+        QVERIFY(saved.find("the loop") != std::string::npos);
+        QVERIFY(!a->UserNames.Dirty());
+
+        // Edited bytes and names: two questions, the bytes first; Discard lets both go.
+        const std::shared_ptr<TAccess> b = session.Main.Image();
+        TFormHexEdit* hex = session.OpenHex();
+        TSession::Type(hex, "55");
+        hex->close();
+        QCOMPARE(b->UserNames.SetName(0, "entry"), std::string());
+        const std::size_t files = FilesIn(session.Folder.Path());
+        const qsizetype shown = session.Answers.Shown.size();
+        session.Answers.Press(QStringLiteral("Discard"));
+        session.Answers.Press(QStringLiteral("Discard"));
+        session.Load("c.bin");
+        QVERIFY(session.Answers.Done());
+        QVERIFY(session.Main.Image() != b);
+        QCOMPARE(session.Answers.Shown.mid(shown),
+                 (QStringList{Question("b.bin"), NamesQuestion("b.bin")}));
+        QCOMPARE(FilesIn(session.Folder.Path()), files);
+        QCOMPARE(session.Answers.Unexpected, QStringList());
+        QVERIFY(session.Reports.Reports.empty());
+    }
+
     void QuittingAsksAboutEveryImageItWouldDrop() {
         TSession session;
         session.Load("a.bin");
@@ -249,7 +282,7 @@ private slots:
         session.Answers.Save(session.FolderName, QStringLiteral("a-kept.bin"));
         QVERIFY(session.Main.close());
         QVERIFY(session.Answers.Done());
-        QCOMPARE(Contents(session.File("a-kept.bin"))[0], std::uint8_t(0x11));
+        QCOMPARE(testing::ReadBytes(session.File("a-kept.bin"))[0], std::uint8_t(0x11));
         QCOMPARE(session.Answers.Unexpected, QStringList());
         QVERIFY(session.Reports.Reports.empty());
     }

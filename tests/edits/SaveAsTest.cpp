@@ -30,11 +30,6 @@ std::vector<std::uint8_t> Text(std::size_t size) {
     return text;
 }
 
-std::vector<std::uint8_t> Contents(const std::string& path) {
-    const std::string text = testing::ReadFile(path);
-    return {text.begin(), text.end()};
-}
-
 template <typename TImage> class SaveAsOfKind : public ::testing::Test {
 protected:
     static constexpr std::uint32_t Base = TKindFile<TImage>::Base;
@@ -74,7 +69,7 @@ TYPED_TEST(SaveAsOfKind, TheSavedFileLoadsAgainWithTheEditedBytes) {
     EXPECT_EQ(again->ReadByte(this->Base + 1003), 0xE3);
     // The image stays bound to its own file, which is unchanged.
     EXPECT_EQ(this->Image->FileName, (this->Dir.Path() / "loaded.bin").string());
-    EXPECT_TRUE(Contents(this->Image->FileName) == this->Original);
+    EXPECT_TRUE(testing::ReadBytes(this->Image->FileName) == this->Original);
     EXPECT_TRUE(this->Image->IsEdited(this->Base));
 }
 
@@ -84,7 +79,8 @@ TYPED_TEST(SaveAsOfKind, TheIpsPatchAppliedToTheLoadedFileGivesTheSavedFile) {
     ASSERT_EQ(saved.Problem, "");
     const std::string patchName = (this->Dir.Path() / "edits.ips").string();
     ASSERT_EQ(ExportIpsPatch(*this->Image, patchName).Problem, "");
-    const testing::TAppliedIps applied = testing::ApplyIps(this->Original, Contents(patchName));
+    const testing::TAppliedIps applied =
+        testing::ApplyIps(this->Original, testing::ReadBytes(patchName));
     EXPECT_EQ(applied.Problem, "");
     EXPECT_TRUE(applied.File == saved.Bytes);
     // Three runs of edits, three records, each at its place in the file.
@@ -116,7 +112,7 @@ TYPED_TEST(SaveAsOfKind, SavingOverTheLoadedFileItselfIsKnownAndWorks) {
     EXPECT_FALSE(SameFile(loaded, other));
     const std::vector<std::uint8_t> expected = BuildSavedFile(*this->Image).Bytes;
     ASSERT_EQ(SaveImageAs(*this->Image, loaded).Problem, "");
-    EXPECT_TRUE(Contents(loaded) == expected);
+    EXPECT_TRUE(testing::ReadBytes(loaded) == expected);
     // Until it is read again, the bytes still differ from the file as loaded.
     EXPECT_TRUE(this->Image->IsEdited(this->Base));
     this->Image->Load();
@@ -133,7 +129,7 @@ TYPED_TEST(SaveAsOfKind, AFailedSaveLeavesTheTargetAsItWas) {
     const int result = testing::RunWithFileSizeLimit(
         2048, [&] { return SaveImageAs(*this->Image, target).Problem == "Disk full" ? 0 : 1; });
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(Contents(target) == before);
+    EXPECT_TRUE(testing::ReadBytes(target) == before);
 
     // A folder where the target should be, and a rename that fails.
     const std::string folder = (this->Dir.Path() / "folder").string();
@@ -142,14 +138,14 @@ TYPED_TEST(SaveAsOfKind, AFailedSaveLeavesTheTargetAsItWas) {
     SetReplaceFault([](const char* step) { return std::string(step) == "rename" ? EACCES : 0; });
     EXPECT_EQ(SaveImageAs(*this->Image, target).Problem, "File access denied");
     SetReplaceFault(nullptr);
-    EXPECT_TRUE(Contents(target) == before);
+    EXPECT_TRUE(testing::ReadBytes(target) == before);
 
     // A folder that takes no new files (not for root, whom permission bits do not stop).
     if (!testing::RunningAsRoot()) {
         ASSERT_EQ(::chmod(this->Dir.Path().c_str(), 0555), 0);
         EXPECT_EQ(SaveImageAs(*this->Image, target).Problem, "File access denied");
         ::chmod(this->Dir.Path().c_str(), 0755);
-        EXPECT_TRUE(Contents(target) == before);
+        EXPECT_TRUE(testing::ReadBytes(target) == before);
     } else {
         std::printf("running as root: the read-only folder case is left out\n");
     }

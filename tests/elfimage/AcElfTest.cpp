@@ -23,6 +23,8 @@
 namespace kelpo {
 namespace {
 
+using kelpo::testing::Counting;
+
 using testing::BuildElf;
 using testing::TMessageRecorder;
 using testing::TTempDir;
@@ -30,13 +32,6 @@ using testing::TTempDir;
 std::vector<std::uint8_t> Fixture() {
     const std::string text = testing::ReadFile(KELPO_SYMBOL_FIXTURES "/program.elf");
     return {text.begin(), text.end()};
-}
-
-std::vector<std::uint8_t> Counting(std::size_t size, std::uint8_t from) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(from + i);
-    return bytes;
 }
 
 class ElfImage : public ::testing::Test {

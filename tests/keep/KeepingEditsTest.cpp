@@ -26,23 +26,12 @@
 
 using namespace kelpo;
 using namespace kelpo::hexgrid;
+using kelpo::testing::Counting;
 using kelpo::testing::TAnswerQueue;
 using kelpo::testing::TMessageRecorder;
 using kelpo::testing::TTempDir;
 
 namespace {
-
-std::vector<std::uint8_t> Counting(std::size_t size, std::uint8_t from) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(from + i);
-    return bytes;
-}
-
-std::vector<std::uint8_t> Contents(const std::string& path) {
-    const std::string text = testing::ReadFile(path);
-    return {text.begin(), text.end()};
-}
 
 // Brings the window to the front, as a click on it would; keys and shortcuts then reach it.
 void Activate(QWidget* window) {
@@ -262,11 +251,11 @@ private slots:
         QCOMPARE(answers.Unexpected, QStringList());
         QCOMPARE(answers.Shown.front(), QStringLiteral("Save Image As"));
         const std::string saved = (Dir.Path() / "saved.bin").string();
-        QVERIFY(Contents(saved) == edited);
+        QVERIFY(testing::ReadBytes(saved) == edited);
         TAcFile again;
         again.LoadFromFile(saved);
         QCOMPARE(again.ReadByte(1), std::uint8_t(0xEE));
-        QVERIFY(Contents(loaded) == original);
+        QVERIFY(testing::ReadBytes(loaded) == original);
 
         // Over the loaded file itself: No leaves it, Yes writes it.
         answers.Save(Folder, QStringLiteral("game.bin"));
@@ -275,12 +264,12 @@ private slots:
         QVERIFY(answers.Done());
         QCOMPARE(answers.Shown.back(),
                  QStringLiteral("game.bin is the file the image was loaded from.\nWrite over it?"));
-        QVERIFY(Contents(loaded) == original);
+        QVERIFY(testing::ReadBytes(loaded) == original);
         answers.Save(Folder, QStringLiteral("game.bin"));
         answers.Press(QStringLiteral("Yes"));
         ChooseMenuItem(hex.get(), Qt::Key_F, Qt::Key_A);
         QVERIFY(answers.Done());
-        QVERIFY(Contents(loaded) == edited);
+        QVERIFY(testing::ReadBytes(loaded) == edited);
 
         // The disk fills up as the new file is flushed: the message says so, the old file stays.
         QTest::keyClicks(hex.get(), QStringLiteral("dd"));
@@ -292,7 +281,7 @@ private slots:
         for (auto& m : messages.Messages)
             qWarning("msg %s", m.c_str());
         QCOMPARE(messages.Messages, std::vector<std::string>{saved + "\nDisk full"});
-        QVERIFY(Contents(saved) == edited);
+        QVERIFY(testing::ReadBytes(saved) == edited);
         QCOMPARE(answers.Unexpected, QStringList());
     }
 

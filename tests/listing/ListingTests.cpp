@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -307,8 +308,9 @@ TEST(Listing, ACommentComesLast) {
     out.Rewrite(name);
     WriteListing(out, *image, decoder, 0, {.Pairs = true});
     out.Close();
-    EXPECT_NE(testing::ReadFile(name).find("ADDIU a0, a0, 0x0024  ; 0x80010024  ; the greeting\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::ReadFile(name).find("ADDIU a0, a0, 0x0024  ; 0x80010024  ; the greeting\r\n"),
+        std::string::npos);
 }
 
 TEST(Listing, OverwritesAnExistingFile) {
@@ -356,12 +358,16 @@ TEST(Listing, FailuresToCreateWriteOrCloseRaiseTheRuntimeError) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
 }
 
-// The file is full after the first part of the listing: that part stays in the file.
-TEST(Listing, WhatWasWrittenBeforeAFailureStays) {
+// The file system refuses the listing part way (a file size limit): the file that was there
+// keeps its old contents and no half-written file is left beside it; with nothing there
+// before, nothing is there after. Once the limit is gone the same call writes it whole.
+TEST(Listing, AFailureLeavesTheFileThatWasThere) {
     TTempDir dir;
     const auto image = LoadRaw(dir, std::vector<std::uint8_t>(100'000, 0x41));
     const std::string complete = Listing(*image, 0, dir);
-    const std::string name = (dir.Path() / "limited.txt").string();
+    const std::string old = (dir.Path() / "old.txt").string();
+    const std::string fresh = (dir.Path() / "fresh.txt").string();
+    { std::ofstream(old) << "the listing of last week\n"; }
 
     constexpr rlim_t limit = 200'000;
     rlimit previous{};
@@ -370,20 +376,30 @@ TEST(Listing, WhatWasWrittenBeforeAFailureStays) {
     rlimit limited = previous;
     limited.rlim_cur = limit;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    std::string errorText;
-    try {
-        TR3000 decoder;
-        SaveListing(name, *image, decoder, 0);
-    } catch (const EInOutError& error) {
-        errorText = error.what();
+    std::vector<std::string> errorTexts;
+    for (const std::string& name : {old, fresh}) {
+        try {
+            TR3000 decoder;
+            SaveListing(name, *image, decoder, 0);
+        } catch (const EInOutError& error) {
+            errorTexts.push_back(error.what());
+        }
     }
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousAction);
 
-    EXPECT_EQ(errorText, "Disk full");
-    const std::string written = testing::ReadFile(name);
-    EXPECT_EQ(written.size(), limit);
-    EXPECT_EQ(written, complete.substr(0, written.size()));
+    EXPECT_EQ(errorTexts, (std::vector<std::string>{"Disk full", "Disk full"}));
+    EXPECT_EQ(testing::ReadFile(old), "the listing of last week\n");
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left.size(), 3u) << ::testing::PrintToString(left); // the image, its listing, old.txt
+
+    TR3000 decoder;
+    SaveListing(old, *image, decoder, 0);
+    EXPECT_EQ(testing::ReadFile(old), complete);
 }
 
 // The name that shows is the user's, else the last imported, else the last header name;

@@ -16,15 +16,10 @@
 namespace kelpo {
 namespace {
 
+using kelpo::testing::FilesIn;
+
 using testing::ReadFile;
 using testing::TTempDir;
-
-std::size_t FilesIn(const std::filesystem::path& folder) {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
-        ++count;
-    return count;
-}
 
 // Files may not grow past a limit while it lives, so that writes fail as on a full disk.
 class TFileSizeLimit {
@@ -72,6 +67,33 @@ TEST(ReplaceFile, ThroughALinkTheFileItPointsToIsReplaced) {
     ReplaceTextFile(link.string(), [](TTextFileWriter& out) { out.WriteLine("new"); });
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadFile(real.string()), "new\r\n");
+}
+
+// A link to a file not made yet is written through, as creating the file through it would:
+// the file appears where the link points (relative links from the link's folder, chains
+// followed), or the write fails as a file in a missing folder does.
+TEST(ReplaceFile, ALinkToAFileNotMadeYetLeadsToWhereItPoints) {
+    TTempDir dir;
+    std::filesystem::create_directory(dir.Path() / "sub");
+    std::filesystem::create_symlink("sub/made.sym", dir.Path() / "relative.sym");
+    std::filesystem::create_symlink(dir.Path() / "relative.sym", dir.Path() / "chain.sym");
+    std::filesystem::create_symlink(dir.Path() / "missing" / "x.sym", dir.Path() / "dangling.sym");
+
+    ReplaceTextFile((dir.Path() / "chain.sym").string(),
+                    [](TTextFileWriter& out) { out.WriteLine("new"); });
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "chain.sym"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "relative.sym"));
+    EXPECT_EQ(ReadFile((dir.Path() / "sub" / "made.sym").string()), "new\r\n");
+
+    try {
+        ReplaceTextFile((dir.Path() / "dangling.sym").string(),
+                        [](TTextFileWriter& out) { out.WriteLine("new"); });
+        ADD_FAILURE() << "no error raised";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "Invalid filename");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "dangling.sym"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
 }
 
 TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {

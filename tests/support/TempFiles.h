@@ -31,6 +31,14 @@ private:
 
 // The whole contents of a file, or "" when it cannot be read.
 std::string ReadFile(const std::string& path);
+// The same as bytes.
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
+
+// size bytes counting up from the first value, wrapping past 0xFF.
+std::vector<std::uint8_t> Counting(std::size_t size, std::uint8_t from = 0);
+
+// How many entries the folder holds: what a failed write must not leave behind.
+std::size_t FilesIn(const std::filesystem::path& folder);
 
 // A PS-X EXE file: the header values at their offsets, then the text segment.
 std::vector<std::uint8_t> MakePsxExe(std::uint32_t loadAddress, std::uint32_t textSize,
