@@ -274,12 +274,8 @@ int List(const TListOptions& options) {
 
     TR3000 decoder;
     const bool toFile = !options.OutputName.empty();
-    try {
-        TTextFileWriter out;
-        if (toFile)
-            out.Rewrite(options.OutputName);
-        else
-            out.AttachHandle(STDOUT_FILENO);
+    // The references to an address, or the whole listing.
+    const auto write = [&](TTextFileWriter& out) {
         if (options.ReferencesTo) {
             TXrefIndex index;
             WriteReferenceListing(out, *image, decoder, index, *options.ReferencesTo,
@@ -287,7 +283,16 @@ int List(const TListOptions& options) {
         } else {
             WriteListing(out, *image, decoder, options.Alignment, options.Decoding);
         }
-        out.Close();
+    };
+    try {
+        if (toFile) {
+            SaveWholeText(options.OutputName, write);
+        } else {
+            TTextFileWriter out;
+            out.AttachHandle(STDOUT_FILENO);
+            write(out);
+            out.Close();
+        }
     } catch (const EInOutError& error) {
         Report(toFile ? options.OutputName : "standard output", error.what());
         return ExitFailed;

@@ -18,38 +18,13 @@
 
 #include "fuzz/FuzzFiles.h"
 #include "hextext/HexText.h"
-#include "image/Access.h"
+#include "image/AcMemory.h"
 #include "search/Search.h"
 #include "search/SearchPattern.h"
 
 using namespace kelpo;
 
 namespace {
-
-// An image over the bytes, from low on, its range one past the last byte.
-class TBytes : public TAccess {
-public:
-    TBytes(std::uint32_t low, std::vector<std::uint8_t> bytes) : Bytes(std::move(bytes)) {
-        LowAddress = low;
-        HighAddress = low + static_cast<std::uint32_t>(Bytes.size());
-    }
-    std::uint8_t ReadByte(std::uint32_t address) const override {
-        const std::uint32_t offset = address - LowAddress;
-        return offset < Bytes.size() ? Bytes[offset] : 0;
-    }
-    void WriteByte(std::uint32_t, std::uint8_t) override {}
-    bool IsModified(std::uint32_t) const override { return false; }
-    void Load() override {}
-    void Save() override {}
-    void PutByte(std::uint32_t, std::uint8_t, bool) override {}
-    std::optional<std::uint64_t> FileOffset(std::uint32_t) const override { return {}; }
-    TAddressSpan HeldAddresses() const override {
-        return {LowAddress, static_cast<std::uint32_t>(Bytes.size())};
-    }
-
-private:
-    std::vector<std::uint8_t> Bytes;
-};
 
 std::string Digits(const TSearchPattern& pattern) {
     std::string text;
@@ -64,7 +39,8 @@ std::uint8_t Folded(std::uint8_t c, bool ignoreCase) {
     return ignoreCase && c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c + 32) : c;
 }
 
-std::optional<std::uint32_t> PlainFind(const TBytes& image, const std::vector<std::uint8_t>& bytes,
+std::optional<std::uint32_t> PlainFind(const TAcMemory& image,
+                                       const std::vector<std::uint8_t>& bytes,
                                        const TSearchPattern& pattern, std::uint32_t from,
                                        TSearchDirection direction) {
     const std::size_t count = bytes.size();
@@ -127,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&low, bytes.data(), 4);
         low &= 0xFFFFFFC3; // near either end of a 64-byte block, often wrapping
     }
-    const TBytes image(low, bytes);
+    // The bytes from low on, the range one past the last (no bytes: empty at low).
+    TAcMemory image(low, bytes);
+    image.HighAddress = low + static_cast<std::uint32_t>(bytes.size());
     const auto direction = (choices & 8) != 0 ? TSearchDirection::Previous : TSearchDirection::Next;
     const std::uint32_t from = low + static_cast<std::uint32_t>(choices >> 4) - 2;
     const std::optional<std::uint32_t> hit =

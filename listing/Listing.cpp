@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 
 #include "annotate/Annotate.h"
@@ -137,23 +138,28 @@ void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
     }
 }
 
-void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
-                 std::uint32_t alignment, const TDecodingOptions& options) {
+void SaveWholeText(const std::string& fileName,
+                   const std::function<void(TTextFileWriter&)>& write) {
     // Only something that is a file and not a stream can be replaced by a rename; a
     // folder is left to the replacement, which refuses it.
     struct stat target {};
     const bool stream = ::stat(fileName.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
                         !S_ISDIR(target.st_mode);
     if (!stream) {
-        ReplaceTextFile(fileName, [&](TTextFileWriter& out) {
-            WriteListing(out, image, decoder, alignment, options);
-        });
+        ReplaceTextFile(fileName, write);
         return;
     }
     TTextFileWriter out;
     out.Rewrite(fileName);
-    WriteListing(out, image, decoder, alignment, options);
+    write(out);
     out.Close();
+}
+
+void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
+                 std::uint32_t alignment, const TDecodingOptions& options) {
+    SaveWholeText(fileName, [&](TTextFileWriter& out) {
+        WriteListing(out, image, decoder, alignment, options);
+    });
 }
 
 } // namespace kelpo

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
 // HighAddress. Write errors come out of the writer as EInOutError.
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options = {});
+
+// Writes the file's whole contents through write. A regular file (or a new one) is written
+// whole into a new file beside it that then replaces it, so a failure leaves the file that
+// was there as it was; a device, a FIFO or a socket is written directly. A failure to
+// create, write or close raises EInOutError.
+void SaveWholeText(const std::string& fileName, const std::function<void(TTextFileWriter&)>& write);
 
 // Writes the listing as the file's whole contents. A regular file (or a new one) is written
 // whole into a new file beside it that then replaces it, so a failure leaves the file that

@@ -19,6 +19,7 @@
 #include "dialogs/FormEntA.h"
 #include "dialogs/FormFind.h"
 #include "disview/FormRefs.h"
+#include "disview/FormSymTab.h"
 #include "hextext/HexText.h"
 #include "listing/Listing.h"
 #include "r3000/R3000.h"
@@ -343,6 +344,23 @@ private slots:
         Shortcut(form, Qt::Key_X);
         QCOMPARE(messages.Messages, std::vector<std::string>{"No references to 80000204."});
         QCOMPARE(form.findChildren<TFormReferences*>().size(), 2);
+    }
+
+    void AChosenSymbolIsAJump() {
+        TDisWindow window(ProgramWords());
+        TFormDis& form = *window.Form;
+        auto& image = dynamic_cast<TAcFilePSE&>(*window.Image);
+        image.Symbols.Add(ImageLow + 0x400, "PlayerInit", "");
+        QTest::mouseClick(form.ButtonSymbolTable, Qt::LeftButton);
+        const auto tables = form.findChildren<TFormSymbolTable*>();
+        QCOMPARE(tables.size(), 1);
+        TFormSymbolTable& table = *tables.front();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QTest::keyClicks(table.EditFilter, QStringLiteral("player"));
+        QTest::keyClick(table.EditFilter, Qt::Key_Return);
+        QCOMPARE(form.CurrentAddress, ImageLow + 0x400);
+        Shortcut(form, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(form.CurrentAddress, ImageLow);
     }
 
     void EnterAddressTakesNames() {

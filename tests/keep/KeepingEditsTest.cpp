@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(answers.Filters.front(), (QStringList{QStringLiteral("IPS Patch (*.ips)"),
                                                        QStringLiteral("Cheat Codes (*.txt)")}));
         const testing::TAppliedIps applied =
-            testing::ApplyIps(original, Contents((Dir.Path() / "edits.ips").string()));
+            testing::ApplyIps(original, testing::ReadBytes((Dir.Path() / "edits.ips").string()));
         QCOMPARE(applied.Problem, std::string());
         QVERIFY(applied.File == BuildSavedFile(*image).Bytes);
         QCOMPARE(testing::ReadFile((Dir.Path() / "codes.txt").string()),
