@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -19,11 +20,14 @@
 #include "image/AcRamDump.h"
 #include "image/FileKind.h"
 #include "listing/Listing.h"
+#include "navigation/AddressEntry.h"
 #include "r3000/DecodingOptions.h"
 #include "r3000/R3000.h"
 #include "runtime/FileIO.h"
 #include "runtime/Messages.h"
 #include "symbols/Import.h"
+#include "xrefs/XrefIndex.h"
+#include "xrefs/XrefListing.h"
 
 namespace kelpo {
 namespace {
@@ -38,6 +42,8 @@ constexpr const char* UsageLine =
     "                  [--symbols FILE]... [-o OUT] FILE\n";
 
 constexpr const char* HelpText =
+    "       kelpo-list [options] --xrefs ADDRESS FILE\n"
+    "\n"
     "Writes the assembly listing of FILE, the same listing that \"Save Assembly\" in a\n"
     "disassembly window of Kelpo writes: one line per 32-bit word of the image, from its\n"
     "lowest address to the last word that starts below its highest address. Each line\n"
@@ -80,6 +86,14 @@ constexpr const char* HelpText =
     "              The user's comments are appended to their lines after \"  ; \".\n"
     "              Lines of a text file that cannot be read are skipped and reported on\n"
     "              standard error; a file that cannot be read at all stops kelpo-list.\n"
+    "  --xrefs ADDRESS\n"
+    "              instead of the whole listing, the lines of the words that refer to\n"
+    "              ADDRESS (hexadecimal, with or without 0x): branches and jumps whose\n"
+    "              target it is, and LUI pairs that build it (the rule of -M pairs),\n"
+    "              found among the words at the lowest address + 4k whatever --align\n"
+    "              says, one listing line each in the image's order, decoded as -M says\n"
+    "              (with gte, BCzF and BCzT count as branches). No line when nothing\n"
+    "              refers to it; the same list as \"References to Here\" in a window\n"
     "  -o OUT      write the listing to the file OUT, replacing it if it exists;\n"
     "              without -o the listing goes to standard output\n"
     "  -h, --help  show this text and exit\n"
@@ -104,6 +118,8 @@ struct TListOptions {
     std::uint32_t Alignment = 0;
     std::vector<std::string> SymbolFiles; // applied in this order
     TDecodingOptions Decoding;
+    // Set by --xrefs: list the references to this address instead.
+    std::optional<std::uint32_t> ReferencesTo;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;
@@ -124,6 +140,14 @@ void AddDecoding(std::string_view list, TDecodingOptions& decoding) {
     if (!AddDecodingOptions(list, decoding, badName))
         throw TUsageError{"unknown decoding option '" + badName +
                           "' in -M (known: " + std::string(DecodingOptionNames) + ")"};
+}
+
+std::uint32_t ParseReferencedAddress(std::string_view text) {
+    const std::optional<std::uint32_t> address = ReadHexAddress(text);
+    if (!address)
+        throw TUsageError{"--xrefs takes an address of up to eight hexadecimal digits, not '" +
+                          std::string(text) + "'"};
+    return *address;
 }
 
 std::uint32_t ParseAlignment(std::string_view text) {
@@ -167,6 +191,8 @@ TListOptions ParseArguments(int argc, char** argv) {
                 setKind(TImageKind::Elf);
             else if (argument == "--align")
                 options.Alignment = ParseAlignment(value(index, argument));
+            else if (argument == "--xrefs")
+                options.ReferencesTo = ParseReferencedAddress(value(index, argument));
             else if (argument == "--symbols") {
                 options.SymbolFiles.emplace_back(value(index, argument));
                 if (options.SymbolFiles.back().empty())
@@ -248,13 +274,23 @@ int List(const TListOptions& options) {
 
     TR3000 decoder;
     const bool toFile = !options.OutputName.empty();
+    // The references to an address, or the whole listing.
+    const auto write = [&](TTextFileWriter& out) {
+        if (options.ReferencesTo) {
+            TXrefIndex index;
+            WriteReferenceListing(out, *image, decoder, index, *options.ReferencesTo,
+                                  options.Decoding);
+        } else {
+            WriteListing(out, *image, decoder, options.Alignment, options.Decoding);
+        }
+    };
     try {
         if (toFile) {
-            SaveListing(options.OutputName, *image, decoder, options.Alignment, options.Decoding);
+            SaveWholeText(options.OutputName, write);
         } else {
             TTextFileWriter out;
             out.AttachHandle(STDOUT_FILENO);
-            WriteListing(out, *image, decoder, options.Alignment, options.Decoding);
+            write(out);
             out.Close();
         }
     } catch (const EInOutError& error) {

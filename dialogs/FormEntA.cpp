@@ -12,6 +12,7 @@
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
 #include "image/Access.h"
+#include "navigation/AddressEntry.h"
 #include "runtime/Messages.h"
 
 namespace kelpo {
@@ -19,8 +20,6 @@ namespace kelpo {
 namespace {
 
 constexpr QRect FormBounds(334, 200, 240, 110);
-
-constexpr int AddressDigits = 8;
 
 const char* const OutOfRangeMessage = "Out Of Range.";
 
@@ -35,7 +34,7 @@ TFormEnterAddress::TFormEnterAddress(QWidget* owner) : QDialog(owner) {
 
     EditAddress = new QLineEdit(QStringLiteral("00000000"), this);
     EditAddress->setGeometry(144, 8, 73, 24);
-    EditAddress->setMaxLength(AddressDigits);
+    EditAddress->setMaxLength(MaxAddressTextLength);
     EditAddress->setFont(MakeFontPixels("Courier New", 13, fsBold));
     SetEditTextColor(EditAddress, WindowTextColor());
     WireEvent(EditAddress, QEvent::FocusIn, this, &TFormEnterAddress::EditAddressEnter);
@@ -80,13 +79,14 @@ TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, const TAccess&
     dialog.EditAddress->setText(Latin1(HexText8(current)));
     dialog.exec();
     if (!dialog.Accepted) return {};
-    const std::uint32_t address =
-        HexToLongword(dialog.EditAddress->text().toLatin1().toStdString());
-    if (image.OutOfRange(address)) {
+    // A name that is not known has no address, and is out of range as one outside is.
+    const std::optional<std::uint32_t> address =
+        AddressOfText(image, dialog.EditAddress->text().toLatin1().toStdString());
+    if (!address || image.OutOfRange(*address)) {
         ShowMessage(OutOfRangeMessage);
-        return {TAddressEntry::OutOfRange, address};
+        return {TAddressEntry::OutOfRange, address.value_or(0)};
     }
-    return {TAddressEntry::Entered, address};
+    return {TAddressEntry::Entered, *address};
 }
 
 } // namespace kelpo

@@ -1,7 +1,7 @@
 #pragma once
-// The enter-address dialog: asks for an address of eight hexadecimal digits. The dialog
-// only collects the text and whether the user accepted it; EnterAddress converts it and
-// checks it against the image's range.
+// The enter-address dialog: asks for an address of up to eight hexadecimal digits, or a
+// name from the image's names. The dialog only collects the text and whether the user
+// accepted it; EnterAddress reads it and checks it against the image's range.
 
 #include <QDialog>
 #include <cstdint>
@@ -44,8 +44,9 @@ struct TAddressEntry {
     std::uint32_t Address = 0;
 };
 
-// Shows the dialog, modal over the owner, with the current address in it. An accepted
-// address that the image's range test puts outside (OutOfRange, as the views draw) is
+// Shows the dialog, modal over the owner, with the current address in it. The text is an
+// address or a name as ReadAddressText says. An accepted address that the image's range
+// test puts outside (OutOfRange, as the views draw), or a name the image does not know, is
 // refused with "Out Of Range." shown to the user.
 TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, const TAccess& image);
 

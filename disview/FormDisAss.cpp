@@ -30,9 +30,9 @@
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
 #include "image/EditAction.h"
+#include "image/EffectiveNames.h"
 #include "keep/EditMenus.h"
 #include "keep/ImageFiles.h"
-#include "image/EffectiveNames.h"
 #include "r3000/R3000.h"
 
 namespace kelpo {
@@ -61,6 +61,7 @@ const char* const CourierFace = "Courier New";
 constexpr std::uint8_t CharacterRedFrom = 31;
 
 constexpr TColor CurrentBarColor = clGray;
+constexpr TColor SelectionColor = clSkyBlue;
 constexpr TColor CurrentTextColor = clWhite;
 constexpr TColor TextColor = clBlack;
 constexpr TColor HoverTargetColor = clRed;
@@ -127,6 +128,7 @@ TFormDis::TFormDis(QWidget* owner)
     setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
     CreateControls();
+    CreateGoMenu();
 
     // The client area of the design: the outer size less frame, caption and menu bar.
     move(FormLeft, FormTop);
@@ -147,6 +149,8 @@ void TFormDis::CreateControls() {
     WireEvent(Client, QEvent::KeyPress, this, &TFormDis::ClientKeyPress);
     WireEvent(Client, QEvent::MouseMove, this, &TFormDis::ClientMouseMove);
     WireEvent(Client, QEvent::MouseButtonPress, this, &TFormDis::ClientMousePress);
+    WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormDis::ClientMouseRelease);
+    WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormDis::ClientMouseDoubleClick);
     WireEvent(Client, QEvent::Wheel, this, &TFormDis::ClientWheel);
     WireEvent(Client, QEvent::Leave, this, &TFormDis::ClientLeave);
     WireEvent(this, QEvent::Show, this, &TFormDis::WindowShow);
@@ -294,7 +298,9 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std
     const std::uint32_t word = WordOf(bytes[0], bytes[1], bytes[2], bytes[3]);
 
     const bool current = a == CurrentAddress;
-    const TColor background = current ? CurrentBarColor : face;
+    const std::optional<TLineSelection> selection = ShownSelection();
+    const TColor background =
+        current ? CurrentBarColor : (selection && selection->Holds(a) ? SelectionColor : face);
     canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
 
@@ -456,12 +462,25 @@ bool TFormDis::ClientKeyPress(QKeyEvent& event) {
 
 void TFormDis::ClientMouseMove(QMouseEvent& event) {
     const QPoint at = event.position().toPoint();
-    FormMouseMove(ShiftStateOf(event.modifiers()), at.x(), at.y());
+    const TShiftState held = (event.buttons() & Qt::LeftButton) != 0 ? TShiftState{ssLeft} : 0;
+    FormMouseMove(ShiftStateOf(event.modifiers()) | held, at.x(), at.y());
 }
 
 void TFormDis::ClientMousePress(QMouseEvent& event) {
     const QPoint at = event.position().toPoint();
     FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
+}
+
+void TFormDis::ClientMouseDoubleClick(QMouseEvent& event) {
+    // A side button pressed twice quickly goes back or forward twice.
+    if (event.button() != Qt::BackButton && event.button() != Qt::ForwardButton) return;
+    const QPoint at = event.position().toPoint();
+    FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
+}
+
+void TFormDis::ClientMouseRelease(QMouseEvent& event) {
+    const QPoint at = event.position().toPoint();
+    FormMouseUp(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
 }
 
 void TFormDis::ClientLeave(QEvent& /*event*/) {
@@ -521,6 +540,10 @@ void TFormDis::FormResize() {
 bool TFormDis::FormKeyDown(int key, TShiftState shift) {
     const std::optional<TNavigationKey> navigation = NavigationKeyOf(key);
     if (!navigation || !Image) return false;
+    // Alt+Left and Alt+Right are Back and Forward; they step no byte.
+    const bool sideways =
+        *navigation == TNavigationKey::Left || *navigation == TNavigationKey::Right;
+    if (sideways && (shift & ssAlt) != 0) return false;
     const std::uint32_t multiplier =
         KeyMultiplier((shift & ssShift) != 0, (shift & ssCtrl) != 0, (shift & ssAlt) != 0);
     CurrentAddress = KeyAddress(*navigation, multiplier, CurrentAddress, Image->LowAddress,
@@ -531,9 +554,10 @@ bool TFormDis::FormKeyDown(int key, TShiftState shift) {
     return true;
 }
 
-void TFormDis::FormMouseMove(TShiftState /*shift*/, int x, int y) {
+void TFormDis::FormMouseMove(TShiftState shift, int x, int y) {
     const int viewX = x - ViewLeft;
     const int viewY = y - ViewTop;
+    if (Selecting && (shift & ssLeft) != 0) SelectTo(viewY);
     bool changed = Hover.has_value();
     Hover.reset();
     const std::int32_t index = LastHotSpotAt(HotSpots, HotSpotCount, viewX, viewY);
@@ -546,18 +570,21 @@ void TFormDis::FormMouseMove(TShiftState /*shift*/, int x, int y) {
 
 void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int x, int y) {
     Hover.reset();
+    // The mouse's side buttons only go back and forward.
+    if (button == Qt::BackButton) return Back1Click();
+    if (button == Qt::ForwardButton) return Forward1Click();
     if (button != Qt::LeftButton || !Image) return;
     const std::int32_t index = FirstHotSpotAt(HotSpots, HotSpotCount, x - ViewLeft, y - ViewTop);
-    if (index < 0) return;
-    const std::uint32_t target = HotSpots[static_cast<std::size_t>(index)].TargetAddress;
-    if (Image->OutOfRange(target)) {
-        Beep();
+    if (index < 0) {
+        // Off any link the press begins a selection, and ends the one before.
+        BeginSelection(y - ViewTop);
         return;
     }
-    CurrentAddress = target;
-    ClampAddress();
-    SyncScrollBar();
-    FormPaint();
+    GoTo(HotSpots[static_cast<std::size_t>(index)].TargetAddress);
+}
+
+void TFormDis::FormMouseUp(Qt::MouseButton button, TShiftState /*shift*/, int /*x*/, int /*y*/) {
+    if (button == Qt::LeftButton) Selecting = false;
 }
 
 void TFormDis::FormMouseLeave() {
@@ -617,10 +644,7 @@ void TFormDis::ButtonGotoClick() {
     if (!Image) return;
     const TAddressEntry entry = EnterAddress(this, CurrentAddress, *Image);
     if (entry.Result == TAddressEntry::OutOfRange) return;
-    if (entry.Result == TAddressEntry::Entered) {
-        CurrentAddress = entry.Address;
-        FormPaint();
-    }
+    if (entry.Result == TAddressEntry::Entered) return GoTo(entry.Address);
     SyncScrollBar();
 }
 
@@ -642,10 +666,12 @@ void TFormDis::GoTo(std::uint32_t address) {
         Beep();
         return;
     }
+    History.Jump(CurrentAddress, address);
     CurrentAddress = address;
     ClampAddress();
     SyncScrollBar();
     FormPaint();
+    UpdateGoMenu();
 }
 
 void TFormDis::ViewOptions1Click() {

@@ -1,7 +1,9 @@
 #pragma once
 // The disassembly window: the image as one line per 32-bit word around CurrentAddress,
 // with symbol, address, word, characters and the decoded instruction, branch and jump
-// targets drawn as links. Moves by keys, scroll bar, links and a typed address.
+// targets drawn as links. Moves by keys, scroll bar, links and a typed address; jumps go
+// into a history to go back and forward over, searches and cross references move it too
+// (FormDisAssGo.cpp), and lines dragged over are selected to be copied (FormDisAssCopy.cpp).
 
 #include <QMainWindow>
 #include <array>
@@ -14,12 +16,17 @@
 
 #include "disview/model/DisLayout.h"
 #include "disview/model/DisNavigation.h"
+#include "disview/model/DisSelection.h"
 #include "gui/Color.h"
 #include "gui/Keys.h"
 #include "gui/ScrollBar.h"
 #include "gui/Wheel.h"
 #include "image/Access.h"
+#include "navigation/History.h"
 #include "r3000/DecodingOptions.h"
+#include "search/FindState.h"
+#include "search/Search.h"
+#include "xrefs/XrefIndex.h"
 
 class QAction;
 class QCloseEvent;
@@ -88,6 +95,29 @@ public:
     QMenu* View1;
     std::array<QAction*, 4> ViewOptions1{};
 
+    QMenu* Go1;
+    QAction* Back1;
+    QAction* Forward1;
+    QAction* Find1;
+    QAction* FindNext1;
+    QAction* FindPrevious1;
+    QAction* ReferencesToHere1;
+    QAction* Copy1;
+
+    // The places jumped from, for Back and Forward.
+    THistory History;
+    // The pattern last searched for and where the next search starts.
+    TFindState Finding;
+    // Who refers to what, built at the first question and again after the bytes change.
+    TXrefIndex References;
+    // The lines a drag selected; drawn, and copied, only while they lie at the view's
+    // alignment offset.
+    std::optional<disview::TLineSelection> Selection;
+    // A drag that began off any link is selecting lines from SelectionStart on until the
+    // button comes up.
+    bool Selecting = false;
+    std::uint32_t SelectionStart = 0;
+
     // The link under the pointer: its line is drawn bold, its target's address and word
     // red. None while the pointer rests on no link; no address stands for that.
     std::optional<disview::THotSpot> Hover;
@@ -121,6 +151,7 @@ public:
     bool FormKeyPress(char key);
     void FormMouseMove(TShiftState shift, int x, int y);
     void FormMouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
+    void FormMouseUp(Qt::MouseButton button, TShiftState shift, int x, int y);
     // The pointer left the window.
     void FormMouseLeave();
     // Whole notches of the wheel, counted down the view.
@@ -150,15 +181,39 @@ public:
     // A row chosen (Enter or a double click) in a symbol table window this one opened.
     void SymbolTableChoose(std::uint32_t address);
 
-    // Moves the view to the address as its current line; beeps for one outside the image.
+    // Moves the view to the address as a jump, the place it leaves recorded for Back; an
+    // address outside the image beeps and moves nothing. What a followed link, an entered
+    // address, a chosen symbol, a search hit and a followed reference all do.
     void GoTo(std::uint32_t address);
     // Ask for the user's name or comment of the current line.
     void NameCurrentLine();
     void CommentCurrentLine();
+    void Back1Click();
+    void Forward1Click();
+    void Find1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
+    void ReferencesToHere1Click();
+    void Copy1Click();
+
+    // The listing lines of the selected lines, or of the current line where none are
+    // selected, each ending in a line feed: what Copy puts on the clipboard.
+    std::string CopiedText();
 
 private:
     void CreateControls();
     void CreateMenus();
+    void CreateGoMenu();
+    void UpdateGoMenu();
+    // Searches for the pattern last asked for; "Not found." when nothing matches.
+    void FindFrom(TSearchDirection direction);
+    // Moves to a place of the history, which need not lie in the image any more.
+    void ShowPlace(std::uint32_t address);
+    std::optional<disview::TLineSelection> ShownSelection() const;
+    // The line under a point of the view area, brought into the image.
+    std::uint32_t LineInImageAt(int viewY) const;
+    void BeginSelection(int viewY);
+    void SelectTo(int viewY);
     // The toolkit's events, turned into the handlers' arguments.
     void WindowShow(QShowEvent& event);
     void WindowActivate(QEvent& event);
@@ -167,6 +222,8 @@ private:
     bool ClientKeyPress(QKeyEvent& event);
     void ClientMouseMove(QMouseEvent& event);
     void ClientMousePress(QMouseEvent& event);
+    void ClientMouseRelease(QMouseEvent& event);
+    void ClientMouseDoubleClick(QMouseEvent& event);
     void ClientLeave(QEvent& event);
     bool ClientWheel(QWheelEvent& event);
     void Shape1Paint();

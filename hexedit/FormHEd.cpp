@@ -62,6 +62,7 @@ constexpr TColor CursorColor = clBlue;
 constexpr TColor PendingColor = clRed;
 constexpr TColor HighlightColor = clGray;
 constexpr TColor ModifiedColor = clYellow;
+constexpr TColor RangeColor = clSkyBlue;
 constexpr TColor PrintableColor = clRed;
 constexpr TColor FrameColor = clWhite;
 
@@ -114,6 +115,8 @@ void TFormHexEdit::CreateMenuBar() {
     WireSignal(Undo1, &QAction::triggered, this, &TFormHexEdit::Undo1Click);
     WireSignal(Redo1, &QAction::triggered, this, &TFormHexEdit::Redo1Click);
     UpdateEditItems();
+
+    CreateGoMenu();
 }
 
 void TFormHexEdit::CreateControls() {
@@ -168,6 +171,7 @@ void TFormHexEdit::CreateControls() {
     WireEvent(this, QEvent::WindowActivate, this, &TFormHexEdit::WindowActivate);
     WireEvent(this, QEvent::Close, this, &TFormHexEdit::WindowClose);
     // Clicks in client pixels, as the grid counts them.
+    WireEvent(Client, QEvent::MouseButtonPress, this, &TFormHexEdit::ClientMousePress);
     WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormHexEdit::ClientMouseRelease);
     WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormHexEdit::ClientMouseDoubleClick);
     Timer1->start();
@@ -237,8 +241,10 @@ void TFormHexEdit::DrawByte(TCanvas& canvas, TColor face, std::uint32_t address,
                             bool cursor) {
     const std::uint8_t value = Image->ReadByte(address);
     if (Image->Failed) ReadFailed = true;
-    // Yellow marks a modified byte only where the background would be button face.
-    const TColor plain = Image->IsModified(address) ? ModifiedColor : face;
+    // Yellow marks a modified byte only where the background would be button face; a
+    // range of bytes Shift+click made shows over both.
+    const TColor plain =
+        InRange(address) ? RangeColor : (Image->IsModified(address) ? ModifiedColor : face);
     const THexDigits hex(value, 2);
     const char pending[2] = {Cursor.PendingDigit, '?'};
     const char character = static_cast<char>(value);
@@ -325,8 +331,26 @@ void TFormHexEdit::FormKeyPress(char& key) {
     FormPaint();
 }
 
-void TFormHexEdit::FormMouseUp(int x, int y) {
-    if (Cursor.MouseUp(x, y)) FormPaint();
+void TFormHexEdit::FormMouseDown(Qt::MouseButton button) {
+    // The mouse's side buttons only go back and forward.
+    if (button == Qt::BackButton) Back1Click();
+    if (button == Qt::ForwardButton) Forward1Click();
+}
+
+void TFormHexEdit::FormMouseUp(Qt::MouseButton button, TShiftState shift, int x, int y) {
+    if (button == Qt::BackButton || button == Qt::ForwardButton) return;
+    const std::uint32_t before = Cursor.CurrentAddress;
+    const std::optional<std::uint32_t> anchor =
+        RangeAnchor && before == RangeEnd ? RangeAnchor : std::nullopt;
+    if (!Cursor.MouseUp(x, y)) return;
+    RangeAnchor.reset();
+    if ((shift & ssShift) != 0 && Image) {
+        // The range runs from where the cursor stood before the first Shift+click.
+        Cursor.Place(Image->LowAddress, Image->HighAddress);
+        RangeAnchor = anchor.value_or(before);
+        RangeEnd = Cursor.CurrentAddress;
+    }
+    FormPaint();
 }
 
 void TFormHexEdit::FormMouseWheel(int notchesDown) {
@@ -344,8 +368,7 @@ void TFormHexEdit::ButtonGotoClick() {
     if (!Image) return;
     const TAddressEntry entry = EnterAddress(this, Cursor.CurrentAddress, *Image);
     if (entry.Result != TAddressEntry::Entered) return;
-    Cursor.CurrentAddress = entry.Address;
-    FormPaint();
+    GoTo(entry.Address);
 }
 
 void TFormHexEdit::ButtonSaveClick() {
@@ -416,7 +439,10 @@ void TFormHexEdit::WindowShow(QShowEvent& /*event*/) {
 }
 
 bool TFormHexEdit::WindowKeyPress(QKeyEvent& event) {
-    FormKeyDown(VirtualKeyCode(event));
+    const int virtualKey = VirtualKeyCode(event);
+    // Alt+Left and Alt+Right are Back and Forward; they move no cursor.
+    const bool alt = (event.modifiers() & Qt::AltModifier) != 0;
+    if (!alt || (virtualKey != VK_LEFT && virtualKey != VK_RIGHT)) FormKeyDown(virtualKey);
     // With Alt or Ctrl held a key is a shortcut, not a character typed: Ctrl+F would
     // otherwise write 06.
     if (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return true;
@@ -425,14 +451,21 @@ bool TFormHexEdit::WindowKeyPress(QKeyEvent& event) {
     return true;
 }
 
+bool TFormHexEdit::ClientMousePress(QMouseEvent& event) {
+    FormMouseDown(event.button());
+    return event.button() == Qt::BackButton || event.button() == Qt::ForwardButton;
+}
+
 bool TFormHexEdit::ClientMouseRelease(QMouseEvent& event) {
     const QPoint point = event.position().toPoint();
-    FormMouseUp(point.x(), point.y());
+    FormMouseUp(event.button(), ShiftStateOf(event.modifiers()), point.x(), point.y());
     return true;
 }
 
 bool TFormHexEdit::ClientMouseDoubleClick(QMouseEvent& event) {
     if (event.button() == Qt::LeftButton) FormDblClick();
+    // A side button pressed twice quickly goes back or forward twice.
+    FormMouseDown(event.button());
     return true;
 }
 

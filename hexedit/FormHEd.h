@@ -1,11 +1,14 @@
 #pragma once
 // The hex editor window: 384 bytes of an image at a time, as hexadecimal and as
 // characters, typed over in either column. Edits go to the image in memory; the File menu
-// saves or exports them, the Edit menu takes them back.
+// saves or exports them, the Edit menu takes them back and copies bytes. The Go menu
+// (FormHEdGo.cpp) goes back and forward over the places jumped to and finds bytes, text
+// and instructions.
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +18,10 @@
 #include "gui/Wheel.h"
 #include "hexedit/model/HexGrid.h"
 #include "image/Access.h"
+#include "keys/KeyCodes.h"
+#include "navigation/History.h"
+#include "search/FindState.h"
+#include "search/Search.h"
 
 class QAction;
 class QCloseEvent;
@@ -50,6 +57,14 @@ public:
     bool ReadFailed = false;
     // CurrentAddress, TopAddress, PendingDigit and HexColumn.
     hexgrid::THexCursor Cursor;
+    // The places jumped from, for Back and Forward.
+    THistory History;
+    // The pattern last searched for and where the next search starts.
+    TFindState Finding;
+    // Where a range of bytes begun by Shift+click starts; the range runs to RangeEnd, where
+    // the last Shift+click put the cursor, and holds only while the cursor stays there.
+    std::optional<std::uint32_t> RangeAnchor;
+    std::uint32_t RangeEnd = 0;
 
     // The client area below the menu bar: the grid's pixels are counted from its corner.
     QWidget* Client;
@@ -59,6 +74,13 @@ public:
     QMenu* Edit1;
     QAction* Undo1;
     QAction* Redo1;
+    QAction* Copy1;
+    QMenu* Go1;
+    QAction* Back1;
+    QAction* Forward1;
+    QAction* Find1;
+    QAction* FindNext1;
+    QAction* FindPrevious1;
     QGroupBox* GroupBox1;
     QPushButton* ButtonGoto;
     QPushButton* ButtonSave;
@@ -80,7 +102,8 @@ public:
     void FormShow();
     void FormKeyDown(int key);
     void FormKeyPress(char& key);
-    void FormMouseUp(int x, int y);
+    void FormMouseDown(Qt::MouseButton button);
+    void FormMouseUp(Qt::MouseButton button, TShiftState shift, int x, int y);
     // Whole notches of the wheel, counted down the view.
     void FormMouseWheel(int notchesDown);
     void FormDblClick();
@@ -95,20 +118,41 @@ public:
     void Edit1Popup();
     void Undo1Click();
     void Redo1Click();
+    void Copy1Click();
+    void Back1Click();
+    void Forward1Click();
+    void Find1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
     void FormActivate();
     void FormCloseQuery(bool& canClose);
+
+    // Moves the cursor to the address as a jump, the place it leaves recorded for Back.
+    void GoTo(std::uint32_t address);
+    // The bytes of the range, or the byte under the cursor where there is none, as
+    // hexadecimal digits with a space between bytes: what Copy puts on the clipboard.
+    std::string CopiedText() const;
+    // Whether the address lies in the range of bytes Shift+click made.
+    bool InRange(std::uint32_t address) const;
 
 protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The one menu bar: File, Edit and Go.
     void CreateMenuBar();
+    void CreateGoMenu();
+    void UpdateGoMenu();
+    // Searches for the pattern last asked for; "Not found." when nothing matches.
+    void FindFrom(TSearchDirection direction);
+    void ShowPlace(std::uint32_t address);
     void CreateControls();
     // The toolkit's events, turned into the handlers' arguments.
     void WindowShow(QShowEvent& event);
     void WindowActivate(QEvent& event);
     bool WindowClose(QCloseEvent& event);
     bool WindowKeyPress(QKeyEvent& event);
+    bool ClientMousePress(QMouseEvent& event);
     bool ClientMouseRelease(QMouseEvent& event);
     bool ClientMouseDoubleClick(QMouseEvent& event);
     bool WindowWheel(QWheelEvent& event);

@@ -31,6 +31,7 @@ enum TShiftFlag : unsigned {
     ssShift = 1,
     ssAlt = 2,
     ssCtrl = 4,
+    ssLeft = 8, // the left mouse button held
 };
 using TShiftState = unsigned;
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
@@ -312,23 +313,28 @@ void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
     TTwoThreads(out, own, other, start, count, chunkLines).Run();
 }
 
-void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
-                 std::uint32_t alignment, const TDecodingOptions& options) {
+void SaveWholeText(const std::string& fileName,
+                   const std::function<void(TTextFileWriter&)>& write) {
     // Only something that is a file and not a stream can be replaced by a rename; a
     // folder is left to the replacement, which refuses it.
     struct stat target {};
     const bool stream = ::stat(fileName.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
                         !S_ISDIR(target.st_mode);
     if (!stream) {
-        ReplaceTextFile(fileName, [&](TTextFileWriter& out) {
-            WriteListing(out, image, decoder, alignment, options);
-        });
+        ReplaceTextFile(fileName, write);
         return;
     }
     TTextFileWriter out;
     out.Rewrite(fileName);
-    WriteListing(out, image, decoder, alignment, options);
+    write(out);
     out.Close();
+}
+
+void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
+                 std::uint32_t alignment, const TDecodingOptions& options) {
+    SaveWholeText(fileName, [&](TTextFileWriter& out) {
+        WriteListing(out, image, decoder, alignment, options);
+    });
 }
 
 } // namespace kelpo

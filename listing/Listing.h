@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,11 @@ struct TListingPlan {
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options,
                   const TListingPlan& plan);
+// Writes the file's whole contents through write. A regular file (or a new one) is written
+// whole into a new file beside it that then replaces it, so a failure leaves the file that
+// was there as it was; a device, a FIFO or a socket is written directly. A failure to
+// create, write or close raises EInOutError.
+void SaveWholeText(const std::string& fileName, const std::function<void(TTextFileWriter&)>& write);
 
 // Writes the listing as the file's whole contents. A regular file (or a new one) is written
 // whole into a new file beside it that then replaces it, so a failure leaves the file that

@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Address"));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Enter an address to view:"));
         QCOMPARE(dialog.EditAddress->text(), QStringLiteral("00000000"));
-        QCOMPARE(dialog.EditAddress->maxLength(), 8);
+        QCOMPARE(dialog.EditAddress->maxLength(), 64); // room for a name
         QCOMPARE(dialog.ButtonOK->text(), QStringLiteral("OK"));
         QVERIFY(dialog.ButtonOK->isDefault());
         QCOMPARE(dialog.ButtonCAncel->text(), QStringLiteral("Cancel"));
@@ -210,14 +210,21 @@ private slots:
         QCOMPARE(messages.Messages.size(), std::size_t{1});
     }
 
-    void EditBoxTakesEightCharactersAndSelectsThemOnFocus() {
+    void EditBoxTakesSixtyFourCharactersAndSelectsThemOnFocus() {
         TDisWindow window;
         TFormDis& form = *window.Form;
         EnterAddress(form, [](TFormEnterAddress& d) {
             // The text is selected, so typing replaces it.
-            QTest::keyClicks(d.EditAddress, QStringLiteral("800000201"));
+            QTest::keyClicks(d.EditAddress, QStringLiteral("80000020"));
             QCOMPARE(d.EditAddress->text(), QStringLiteral("80000020"));
             d.ButtonOK->click();
+        });
+        QCOMPARE(form.CurrentAddress, 0x80000020u);
+        // A name longer than the box keeps its first 64 characters.
+        EnterAddress(form, [](TFormEnterAddress& d) {
+            QTest::keyClicks(d.EditAddress, QString(70, QLatin1Char('n')));
+            QCOMPARE(d.EditAddress->text(), QString(64, QLatin1Char('n')));
+            d.ButtonCAncel->click();
         });
         QCOMPARE(form.CurrentAddress, 0x80000020u);
 

@@ -227,9 +227,10 @@ private slots:
             {Qt::Key_End, Qt::NoModifier, ImageHigh},
             {Qt::Key_Down, Qt::NoModifier, ImageHigh}, // clamped
             {Qt::Key_PageDown, Qt::AltModifier, ImageHigh},
-            {Qt::Key_Left, Qt::AltModifier, ImageHigh - 1}, // one byte whatever the shift state
-            {Qt::Key_Down, Qt::NoModifier, ImageHigh - 1},  // 0x80021FFF + 4 is above: back
-            {Qt::Key_A, Qt::NoModifier, ImageHigh - 1},     // not a key of the window
+            // One byte with Ctrl as without; Alt+Left is Back now, not a step.
+            {Qt::Key_Left, Qt::ControlModifier, ImageHigh - 1},
+            {Qt::Key_Down, Qt::NoModifier, ImageHigh - 1}, // 0x80021FFF + 4 is above: back
+            {Qt::Key_A, Qt::NoModifier, ImageHigh - 1},    // not a key of the window
         };
         for (const TStep& step : steps) {
             QTest::keyClick(keys, step.Key, step.Modifiers);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "dialogs/FormFind.h"
 #include "disview/FormDisAss.h"
 #include "edits/SaveAs.h"
 #include "gui/Canvas.h"
@@ -22,6 +23,7 @@
 #include "runtime/FileReplace.h"
 #include "support/AnswerQueue.h"
 #include "support/IpsApplier.h"
+#include "support/ModalScript.h"
 #include "support/TempFiles.h"
 
 using namespace kelpo;
@@ -340,6 +342,14 @@ private slots:
         const auto hex = OpenHex(image, fileName);
         QVERIFY(hex);
         Activate(hex.get());
+        // Ctrl+F is Find, in the active window: its dialog is cancelled.
+        const auto cancelFind = [](QWidget& modal) {
+            if (auto* find = qobject_cast<kelpo::TFormFind*>(&modal))
+                QTest::mouseClick(find->ButtonCancel, Qt::LeftButton);
+            else
+                modal.close();
+        };
+        testing::TModalScript findDialogs({cancelFind, cancelFind});
         for (const Qt::Key key : {Qt::Key_F, Qt::Key_A, Qt::Key_1})
             QTest::keyClick(hex.get(), key, Qt::ControlModifier);
         QCOMPARE(hex->Cursor.PendingDigit, NoPendingDigit);
@@ -349,6 +359,7 @@ private slots:
         QCOMPARE(image->ReadByte(0), std::uint8_t(0x30));
         QVERIFY(!image->IsModified(0));
         QVERIFY(!image->CanUndo());
+        QCOMPARE(findDialogs.Unexpected, QStringList());
         // Without Ctrl the same key is typed.
         QTest::keyClick(hex.get(), Qt::Key_F);
         QCOMPARE(image->ReadByte(0), std::uint8_t('f'));
@@ -368,9 +379,11 @@ private slots:
         QVERIFY(bar > 0);
         QCOMPARE(hex->Client->geometry(), QRect(0, bar, 579, 490));
         QVERIFY(RowY(23) + RowPitch <= hex->Client->height());
-        QCOMPARE(hex->menuBar()->actions().size(), 2);
+        // One bar: File, Edit and Go.
+        QCOMPARE(hex->menuBar()->actions().size(), 3);
         QCOMPARE(hex->File1->title(), QStringLiteral("&File"));
         QCOMPARE(hex->Edit1->title(), QStringLiteral("&Edit"));
+        QCOMPARE(hex->Go1->title(), QStringLiteral("&Go"));
         QVERIFY(ShowsCell(*hex, 15, 23, "7F", ButtonFaceColor()));
     }
 };

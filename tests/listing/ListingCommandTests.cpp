@@ -17,6 +17,7 @@
 #include "listing/Listing.h"
 #include "r3000/DecodingOptions.h"
 #include "r3000/R3000.h"
+#include "support/MipsWords.h"
 #include "support/TempFiles.h"
 #include "symbols/Import.h"
 
@@ -497,6 +498,79 @@ TEST(ListCommand, SymbolFileProblemsGoToStandardError) {
     }
     const TRun help = RunLister(dir, {"--help"});
     EXPECT_NE(help.Out.find("--symbols SYMFILE"), std::string::npos);
+}
+
+// --xrefs prints the lines of the words that refer to the address, as the list window shows
+// them, from a small hand-assembled program: a JAL, a branch and a LUI pair to 0x80010040.
+TEST(ListCommand, CrossReferencesOfAnAddress) {
+    using namespace testing::mips;
+    TTempDir dir;
+    constexpr std::uint32_t load = 0x80010000;
+    constexpr std::uint32_t target = load + 0x40;
+    const std::vector<std::uint32_t> words = {Jal(target),                   // 0x00
+                                              Nop,                           // 0x04
+                                              Beq(zr, zr, load + 8, target), // 0x08
+                                              Nop,                           // 0x0C
+                                              Lui(a0, 0x8001),               // 0x10
+                                              Addiu(a0, a0, 0x40), // 0x14: the pair 0x80010040
+                                              Jal(target + 4),     // 0x18: another address
+                                              Nop};
+    std::vector<std::uint8_t> text;
+    for (const std::uint32_t word : words)
+        for (int k = 0; k < 4; ++k)
+            text.push_back(static_cast<std::uint8_t>(word >> (8 * k)));
+    text.resize(0x80, 0);
+    const std::string exe = dir.Write("refs.exe", MakePsxExe(load, 0x80, text, load));
+
+    TAcFilePSE image;
+    image.LoadFromFile(exe);
+    ASSERT_FALSE(image.Failed);
+    const auto lines = [&](std::initializer_list<std::uint32_t> at, const TDecodingOptions& o) {
+        TR3000 decoder;
+        std::string all, line;
+        for (const std::uint32_t address : at) {
+            BuildListingLine(line, image, decoder, address, o);
+            all += line + "\r\n";
+        }
+        return all;
+    };
+    TDecodingOptions pairs;
+    pairs.Pairs = true;
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Out;
+    } cases[] = {
+        {{"--xrefs", "80010040", exe}, lines({load, load + 8, load + 0x14}, {})},
+        {{"--xrefs", "0x80010040", "-M", "pairs", exe},
+         lines({load, load + 8, load + 0x14}, pairs)},
+        {{"--xrefs", "0X80010044", exe}, lines({load + 0x18}, {})},
+        {{"--xrefs", "80010048", exe}, ""},
+        // The words at the lowest address + 4k, whatever --align says.
+        {{"--align", "2", "--xrefs", "80010044", exe}, lines({load + 0x18}, {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const TRun run = RunLister(dir, c.Arguments);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, c.Out);
+    }
+    const std::string out = (dir.Path() / "refs.txt").string();
+    EXPECT_EQ(RunLister(dir, {"--xrefs", "80010044", exe, "-o", out}).Status, 0);
+    EXPECT_EQ(testing::ReadFile(out), lines({load + 0x18}, {}));
+
+    for (const char* bad : {"", "0x", "123456789", "8001004G", "=main", "-1", " 80010040"}) {
+        SCOPED_TRACE(bad);
+        const TRun run = RunLister(dir, {"--xrefs", bad, exe});
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.starts_with(std::string("kelpo-list: --xrefs takes an address of up "
+                                                    "to eight hexadecimal digits, not '") +
+                                        bad + "'\n"))
+            << run.Err;
+    }
+    EXPECT_EQ(RunLister(dir, {exe, "--xrefs"}).Status, 2);
+    EXPECT_NE(RunLister(dir, {"--help"}).Out.find("--xrefs ADDRESS"), std::string::npos);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -30,6 +31,7 @@
 #include "gui/Application.h"
 #include "hexedit/FormHEd.h"
 #include "hextext/HexText.h"
+#include "navigation/AddressEntry.h"
 #include "support/ScrollBarPeek.h"
 #include "support/TempFiles.h"
 
@@ -669,9 +671,12 @@ private:
                 return "a cancelled dialog moved " + Hex8(before) + " to " + Hex8(current());
             return {};
         }
-        const std::uint32_t a = HexToLongword(typed);
+        // A text that is no hexadecimal number is a name; one the image does not know is out
+        // of range as an address outside is.
+        const std::optional<std::uint32_t> named = AddressOfText(*image, typed);
+        const std::uint32_t a = named.value_or(0);
         // Both windows refuse what the image's own range test puts outside, as they draw.
-        if (image->OutOfRange(a)) {
+        if (!named || image->OutOfRange(a)) {
             if (shown != std::vector<std::string>{"Out Of Range."})
                 return "\"" + typed + "\" out of range showed: " + Join(shown);
             if (current() != before)

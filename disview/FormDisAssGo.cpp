@@ -1,0 +1,132 @@
+// The disassembly window's Go menu: back and forward over the places jumped from, the find
+// dialog and its next and previous hits, and the list of references to the current line.
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "dialogs/FormFind.h"
+#include "disview/FormDisAss.h"
+#include "disview/FormRefs.h"
+#include "gui/Wiring.h"
+#include "hextext/HexText.h"
+#include "r3000/R3000.h"
+#include "runtime/Messages.h"
+
+namespace kelpo {
+
+namespace {
+
+const char* const NotFoundMessage = "Not found.";
+
+QAction* AddAction(QMenu* menu, const char* caption, const QKeySequence& keys) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setShortcut(keys);
+    return action;
+}
+
+} // namespace
+
+void TFormDis::CreateGoMenu() {
+    // Copy joins the Edit menu, after the edits.
+    Edit1->addSeparator();
+    Copy1 = AddAction(Edit1, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+
+    Go1 = menuBar()->addMenu(QStringLiteral("&Go"));
+    Back1 = AddAction(Go1, "&Back", QKeySequence(Qt::ALT | Qt::Key_Left));
+    Forward1 = AddAction(Go1, "&Forward", QKeySequence(Qt::ALT | Qt::Key_Right));
+    Go1->addSeparator();
+    Find1 = AddAction(Go1, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindNext1 = AddAction(Go1, "Find &Next", QKeySequence(Qt::Key_F3));
+    FindPrevious1 = AddAction(Go1, "Find &Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    Go1->addSeparator();
+    ReferencesToHere1 = AddAction(Go1, "&References to Here", QKeySequence(Qt::Key_X));
+
+    WireSignal(Back1, &QAction::triggered, this, &TFormDis::Back1Click);
+    WireSignal(Forward1, &QAction::triggered, this, &TFormDis::Forward1Click);
+    WireSignal(Find1, &QAction::triggered, this, &TFormDis::Find1Click);
+    WireSignal(FindNext1, &QAction::triggered, this, &TFormDis::FindNext1Click);
+    WireSignal(FindPrevious1, &QAction::triggered, this, &TFormDis::FindPrevious1Click);
+    WireSignal(ReferencesToHere1, &QAction::triggered, this, &TFormDis::ReferencesToHere1Click);
+    WireSignal(Copy1, &QAction::triggered, this, &TFormDis::Copy1Click);
+    // Most windows look for instructions.
+    Finding.Choice.Kind = TSearchKind::Instruction;
+    UpdateGoMenu();
+}
+
+void TFormDis::UpdateGoMenu() {
+    Back1->setEnabled(History.CanGoBack());
+    Forward1->setEnabled(History.CanGoForward());
+}
+
+void TFormDis::ShowPlace(std::uint32_t address) {
+    // A Read Again may have moved the image's range since; the view stays inside it.
+    CurrentAddress = address;
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+    UpdateGoMenu();
+}
+
+void TFormDis::Back1Click() {
+    Client->setFocus();
+    if (const std::optional<std::uint32_t> place = History.Back(CurrentAddress)) ShowPlace(*place);
+}
+
+void TFormDis::Forward1Click() {
+    Client->setFocus();
+    if (const std::optional<std::uint32_t> place = History.Forward(CurrentAddress))
+        ShowPlace(*place);
+}
+
+void TFormDis::Find1Click() {
+    Client->setFocus();
+    if (!Image) return;
+    std::optional<TSearchPattern> pattern = AskFindPattern(this, Finding.Choice);
+    if (!pattern) return;
+    Finding.Start(std::move(*pattern));
+    FindFrom(TSearchDirection::Next);
+}
+
+void TFormDis::FindNext1Click() {
+    if (!Finding.Pattern) return Find1Click();
+    FindFrom(TSearchDirection::Next);
+}
+
+void TFormDis::FindPrevious1Click() {
+    if (!Finding.Pattern) return Find1Click();
+    FindFrom(TSearchDirection::Previous);
+}
+
+void TFormDis::FindFrom(TSearchDirection direction) {
+    if (!Image || !Finding.Pattern) return;
+    const TSearchRequest request{Finding.From(CurrentAddress), direction, CurrentAddress, Options};
+    const std::optional<std::uint32_t> hit = FindInImage(*Image, *Finding.Pattern, request);
+    if (!hit) {
+        ShowMessage(NotFoundMessage);
+        return;
+    }
+    // The line that holds the hit: the view keeps its alignment offset. A hit in the first
+    // bytes of the image may lie before the first line at that offset; the view then shows
+    // the first line.
+    const std::uint32_t line = *hit - ((*hit - CurrentAddress) & 3u);
+    GoTo(disview::ClampAddress(line, Image->LowAddress, Image->HighAddress));
+    Finding.Found(*hit, CurrentAddress);
+}
+
+void TFormDis::ReferencesToHere1Click() {
+    Client->setFocus();
+    if (!Image) return;
+    const TDecodingOptions options = Options;
+    References.Update(*Image, options.Gte);
+    const std::vector<TReference> references = References.ReferencesTo(CurrentAddress);
+    if (references.empty()) {
+        ShowMessage("No references to " + HexText8(CurrentAddress) + ".");
+        return;
+    }
+    auto* list = new TFormReferences(this);
+    list->Fill(CurrentAddress, references, options);
+    list->show();
+}
+
+} // namespace kelpo

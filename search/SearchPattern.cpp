@@ -1,0 +1,116 @@
+#include "search/SearchPattern.h"
+
+#include <initializer_list>
+
+namespace kelpo {
+
+namespace {
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+std::uint8_t DigitValue(char c) {
+    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+    if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
+    return static_cast<std::uint8_t>(c - 'a' + 10);
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Texts are built by appending: GCC 12 warns falsely about a literal plus a temporary
+// string in Release builds.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text.append(part);
+    return text;
+}
+
+std::string Column(std::size_t index) {
+    return Joined({"column ", std::to_string(index + 1)});
+}
+
+// A character as the user sees it in a message: itself where it is printable.
+std::string Shown(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code <= 126) return Joined({"\"", std::string_view(&c, 1), "\""});
+    return Joined({"character ", std::to_string(code)});
+}
+
+TPatternReading Refused(std::string problem) {
+    return {std::nullopt, std::move(problem)};
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+TPatternReading ReadBytePattern(std::string_view text) {
+    TSearchPattern pattern;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (IsSpace(c)) {
+            ++i;
+            continue;
+        }
+        const bool pairFollows = i + 1 < text.size();
+        if (c == '?') {
+            if (!pairFollows || text[i + 1] != '?')
+                return Refused(
+                    Joined({"A single \"?\" at ", Column(i), ": \"??\" stands for any byte."}));
+            pattern.Bytes.push_back(0);
+            pattern.Any.push_back(true);
+            i += 2;
+            continue;
+        }
+        if (!IsHexDigit(c))
+            return Refused(Joined({Shown(c), " at ", Column(i), " is not a hexadecimal digit."}));
+        if (!pairFollows || !IsHexDigit(text[i + 1])) {
+            if (pairFollows && !IsSpace(text[i + 1]) && text[i + 1] != '?')
+                return Refused(Joined(
+                    {Shown(text[i + 1]), " at ", Column(i + 1), " is not a hexadecimal digit."}));
+            return Refused(Joined(
+                {"The byte at ", Column(i), " has one hexadecimal digit; a byte takes two."}));
+        }
+        pattern.Bytes.push_back(
+            static_cast<std::uint8_t>(DigitValue(c) << 4 | DigitValue(text[i + 1])));
+        pattern.Any.push_back(false);
+        i += 2;
+    }
+    if (pattern.Bytes.empty()) return Refused("Type the bytes to find, such as 27 BD FF E8.");
+    return {std::move(pattern), {}};
+}
+
+TPatternReading ReadSearchPattern(TSearchKind kind, std::string_view text, bool ignoreCase) {
+    switch (kind) {
+    case TSearchKind::Bytes:
+        return ReadBytePattern(text);
+    case TSearchKind::Text: {
+        if (text.empty()) return Refused("Type the text to find.");
+        TSearchPattern pattern;
+        pattern.Kind = kind;
+        pattern.Bytes.assign(text.begin(), text.end());
+        pattern.Any.assign(text.size(), false);
+        pattern.IgnoreCase = ignoreCase;
+        return {std::move(pattern), {}};
+    }
+    case TSearchKind::Instruction: {
+        if (text.find_first_not_of(" \t") == std::string_view::npos)
+            return Refused("Type a piece of an instruction to find, such as jal 0x80012340.");
+        TSearchPattern pattern;
+        pattern.Kind = kind;
+        for (const char c : text)
+            pattern.Text += LowerAscii(c);
+        return {std::move(pattern), {}};
+    }
+    }
+    return Refused("Unknown kind of search.");
+}
+
+} // namespace kelpo
