@@ -97,6 +97,8 @@ public:
     void Redo1Click();
     void FormActivate();
     void FormCloseQuery(bool& canClose);
+    // Keeps the window's place and size in the settings for the next new window.
+    void RememberPlace() const;
 
 protected:
     bool focusNextPrevChild(bool next) override;
