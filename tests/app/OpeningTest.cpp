@@ -139,7 +139,7 @@ private slots:
             QCOMPARE(messages.Messages.size() + reports.Reports.size(), std::size_t(1));
             if (c.Message) QCOMPARE(messages.Messages, std::vector<std::string>{c.Message});
             QVERIFY(!form.Image() || form.Image()->Failed);
-            QVERIFY(!form.windowTitle().contains(QStringLiteral(" - ")));
+            QCOMPARE(form.windowTitle(), QStringLiteral("Kelpo V1.0 - written by the Kelpo team"));
         }
     }
 
@@ -218,17 +218,20 @@ private slots:
         QCOMPARE(form.Open1->text(), QStringLiteral("&Open..."));
         QCOMPARE(form.File2->actions().first(), form.Open1);
 
-        QStringList filters;
-        testing::TModalScript script({testing::ChooseFile(QString::fromStdString(exe), &filters)});
-        ChooseFromFileMenu(form, Qt::Key_O);
-        QTRY_VERIFY(script.Done());
-        QVERIFY(script.Unexpected.isEmpty());
-        QCOMPARE(filters, (QStringList{QStringLiteral("PS-X EXE (*.exe *.psx)"),
-                                       QStringLiteral("ELF (*.elf)"),
-                                       QStringLiteral("RAM dumps (*.bin *.ram *.dmp *.mem)"),
-                                       QStringLiteral("All files (*)")}));
-        QVERIFY(dynamic_cast<const TAcFilePSE*>(form.Image().get()));
-        QCOMPARE(ShownViews(form).size(), 1);
+        {
+            QStringList filters;
+            testing::TModalScript script(
+                {testing::ChooseFile(QString::fromStdString(exe), &filters)});
+            ChooseFromFileMenu(form, Qt::Key_O);
+            QTRY_VERIFY(script.Done());
+            QVERIFY(script.Unexpected.isEmpty());
+            QCOMPARE(filters, (QStringList{QStringLiteral("PS-X EXE (*.exe *.psx)"),
+                                           QStringLiteral("ELF (*.elf)"),
+                                           QStringLiteral("RAM dumps (*.bin *.ram *.dmp *.mem)"),
+                                           QStringLiteral("All files (*)")}));
+            QVERIFY(dynamic_cast<const TAcFilePSE*>(form.Image().get()));
+            QCOMPARE(ShownViews(form).size(), 1);
+        }
 
         // The next time it starts in that folder, and a cancel opens nothing.
         QString startFolder;
@@ -255,6 +258,7 @@ private slots:
         const std::string data = dir.Write("data.exe", Exe);
         const std::string gone = dir.Write("gone.bin", std::vector<std::uint8_t>{1, 2, 3, 4});
         TMessageRecorder messages;
+        TReportRecorder reports;
         TFormFrontEnd form;
         form.show();
         QCOMPARE(RecentTexts(form),
@@ -265,6 +269,7 @@ private slots:
         form.StartWith(ParseKelpoArguments({"--raw", data}));
         form.StartWith(ParseKelpoArguments({exe}));
         form.StartWith(ParseKelpoArguments({(dir.Path() / "missing").string()})); // not kept
+        QCOMPARE(reports.Reports, std::vector<std::string>{"File not found"});
         std::filesystem::remove(gone);
         const QString folder = QString::fromStdString(dir.Path().string());
         QCOMPARE(RecentTexts(form),

@@ -114,7 +114,7 @@ private slots:
             {{1500, 600, 300, 200}, true},   // on the second screen only
             {{-236, -10, 300, 200}, true},   // 64 pixels left on screen
             {{-237, 0, 300, 200}, false},    // 63
-            {{700, 580, 300, 200}, false},   // 20 pixels of height left
+            {{100, 580, 300, 200}, false},   // 20 pixels of height left
             {{5000, 5000, 300, 200}, false}, // off every screen
             {{-90000, 10, 300, 200}, false},
             {{900, 700, 200, 200}, true},
@@ -126,19 +126,25 @@ private slots:
     }
 
     // However the store is spoiled, the program starts as with none: windows where they were
-    // designed, no recent files, the dialogs' own folders, every option off.
+    // designed (or at a sound place kept, but of the designed size), no recent files, the
+    // dialogs' own folders, every option off.
     void SpoiledStoresAreIgnored() {
         CloseSettingsStore();
         QSize designedSize;
+        QSize hexDesignedSize;
         {
             TFormDis designed(nullptr);
             designedSize = designed.size();
+            TFormHexEdit hexDesigned(nullptr);
+            hexDesignedSize = hexDesigned.size();
         }
         const std::string garbage("\x00\xff\xfe[\x01\x02=\x03\n\x80\x81[Windows\n=\x00", 17);
         const struct {
             const char* Why;
             std::string Text; // the store's file
             int Shape;        // 0: a file of Text, 1: a directory, 2: a FIFO
+            QPoint ViewPlace = DisassemblyDesignPlace;
+            QPoint HexPlace = HexEditorDesignPlace;
         } cases[] = {
             {"garbage bytes", garbage, 0},
             {"wrong types",
@@ -153,15 +159,18 @@ private slots:
              "Disassembly\\Y=-2147483648\nHexEditor\\X=10\nHexEditor\\Y=10\n"
              "HexEditor\\Width=2147483647\nHexEditor\\Height=-5\n"
              "[RecentFiles]\nFile99999999=/x.exe\nKind99999999=psx\nsize=4294967295\n",
-             0},
+             0,
+             DisassemblyDesignPlace,
+             {10, 10}},
             {"off every screen",
              "[Windows]\nMain\\X=50000\nMain\\Y=50000\nDisassembly\\X=-5000\nDisassembly\\Y=10\n"
              "HexEditor\\X=10\nHexEditor\\Y=99990\n",
              0},
             {"tiny sizes",
-             "[Windows]\nDisassembly\\X=-200\nDisassembly\\Y=10\nDisassembly\\Width=1\n"
+             "[Windows]\nDisassembly\\X=100\nDisassembly\\Y=10\nDisassembly\\Width=1\n"
              "Disassembly\\Height=1\n",
-             0},
+             0,
+             {100, 10}},
             {"a directory", "", 1},
             {"a FIFO", "", 2},
         };
@@ -176,10 +185,11 @@ private slots:
             TFormFrontEnd form;
             QVERIFY2(form.pos() == MainDesignPlace, c.Why);
             TFormDis view(&form);
-            QVERIFY2(view.pos() == DisassemblyDesignPlace, c.Why);
+            QVERIFY2(view.pos() == c.ViewPlace, c.Why);
             QVERIFY2(view.size() == designedSize, c.Why);
             TFormHexEdit hex(&form);
-            QVERIFY2(hex.pos() == HexEditorDesignPlace, c.Why);
+            QVERIFY2(hex.pos() == c.HexPlace, c.Why);
+            QVERIFY2(hex.size() == hexDesignedSize, c.Why);
             QVERIFY2(ReadRecentFiles().empty(), c.Why);
             QVERIFY2(DialogStartFolder(QStringLiteral("Open"), QStringLiteral("/fallback")) ==
                          QStringLiteral("/fallback"),
