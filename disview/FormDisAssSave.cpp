@@ -19,8 +19,8 @@ void TFormDis::SaveAssembly1Click() {
     std::string fileName;
     if (!Image) return;
     const QString dialogName = QStringLiteral("Save Assembly");
-    SaveDialog1->setDirectory(
-        DialogStartFolder(dialogName, SaveDialog1->directory().absolutePath()));
+    // Moved only to a remembered folder: otherwise it stays where the user last left it.
+    if (const auto folder = RememberedDialogFolder(dialogName)) SaveDialog1->setDirectory(*folder);
     if (!ChooseFileToWrite(*SaveDialog1, fileName)) return;
     RememberDialogFolder(dialogName, QFile::decodeName(QByteArray::fromStdString(fileName)));
     if (!Decoder) Decoder = std::make_unique<TR3000>();

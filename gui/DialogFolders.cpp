@@ -1,7 +1,6 @@
 #include "gui/DialogFolders.h"
 
 #include <QFileInfo>
-#include <optional>
 
 #include "gui/Settings.h"
 
@@ -17,12 +16,16 @@ QString KeyOf(const QString& dialog) {
 
 } // namespace
 
-QString DialogStartFolder(const QString& dialog, const QString& fallback) {
+std::optional<QString> RememberedDialogFolder(const QString& dialog) {
     const std::optional<QString> folder = ReadTextSetting(KeyOf(dialog));
     if (!folder || folder->isEmpty() || !QFileInfo(*folder).isAbsolute() ||
         !QFileInfo(*folder).isDir())
-        return fallback;
-    return *folder;
+        return std::nullopt;
+    return folder;
+}
+
+QString DialogStartFolder(const QString& dialog, const QString& fallback) {
+    return RememberedDialogFolder(dialog).value_or(fallback);
 }
 
 void RememberDialogFolder(const QString& dialog, const QString& chosenFile) {

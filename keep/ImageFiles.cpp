@@ -29,10 +29,11 @@ std::unique_ptr<QFileDialog> SaveDialogNear(QWidget* parent, const QString& titl
                                             const std::string& loadedFile, const QString& name) {
     std::unique_ptr<QFileDialog> dialog(MakeSaveDialog(parent, filters));
     dialog->setWindowTitle(title);
-    QString folder = dialog->directory().absolutePath();
-    if (!loadedFile.empty())
-        folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(loadedFile))).absolutePath();
-    dialog->setDirectory(DialogStartFolder(title, folder));
+    if (const auto remembered = RememberedDialogFolder(title))
+        dialog->setDirectory(*remembered);
+    else if (!loadedFile.empty())
+        dialog->setDirectory(
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(loadedFile))).absolutePath());
     if (!name.isEmpty()) dialog->selectFile(name);
     return dialog;
 }

@@ -2,6 +2,8 @@
 // dialogs, recent files and decoding options, kept through a close and a new start; a store
 // spoiled in any way counted as empty; and --reset-settings' forgetting.
 
+#include <QFileDialog>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -18,6 +20,8 @@
 #include "gui/Settings.h"
 #include "gui/WindowPlaces.h"
 #include "hexedit/FormHEd.h"
+#include "image/AcFile.h"
+#include "support/ModalScript.h"
 #include "support/SettingsStore.h"
 #include "support/TempFiles.h"
 
@@ -31,6 +35,16 @@ namespace {
 constexpr QPoint MainDesignPlace(260, 192);
 constexpr QPoint DisassemblyDesignPlace(382, 121);
 constexpr QPoint HexEditorDesignPlace(409, 224);
+
+// Opens the window's File menu with Alt+F and chooses the item of the key.
+void ChooseFromFileMenu(QMainWindow& window, Qt::Key key) {
+    window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QTest::keyClick(menu, key);
+}
 
 void WriteStoreFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -102,6 +116,40 @@ private slots:
         RememberDialogFolder(QStringLiteral("Open"), folder + QStringLiteral("/sub/x.exe"));
         QCOMPARE(DialogStartFolder(QStringLiteral("Open"), fallback), fallback);
         RememberDecodingOptions({});
+    }
+
+    // Save Assembly starts where it last wrote, also in a new run and in a new window.
+    void SaveAssemblyStartsInItsLastFolder() {
+        TTestSettingsStore store;
+        TTempDir imageFolder;
+        TTempDir elsewhere;
+        const std::string raw = imageFolder.Write("raw.bin", std::vector<std::uint8_t>{1, 2, 3, 4});
+        auto image = std::make_shared<TAcFile>();
+        image->LoadFromFile(raw);
+        const QString target = QString::fromStdString((elsewhere.Path() / "list.txt").string());
+        {
+            TFormDis view(nullptr);
+            view.Image = image;
+            view.show();
+            testing::TModalScript script({testing::ChooseFile(target)});
+            ChooseFromFileMenu(view, Qt::Key_B);
+            QTRY_VERIFY(script.Done());
+            QVERIFY(script.Unexpected.isEmpty());
+        }
+        QVERIFY(std::filesystem::is_regular_file(elsewhere.Path() / "list.txt"));
+        store.Reopen();
+        TFormDis next(nullptr);
+        next.Image = image;
+        next.show();
+        QString start;
+        testing::TModalScript again({[&](QWidget& modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(&modal))
+                start = dialog->directory().absolutePath();
+            modal.close();
+        }});
+        ChooseFromFileMenu(next, Qt::Key_B);
+        QTRY_VERIFY(again.Done());
+        QCOMPARE(start, QString::fromStdString(elsewhere.Path().string()));
     }
 
     void PlacesOffEveryScreenAreNotReachable() {
