@@ -2,20 +2,26 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <algorithm>
 #include <vector>
 
 #include "app/FormAbt.h"
+#include "app/RecentFilesStore.h"
+#include "dialogs/SymbolFileDialogs.h"
 #include "disview/FormDisAss.h"
-#include "elfimage/AcElf.h"
 #include "gui/Canvas.h"
 #include "gui/Controls.h"
+#include "gui/DialogFolders.h"
+#include "gui/ErrorReport.h"
+#include "gui/FileDrops.h"
+#include "gui/WindowPlaces.h"
 #include "gui/Wiring.h"
 #include "hexedit/FormHEd.h"
-#include "image/AcFile.h"
-#include "image/AcFilePSE.h"
-#include "image/AcRamDump.h"
 #include "runtime/Messages.h"
 
 namespace kelpo {
@@ -42,6 +48,33 @@ constexpr QRect Panel2Bounds(376, 8, 153, 169);
 constexpr QRect ButtonDisAssBounds(16, 24, 121, 49);
 constexpr QRect ButtonHexEditBounds(16, 88, 121, 49);
 
+// The settings' name for the place of this window.
+const char* const PlaceName = "Main";
+const char* const OpenDialogName = "Open";
+
+// The Recent Files menu's own items, told from the files by their data.
+constexpr int RemoveMissingItem = -1;
+constexpr int ClearListItem = -2;
+
+QString NativeName(const std::string& fileName) {
+    return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+std::string EncodedName(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
+}
+
+// The recent file's menu text: its number as the key to choose it by, its whole name, and
+// the kind it opens as.
+QString RecentFileCaption(std::size_t index, const TRecentFile& file) {
+    QString name = QDir::toNativeSeparators(NativeName(file.FileName));
+    name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return QStringLiteral("&%1 %2 (%3)")
+        .arg((index + 1) % 10)
+        .arg(name, QLatin1String(ImageKindName(file.Kind).data(),
+                                 static_cast<qsizetype>(ImageKindName(file.Kind).size())));
+}
+
 QFrame* MakePanel(QWidget* parent, const QRect& bounds) {
     auto* panel = new QFrame(parent);
     panel->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -57,11 +90,16 @@ TFormFrontEnd::TFormFrontEnd(QWidget* parent) : QMainWindow(parent) {
     setFont(WindowFont());
     SetTextColor(this, WindowTextColor());
     CreateControls();
+    RestoreWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceOnly);
     FormCreate();
 }
 
 void TFormFrontEnd::CreateMenus() {
     File2 = menuBar()->addMenu(QStringLiteral("&File"));
+    Open1 = File2->addAction(QStringLiteral("&Open..."));
+    Open1->setShortcut(QKeySequence::Open);
+    RecentFiles1 = File2->addMenu(QStringLiteral("Recent &Files"));
+    File2->addSeparator();
     LoadRamDump1 = File2->addAction(QStringLiteral("Load &RAM Dump"));
     LoadElf1 = File2->addAction(QStringLiteral("Load &ELF"));
     File1 = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -69,7 +107,15 @@ void TFormFrontEnd::CreateMenus() {
     WireSignal(LoadRamDump1, &QAction::triggered, this, &TFormFrontEnd::LoadRamDump1Click);
     WireSignal(LoadElf1, &QAction::triggered, this, &TFormFrontEnd::LoadElf1Click);
     WireSignal(About1, &QAction::triggered, this, &TFormFrontEnd::About1Click);
+    WireSignal(Open1, &QAction::triggered, this, &TFormFrontEnd::Open1Click);
+    WireSignal(RecentFiles1, &QMenu::aboutToShow, this, &TFormFrontEnd::RecentFiles1Popup);
+    WireSignal(RecentFiles1, &QMenu::triggered, this, &TFormFrontEnd::RecentFiles1Trigger);
     WireEvent(this, QEvent::Close, this, &TFormFrontEnd::WindowClose);
+    setAcceptDrops(true);
+    WireEvent(this, QEvent::DragEnter, this, &TFormFrontEnd::FormDragEnter);
+    WireEvent(this, QEvent::Drop, this, &TFormFrontEnd::FormDragDrop);
+    // Filled before it first shows, so that the File menu shows it as a submenu.
+    RecentFiles1Popup();
 }
 
 void TFormFrontEnd::CreateControls() {
@@ -121,18 +167,38 @@ void TFormFrontEnd::CreateControls() {
     resize(client->width(), client->height() + menuBar()->sizeHint().height());
 }
 
-// Loads the selected file into a new image of the kind. A load that fails in an orderly
-// way has told the user and still becomes the current image, but the caption names no
-// file then; an I/O error leaves this handler before that, so the previous image stays,
-// and with it the caption.
-template <class TImageKind> void TFormFrontEnd::LoadSelectedFile() {
-    const std::string name = FileListBox1->FileName();
-    if (name.empty() || !MayReplaceCurrentImage()) return;
-    auto image = std::make_shared<TImageKind>();
-    image->LoadFromFile(name);
-    CurrentFileName = image->Failed ? std::string() : name;
+// Loads the file into a new image of the kind. A load that fails in an orderly way has
+// told the user and still becomes the current image, but the caption names no file then;
+// an I/O error leaves before that, so the previous image stays, and with it the caption.
+bool TFormFrontEnd::LoadFile(const std::string& name, TImageKind kind) {
+    if (name.empty() || !MayReplaceCurrentImage()) return false;
+    const TImageKind loadedAs = ResolveImageKind(kind, name);
+    std::shared_ptr<TAccess> image = LoadImageFile(name, loadedAs);
+    const bool loaded = !image->Failed;
+    CurrentFileName = loaded ? name : std::string();
     CurrentImage = std::move(image);
     setWindowTitle(CaptionNaming(FormCaption, CurrentFileName));
+    // Kept by its whole name, so that it opens again from any folder.
+    if (loaded)
+        NoteRecentFile({EncodedName(QFileInfo(NativeName(name)).absoluteFilePath()), loadedAs});
+    return loaded;
+}
+
+void TFormFrontEnd::OpenFile(const std::string& name, TImageKind kind) {
+    if (LoadFile(name, kind)) ButtonDisAssClick();
+}
+
+void TFormFrontEnd::LoadSelectedFile(TImageKind kind) {
+    LoadFile(FileListBox1->FileName(), kind);
+}
+
+void TFormFrontEnd::StartWith(const TKelpoArguments& arguments) {
+    // Run as a handler: an I/O error is reported as one in the window would be.
+    RunHandler([&] {
+        if (arguments.FileName.empty() || !LoadFile(arguments.FileName, arguments.Kind)) return;
+        ImportSymbolFiles(*CurrentImage, arguments.SymbolFiles);
+        ButtonDisAssClick();
+    });
 }
 
 void TFormFrontEnd::FormCreate() {
@@ -141,19 +207,84 @@ void TFormFrontEnd::FormCreate() {
 }
 
 void TFormFrontEnd::ButtonLoadFileBinClick() {
-    LoadSelectedFile<TAcFile>();
+    LoadSelectedFile(TImageKind::Raw);
 }
 
 void TFormFrontEnd::ButtonLoadFilePSEClick() {
-    LoadSelectedFile<TAcFilePSE>();
+    LoadSelectedFile(TImageKind::Psx);
 }
 
 void TFormFrontEnd::LoadRamDump1Click() {
-    LoadSelectedFile<TAcRamDump>();
+    LoadSelectedFile(TImageKind::Ram);
 }
 
 void TFormFrontEnd::LoadElf1Click() {
-    LoadSelectedFile<TAcElf>();
+    LoadSelectedFile(TImageKind::Elf);
+}
+
+void TFormFrontEnd::Open1Click() {
+    const QString title = QLatin1String(OpenDialogName);
+    QFileDialog dialog(this, title, DialogStartFolder(title, FileListBox1->Directory()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("PS-X EXE (*.exe *.psx)"), QStringLiteral("ELF (*.elf)"),
+                           QStringLiteral("RAM dumps (*.bin *.ram *.dmp *.mem)"),
+                           QStringLiteral("All files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString chosen = dialog.selectedFiles().first();
+    RememberDialogFolder(title, chosen);
+    OpenFile(EncodedName(chosen), TImageKind::Detect);
+}
+
+void TFormFrontEnd::RecentFiles1Popup() {
+    RecentFiles1->clear();
+    const std::vector<TRecentFile> files = ReadRecentFiles();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QAction* item = RecentFiles1->addAction(RecentFileCaption(i, files[i]));
+        item->setData(static_cast<int>(i));
+        // A file that is gone is shown greyed until it is removed.
+        item->setEnabled(QFileInfo(NativeName(files[i].FileName)).isFile());
+    }
+    if (files.empty()) RecentFiles1->addAction(QStringLiteral("(none)"))->setEnabled(false);
+    RecentFiles1->addSeparator();
+    QAction* removeMissing = RecentFiles1->addAction(QStringLiteral("Remove &Missing"));
+    removeMissing->setData(RemoveMissingItem);
+    QAction* clearList = RecentFiles1->addAction(QStringLiteral("&Clear List"));
+    clearList->setData(ClearListItem);
+    removeMissing->setEnabled(!files.empty());
+    clearList->setEnabled(!files.empty());
+}
+
+void TFormFrontEnd::RecentFiles1Trigger(QAction* item) {
+    bool isNumber = false;
+    const int chosen = item->data().toInt(&isNumber);
+    if (!isNumber) return;
+    std::vector<TRecentFile> files = ReadRecentFiles();
+    if (chosen == ClearListItem) {
+        WriteRecentFiles({});
+    } else if (chosen == RemoveMissingItem) {
+        std::erase_if(files, [](const TRecentFile& file) {
+            return !QFileInfo(NativeName(file.FileName)).isFile();
+        });
+        WriteRecentFiles(files);
+    } else if (chosen >= 0 && static_cast<std::size_t>(chosen) < files.size()) {
+        const TRecentFile file = files[static_cast<std::size_t>(chosen)];
+        OpenFile(file.FileName, file.Kind);
+    }
+    RecentFiles1Popup();
+}
+
+bool TFormFrontEnd::FormDragEnter(QDragEnterEvent& event) {
+    AcceptFileDrag(event);
+    return true;
+}
+
+bool TFormFrontEnd::FormDragDrop(QDropEvent& event) {
+    const std::vector<std::string> files = DroppedFiles(event);
+    // One image at a time: the first file dropped.
+    if (!files.empty()) OpenFile(files.front(), TImageKind::Detect);
+    return true;
 }
 
 void TFormFrontEnd::ButtonDisAssClick() {
@@ -187,7 +318,10 @@ void TFormFrontEnd::About1Click() {
 bool TFormFrontEnd::WindowClose(QCloseEvent& event) {
     bool canClose = true;
     FormCloseQuery(canClose);
-    if (canClose) return false;
+    if (canClose) {
+        RememberPlaces();
+        return false;
+    }
     event.ignore();
     return true;
 }
@@ -198,6 +332,17 @@ TFormFrontEnd::TShownImage TFormFrontEnd::ShownBy(QObject* window) {
     if (const auto* dis = qobject_cast<TFormDis*>(window)) return {dis->Image, dis->FileName};
     if (const auto* hex = qobject_cast<TFormHexEdit*>(window)) return {hex->Image, hex->FileName};
     return {};
+}
+
+void TFormFrontEnd::RememberPlaces() const {
+    RememberWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceOnly);
+    // The windows still open go with this one; a new one of each kind opens where they were.
+    for (QObject* child : children()) {
+        const auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || !widget->isVisible()) continue;
+        if (const auto* dis = qobject_cast<TFormDis*>(child)) dis->RememberPlace();
+        if (const auto* hex = qobject_cast<TFormHexEdit*>(child)) hex->RememberPlace();
+    }
 }
 
 bool TFormFrontEnd::ShownElsewhere(const std::shared_ptr<TAccess>& image,

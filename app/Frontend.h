@@ -1,8 +1,10 @@
 #pragma once
 // The main window: a file chooser, two buttons that load the chosen file as a raw file
 // or as a PS-X EXE image (and a File menu for the other kinds), and two buttons that open
-// windows over the loaded image. It asks before a load, the close of the last window over
-// a replaced image or its own close drops unsaved work.
+// windows over the loaded image. A file opened otherwise (File -> Open..., Recent Files,
+// dropped on the window, or named on the command line) is loaded as its content shows, or
+// as it was last time, and a disassembly window opens over it. It asks before a load, the
+// close of the last window over a replaced image or its own close drops unsaved work.
 
 #include <QFrame>
 #include <QMainWindow>
@@ -11,11 +13,15 @@
 #include <memory>
 #include <string>
 
+#include "cmdline/KelpoArguments.h"
 #include "gui/FileChooser.h"
 #include "image/Access.h"
 #include "keep/UnsavedWork.h"
+#include "loading/ImageKind.h"
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 
 namespace kelpo {
 
@@ -28,8 +34,16 @@ public:
     // over it share it, so a replaced image lives on while they show it.
     const std::shared_ptr<TAccess>& Image() const { return CurrentImage; }
 
+    // Opens what kelpo's command line names: the file, loaded as told (or as its content
+    // shows), its symbol files imported, and a disassembly window over it. Nothing opens over
+    // a file that did not load; every problem has been told in a message box by then.
+    void StartWith(const TKelpoArguments& arguments);
+
     // File1 is the Help menu, as it has always been named; File2 is the File menu.
     QMenu* File2 = nullptr;
+    QAction* Open1 = nullptr;
+    // Rebuilt each time it shows, from the settings.
+    QMenu* RecentFiles1 = nullptr;
     QAction* LoadRamDump1 = nullptr;
     QAction* LoadElf1 = nullptr;
     QMenu* File1 = nullptr;
@@ -57,7 +71,12 @@ private:
 
     void CreateControls();
     void CreateMenus();
-    template <class TImageKind> void LoadSelectedFile();
+    // Loads the file as the kind (Detect: as its content shows) and makes it the current
+    // image, as the load buttons do; true when it loaded, and it is then a recent file.
+    bool LoadFile(const std::string& name, TImageKind kind);
+    // LoadFile, then a disassembly window over the image when it loaded.
+    void OpenFile(const std::string& name, TImageKind kind);
+    void LoadSelectedFile(TImageKind kind);
     bool WindowClose(QCloseEvent& event);
     // The image a window of this one shows, with the file it was loaded from; none for other
     // windows and for hidden ones, which are never shown again.
@@ -67,12 +86,21 @@ private:
     // Asks about the unsaved work of the current image that a load would drop; a window
     // still showing it keeps it, to be asked about when the last such window closes.
     bool MayReplaceCurrentImage();
+    // Keeps this window's place, and those of the windows it still shows, in the settings.
+    void RememberPlaces() const;
 
     void FormCreate();
     void ButtonLoadFileBinClick();
     void ButtonLoadFilePSEClick();
     void LoadRamDump1Click();
     void LoadElf1Click();
+    void Open1Click();
+    void RecentFiles1Popup();
+    // A recent file, "Remove Missing" or "Clear List" chosen.
+    void RecentFiles1Trigger(QAction* item);
+    // Files dragged from a file manager: the first one dropped is opened.
+    bool FormDragEnter(QDragEnterEvent& event);
+    bool FormDragDrop(QDropEvent& event);
     void ButtonDisAssClick();
     void ButtonHexEditClick();
     void About1Click();

@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "app/Version.h"
-#include "elfimage/AcElf.h"
-#include "image/AcFile.h"
-#include "image/AcFilePSE.h"
-#include "image/AcRamDump.h"
-#include "image/FileKind.h"
+#include "image/Access.h"
 #include "listing/Listing.h"
+#include "loading/ImageKind.h"
 #include "navigation/AddressEntry.h"
 #include "r3000/DecodingOptions.h"
 #include "r3000/R3000.h"
@@ -109,10 +106,6 @@ constexpr const char* HelpText =
     "not be loaded or the listing could not be written (a file OUT that was there stays\n"
     "as it was), 2 for bad arguments.\n";
 
-enum class TImageKind { Detect, Raw, Psx, Ram, Elf };
-
-constexpr const char* KindOptions[] = {"", "--raw", "--psx", "--ram", "--elf"};
-
 struct TListOptions {
     TImageKind Kind = TImageKind::Detect;
     std::uint32_t Alignment = 0;
@@ -167,8 +160,8 @@ TListOptions ParseArguments(int argc, char** argv) {
     auto setKind = [&](TImageKind kind) {
         if (options.Kind != TImageKind::Detect && options.Kind != kind) {
             const auto [first, second] = std::minmax(options.Kind, kind);
-            throw TUsageError{std::string(KindOptions[static_cast<int>(first)]) + " and " +
-                              KindOptions[static_cast<int>(second)] + " cannot be given together"};
+            throw TUsageError{"--" + std::string(ImageKindName(first)) + " and --" +
+                              std::string(ImageKindName(second)) + " cannot be given together"};
         }
         options.Kind = kind;
     };
@@ -216,41 +209,15 @@ TListOptions ParseArguments(int argc, char** argv) {
     return options;
 }
 
-TImageKind DetectKind(const std::string& name) {
-    switch (DetectFileKind(name)) {
-    case TFileKind::PsxExe:
-        return TImageKind::Psx;
-    case TFileKind::RamDump:
-        return TImageKind::Ram;
-    case TFileKind::Elf:
-        return TImageKind::Elf;
-    case TFileKind::Raw:
-        break;
-    }
-    return TImageKind::Raw;
-}
-
-template <typename TKind> std::unique_ptr<TAccess> LoadKind(const std::string& name) {
-    auto image = std::make_unique<TKind>();
-    image->LoadFromFile(name);
-    return image;
-}
-
 // The image as the main window's load buttons make it; nullptr when the load failed (its
 // messages have gone to standard error by then).
 std::unique_ptr<TAccess> LoadImage(const TListOptions& options) {
-    const TImageKind kind =
-        options.Kind == TImageKind::Detect ? DetectKind(options.InputName) : options.Kind;
     bool messageShown = false;
     TScopedMessageHandler toStandardError([&](const std::string& text) {
         Report(options.InputName, text);
         messageShown = true;
     });
-    std::unique_ptr<TAccess> image =
-        kind == TImageKind::Psx   ? LoadKind<TAcFilePSE>(options.InputName)
-        : kind == TImageKind::Ram ? LoadKind<TAcRamDump>(options.InputName)
-        : kind == TImageKind::Elf ? LoadKind<TAcElf>(options.InputName)
-                                  : LoadKind<TAcFile>(options.InputName);
+    std::unique_ptr<TAccess> image = LoadImageFile(options.InputName, options.Kind);
     if (messageShown || image->Failed) return nullptr;
     return image;
 }

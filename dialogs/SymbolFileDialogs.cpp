@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "gui/DialogFolders.h"
 #include "gui/Questions.h"
 #include "image/Access.h"
 #include "image/EffectiveNames.h"
@@ -26,19 +27,22 @@ std::string EncodedName(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
 }
 
-// The folder of the image's file, or the current one for an image of no file.
-QString StartFolder(const std::string& imageFileName) {
-    if (imageFileName.empty()) return QDir::currentPath();
-    return QFileInfo(NativeName(imageFileName)).absolutePath();
+// The folder the dialog of this title last chose a file in, else that of the image's file,
+// else the current one for an image of no file.
+QString StartFolder(const QString& title, const std::string& imageFileName) {
+    if (imageFileName.empty()) return DialogStartFolder(title, QDir::currentPath());
+    return DialogStartFolder(title, QFileInfo(NativeName(imageFileName)).absolutePath());
 }
 
 // The dialog of the toolkit itself, which tests can answer like any modal widget; the
-// chosen file, or "" when cancelled.
+// chosen file, or "" when cancelled. Its folder is remembered for its next time.
 QString ChooseFile(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
+    if (chosen.isEmpty()) return {};
+    RememberDialogFolder(dialog.windowTitle(), chosen.first());
+    return chosen.first();
 }
 
 bool HasImportedNames(const TAccess& image) {
@@ -62,7 +66,8 @@ QStringList SymbolFileFilters() {
 }
 
 bool LoadSymbolsInto(QWidget* owner, TAccess& image, const std::string& imageFileName) {
-    QFileDialog dialog(owner, QStringLiteral("Load Symbols"), StartFolder(imageFileName));
+    const QString title = QStringLiteral("Load Symbols");
+    QFileDialog dialog(owner, title, StartFolder(title, imageFileName));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(SymbolFileFilters());
@@ -71,6 +76,11 @@ bool LoadSymbolsInto(QWidget* owner, TAccess& image, const std::string& imageFil
     if (chosen.isEmpty()) return false;
     ShowMessage(ImportSymbolFile(image, EncodedName(chosen)).Message);
     return true;
+}
+
+void ImportSymbolFiles(TAccess& image, const std::vector<std::string>& fileNames) {
+    for (const std::string& fileName : fileNames)
+        ShowMessage(ImportSymbolFile(image, fileName).Message);
 }
 
 bool SaveSymbolsOf(QWidget* owner, TAccess& image, const std::string& imageFileName) {
@@ -84,7 +94,8 @@ bool SaveSymbolsOf(QWidget* owner, TAccess& image, const std::string& imageFileN
         if (answer == 2) return false;
         imported = answer == 0;
     }
-    QFileDialog dialog(owner, QStringLiteral("Save Symbols"), StartFolder(imageFileName));
+    const QString title = QStringLiteral("Save Symbols");
+    QFileDialog dialog(owner, title, StartFolder(title, imageFileName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("Symbol Files (*.sym)"), AllFiles});

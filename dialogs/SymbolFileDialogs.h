@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -19,6 +20,10 @@ QStringList SymbolFileFilters();
 // the image; the import's one message tells the user what came of it. False when the user
 // cancelled.
 bool LoadSymbolsInto(QWidget* owner, TAccess& image, const std::string& imageFileName);
+
+// Imports the symbol files into the image in the order given, each telling the user what
+// came of it as LoadSymbolsInto does; an I/O error is raised to the caller.
+void ImportSymbolFiles(TAccess& image, const std::vector<std::string>& fileNames);
 
 // Asks, when imported names show anywhere, whether they are saved too, then for the file
 // (offering the image file's name with ".sym"), and writes it; the image's names are then

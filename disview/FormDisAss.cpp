@@ -27,6 +27,7 @@
 #include "gui/GlyphCells.h"
 #include "gui/PaintSurface.h"
 #include "gui/SaveDialog.h"
+#include "gui/WindowPlaces.h"
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
 #include "image/EditAction.h"
@@ -44,6 +45,8 @@ namespace {
 constexpr std::string_view FormCaption = "Disassembler";
 constexpr int FormLeft = 382;
 constexpr int FormTop = 121;
+// The settings' name for the place of these windows.
+const char* const PlaceName = "Disassembly";
 
 // Columns of a line, in view-area pixels.
 constexpr int BarLeft = 5;
@@ -134,6 +137,12 @@ TFormDis::TFormDis(QWidget* owner)
     move(FormLeft, FormTop);
     resize(DesignOuterWidth - FrameWidthAllowance,
            DesignOuterHeight - FrameHeightAllowance + menuBar()->sizeHint().height());
+    // Where the last disassembly window was, when the settings remember it.
+    RestoreWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceAndSize);
+}
+
+void TFormDis::RememberPlace() const {
+    RememberWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceAndSize);
 }
 
 TFormDis::~TFormDis() = default;
@@ -229,6 +238,9 @@ void TFormDis::CreateMenus() {
     WireSignal(RestoreOriginal1, &QAction::triggered, this, &TFormDis::RestoreOriginal1Click);
     WireEvent(this, QEvent::WindowActivate, this, &TFormDis::WindowActivate);
     WireEvent(this, QEvent::Close, this, &TFormDis::WindowClose);
+    setAcceptDrops(true);
+    WireEvent(this, QEvent::DragEnter, this, &TFormDis::FormDragEnter);
+    WireEvent(this, QEvent::Drop, this, &TFormDis::FormDragDrop);
     UpdateEditItems();
 
     View1 = menuBar()->addMenu(QStringLiteral("&View"));
@@ -494,7 +506,10 @@ void TFormDis::WindowActivate(QEvent& /*event*/) {
 bool TFormDis::WindowClose(QCloseEvent& event) {
     bool canClose = true;
     FormCloseQuery(canClose);
-    if (canClose) return false;
+    if (canClose) {
+        RememberPlace();
+        return false;
+    }
     event.ignore();
     return true;
 }

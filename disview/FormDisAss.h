@@ -30,6 +30,8 @@
 
 class QAction;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QResizeEvent;
@@ -176,10 +178,17 @@ public:
     void FormCloseQuery(bool& canClose);
     void LoadSymbols1Click();
     void SaveSymbols1Click();
+    // Files dragged over the window and dropped on it: symbol files, imported in order.
+    // True: the window's own handling of the events does not follow.
+    bool FormDragEnter(QDragEnterEvent& event);
+    bool FormDragDrop(QDropEvent& event);
     // Any of the View menu's options checked or cleared.
     void ViewOptions1Click();
     // A row chosen (Enter or a double click) in a symbol table window this one opened.
     void SymbolTableChoose(std::uint32_t address);
+
+    // Keeps the window's place and size in the settings for the next new window.
+    void RememberPlace() const;
 
     // Moves the view to the address as a jump, the place it leaves recorded for Back; an
     // address outside the image beeps and moves nothing. What a followed link, an entered

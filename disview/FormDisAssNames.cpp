@@ -1,13 +1,15 @@
-// The disassembly window's names: symbol files loaded and saved, and the user's own name
-// and comment of the current line.
+// The disassembly window's names: symbol files loaded (from the menu or dropped) and saved, and the
+// user's own name and comment of the current line.
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QTableView>
 
 #include "dialogs/FormEnterText.h"
 #include "dialogs/SymbolFileDialogs.h"
 #include "disview/FormDisAss.h"
 #include "disview/FormSymTab.h"
+#include "gui/FileDrops.h"
 #include "gui/PaintSurface.h"
 #include "hextext/HexText.h"
 #include "image/EffectiveNames.h"
@@ -61,6 +63,22 @@ void TFormDis::CommentCurrentLine() {
 void TFormDis::LoadSymbols1Click() {
     if (!Image) return;
     if (LoadSymbolsInto(this, *Image, FileName)) RedrawNames();
+}
+
+bool TFormDis::FormDragEnter(QDragEnterEvent& event) {
+    if (Image)
+        AcceptFileDrag(event);
+    else
+        event.ignore();
+    return true;
+}
+
+bool TFormDis::FormDragDrop(QDropEvent& event) {
+    const std::vector<std::string> files = DroppedFiles(event);
+    if (!Image || files.empty()) return true;
+    ImportSymbolFiles(*Image, files);
+    RedrawNames();
+    return true;
 }
 
 void TFormDis::SaveSymbols1Click() {

@@ -1,7 +1,9 @@
 #include "disview/FormDisAss.h"
 
+#include <QFile>
 #include <QFileDialog>
 
+#include "gui/DialogFolders.h"
 #include "gui/SaveDialog.h"
 #include "listing/Listing.h"
 #include "r3000/R3000.h"
@@ -15,7 +17,12 @@ namespace kelpo {
 // redrawn here.
 void TFormDis::SaveAssembly1Click() {
     std::string fileName;
-    if (!Image || !ChooseFileToWrite(*SaveDialog1, fileName)) return;
+    if (!Image) return;
+    const QString dialogName = QStringLiteral("Save Assembly");
+    // Moved only to a remembered folder: otherwise it stays where the user last left it.
+    if (const auto folder = RememberedDialogFolder(dialogName)) SaveDialog1->setDirectory(*folder);
+    if (!ChooseFileToWrite(*SaveDialog1, fileName)) return;
+    RememberDialogFolder(dialogName, QFile::decodeName(QByteArray::fromStdString(fileName)));
     if (!Decoder) Decoder = std::make_unique<TR3000>();
     SaveListing(fileName, *Image, *Decoder, CurrentAddress, Options);
 }

@@ -1,5 +1,8 @@
 #include "gui/Settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QVariant>
@@ -25,15 +28,45 @@ QVariant Read(const QString& key) {
     return RunSettings().value(key);
 }
 
+// Where the store of these names keeps its file. Asked of a store of another name in the
+// same folder: opening a store reads its file at once, and the file itself may be anything
+// (a FIFO would block the read for ever).
+QString StoreFileName(const QString& organisation, const QString& application) {
+    const QSettings neighbour(QSettings::NativeFormat, QSettings::UserScope, organisation,
+                              application + QStringLiteral(".folder"));
+    const QFileInfo file(neighbour.fileName());
+    return file.absolutePath() + QLatin1Char('/') + application + QLatin1Char('.') + file.suffix();
+}
+
 } // namespace
 
 void OpenSettingsStore(const QString& organisation, const QString& application) {
+    const QFileInfo file(StoreFileName(organisation, application));
+    // Anything but a file where the file belongs is not read: the settings of this run
+    // then start empty, and what they become is not written over it.
+    if (file.exists() && !file.isFile()) {
+        Store().reset();
+        return;
+    }
     Store() = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                           organisation, application);
 }
 
 void CloseSettingsStore() {
     Store().reset();
+}
+
+bool SettingsStoreOpen() {
+    return Store() != nullptr;
+}
+
+bool ResetSettingsStore(const QString& organisation, const QString& application, QString& problem) {
+    const QString fileName = StoreFileName(organisation, application);
+    const QFileInfo file(fileName);
+    if (!file.exists() && !file.isSymLink()) return true;
+    if (file.isDir() ? QDir(fileName).removeRecursively() : QFile::remove(fileName)) return true;
+    problem = QDir::toNativeSeparators(fileName) + QStringLiteral(": cannot be removed");
+    return false;
 }
 
 bool ReadSetting(const QString& key, bool fallback) {
@@ -55,6 +88,36 @@ void WriteSetting(const QString& key, bool value) {
         return;
     }
     RunSettings().insert(key, value);
+}
+
+std::optional<QString> ReadTextSetting(const QString& key) {
+    const auto& store = Store();
+    if (!store) return std::nullopt;
+    const QVariant value = store->value(key);
+    // Text only: a list or a group read under the key is no text of ours.
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString();
+}
+
+std::optional<int> ReadNumberSetting(const QString& key, int low, int high) {
+    const std::optional<QString> text = ReadTextSetting(key);
+    if (!text) return std::nullopt;
+    bool ok = false;
+    const int number = text->toInt(&ok);
+    if (!ok || number < low || number > high) return std::nullopt;
+    return number;
+}
+
+void WriteTextSetting(const QString& key, const QString& value) {
+    if (const auto& store = Store()) store->setValue(key, value);
+}
+
+void WriteNumberSetting(const QString& key, int value) {
+    WriteTextSetting(key, QString::number(value));
+}
+
+void RemoveSettings(const QString& key) {
+    if (const auto& store = Store()) store->remove(key);
 }
 
 } // namespace kelpo

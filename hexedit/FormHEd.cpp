@@ -19,6 +19,7 @@
 #include "gui/Keys.h"
 #include "gui/PaintSurface.h"
 #include "gui/ScrollBar.h"
+#include "gui/WindowPlaces.h"
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
 #include "keep/EditMenus.h"
@@ -47,6 +48,8 @@ constexpr int ScrollBarWidth = 17;
 constexpr int ScrollBarHeight = 409;
 
 constexpr std::string_view FormCaption = "Hex Edit";
+// The settings' name for the place of these windows.
+const char* const PlaceName = "HexEditor";
 
 constexpr int TimerInterval = 1000;
 
@@ -99,6 +102,12 @@ TFormHexEdit::TFormHexEdit(QWidget* owner)
     // so the whole grid stays in view.
     move(DesignLeft, DesignTop);
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    // Where the last hex editor was, when the settings remember it.
+    RestoreWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceAndSize);
+}
+
+void TFormHexEdit::RememberPlace() const {
+    RememberWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceAndSize);
 }
 
 void TFormHexEdit::CreateMenuBar() {
@@ -481,7 +490,10 @@ void TFormHexEdit::WindowActivate(QEvent& /*event*/) {
 bool TFormHexEdit::WindowClose(QCloseEvent& event) {
     bool canClose = true;
     FormCloseQuery(canClose);
-    if (canClose) return false;
+    if (canClose) {
+        RememberPlace();
+        return false;
+    }
     event.ignore();
     return true;
 }

@@ -126,6 +126,8 @@ public:
     void FindPrevious1Click();
     void FormActivate();
     void FormCloseQuery(bool& canClose);
+    // Keeps the window's place and size in the settings for the next new window.
+    void RememberPlace() const;
 
     // Moves the cursor to the address as a jump, the place it leaves recorded for Back.
     void GoTo(std::uint32_t address);

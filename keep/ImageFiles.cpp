@@ -9,6 +9,7 @@
 #include "edits/IpsPatch.h"
 #include "edits/SaveAs.h"
 #include "gui/Controls.h"
+#include "gui/DialogFolders.h"
 #include "gui/Questions.h"
 #include "gui/SaveDialog.h"
 #include "runtime/FileReplace.h"
@@ -21,16 +22,28 @@ namespace {
 const char* const IpsFilter = "IPS Patch (*.ips)";
 const char* const CheatCodesFilter = "Cheat Codes (*.txt)";
 
-// A save dialog that starts in the loaded file's folder with the name given.
-std::unique_ptr<QFileDialog> SaveDialogNear(QWidget* parent, const QStringList& filters,
+// A save dialog of the title that starts in the folder it last wrote to, or else in the
+// loaded file's folder, with the name given.
+std::unique_ptr<QFileDialog> SaveDialogNear(QWidget* parent, const QString& title,
+                                            const QStringList& filters,
                                             const std::string& loadedFile, const QString& name) {
     std::unique_ptr<QFileDialog> dialog(MakeSaveDialog(parent, filters));
-    if (!loadedFile.empty()) {
-        const QFileInfo loaded(QFile::decodeName(QByteArray::fromStdString(loadedFile)));
-        dialog->setDirectory(loaded.absolutePath());
-    }
+    dialog->setWindowTitle(title);
+    if (const auto remembered = RememberedDialogFolder(title))
+        dialog->setDirectory(*remembered);
+    else if (!loadedFile.empty())
+        dialog->setDirectory(
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(loadedFile))).absolutePath());
     if (!name.isEmpty()) dialog->selectFile(name);
     return dialog;
+}
+
+// ChooseFileToWrite, the folder chosen remembered for the dialog's next time.
+bool ChooseTarget(QFileDialog& dialog, std::string& target) {
+    if (!ChooseFileToWrite(dialog, target)) return false;
+    RememberDialogFolder(dialog.windowTitle(),
+                         QFile::decodeName(QByteArray::fromStdString(target)));
+    return true;
 }
 
 // Any file but the one the image was loaded from may be written; that one only when the
@@ -65,11 +78,10 @@ bool SaveImageAsChosenFile(QWidget* parent, TAccess& image, const std::string& l
         return false;
     }
     // No name offered: the loaded file's own would be one Return away from writing over it.
-    const auto dialog =
-        SaveDialogNear(parent, {QStringLiteral("All Files (*)")}, loadedFile, QString());
-    dialog->setWindowTitle(QStringLiteral("Save Image As"));
+    const auto dialog = SaveDialogNear(parent, QStringLiteral("Save Image As"),
+                                       {QStringLiteral("All Files (*)")}, loadedFile, QString());
     std::string target;
-    if (!ChooseFileToWrite(*dialog, target)) return false;
+    if (!ChooseTarget(*dialog, target)) return false;
     if (!MayWriteOver(parent, target, loadedFile)) return false;
     if (!Written(target, WriteContents(target, contents))) return false;
     image.NoteEditsSaved();
@@ -78,12 +90,12 @@ bool SaveImageAsChosenFile(QWidget* parent, TAccess& image, const std::string& l
 
 bool ExportEditsToChosenFile(QWidget* parent, const TAccess& image, const std::string& loadedFile) {
     // The name without an extension: the filter chosen gives it one.
-    const auto dialog = SaveDialogNear(
-        parent, {QString::fromLatin1(IpsFilter), QString::fromLatin1(CheatCodesFilter)}, loadedFile,
-        QFileInfo(BareFileName(loadedFile)).completeBaseName());
-    dialog->setWindowTitle(QStringLiteral("Export Edits"));
+    const auto dialog =
+        SaveDialogNear(parent, QStringLiteral("Export Edits"),
+                       {QString::fromLatin1(IpsFilter), QString::fromLatin1(CheatCodesFilter)},
+                       loadedFile, QFileInfo(BareFileName(loadedFile)).completeBaseName());
     std::string target;
-    if (!ChooseFileToWrite(*dialog, target)) return false;
+    if (!ChooseTarget(*dialog, target)) return false;
     const bool cheatCodes = dialog->selectedNameFilter() == QString::fromLatin1(CheatCodesFilter);
     target = WithExtension(target, cheatCodes ? "txt" : "ips");
     const TFileContents contents = cheatCodes ? BuildCheatCodes(image) : BuildIpsPatch(image);

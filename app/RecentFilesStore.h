@@ -1,0 +1,17 @@
+#pragma once
+// The recent files list as the settings store keeps it: "RecentFiles/File1" with
+// "RecentFiles/Kind1" and so on, most recent first. Without a store there is no list.
+
+#include <vector>
+
+#include "loading/RecentFiles.h"
+
+namespace kelpo {
+
+// The usable entries of the store's list; anything unreadable there is left out.
+std::vector<TRecentFile> ReadRecentFiles();
+void WriteRecentFiles(const std::vector<TRecentFile>& files);
+// Puts the file first in the store's list.
+void NoteRecentFile(const TRecentFile& file);
+
+} // namespace kelpo
