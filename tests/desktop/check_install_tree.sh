@@ -67,15 +67,18 @@ check_manpages() {
     [ -f "$man1/$page" ] || { fail "$page is not installed"; continue; }
     silent man --warnings -E UTF-8 -l "$man1/$page"
   done
-  # Every option kelpo-list --help lists has its entry under OPTIONS: a tag line, indented
-  # as far as the section's text, that starts with an option.
-  local help tags option
-  help=$("$prefix/bin/kelpo-list" --help) || fail "kelpo-list --help failed"
-  tags=$(rendered_page kelpo-list.1 | sed -n '/^OPTIONS/,/^[A-Z]/p' | grep -E '^ {7}-')
-  while read -r option; do
-    grep -qE -- "(^| |,)$option( |,|$)" <<<"$tags" || fail "kelpo-list.1 does not document $option"
-  done < <(grep -E '^ +-' <<<"$help" | grep -oE '(^ +|, )(-[A-Za-z]|--[a-z-]*)' |
-    tr -d ' ,' | sort -u)
+  # Every option each program's --help lists has its entry under OPTIONS of its page: a tag
+  # line, indented as far as the section's text, that starts with an option.
+  local program help tags option
+  for program in kelpo kelpo-list; do
+    help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --help) ||
+      fail "$program --help failed"
+    tags=$(rendered_page "$program.1" | sed -n '/^OPTIONS/,/^[A-Z]/p' | grep -E '^ {7}-')
+    while read -r option; do
+      grep -qE -- "(^| |,)$option( |,|$)" <<<"$tags" || fail "$program.1 does not document $option"
+    done < <(grep -E '^ +-' <<<"$help" | grep -oE '(^ +|, )(-[A-Za-z]|--[a-z-]*)' |
+      tr -d ' ,' | sort -u)
+  done
 }
 
 # The files name each other (program, icon, type, entry) and carry the programs' version.
