@@ -8,6 +8,7 @@
 #include "dialogs/FormFind.h"
 #include "disview/FormDisAss.h"
 #include "disview/FormRefs.h"
+#include "gui/GoMenu.h"
 #include "gui/Wiring.h"
 #include "hextext/HexText.h"
 #include "r3000/R3000.h"
@@ -15,32 +16,17 @@
 
 namespace kelpo {
 
-namespace {
-
-const char* const NotFoundMessage = "Not found.";
-
-QAction* AddAction(QMenu* menu, const char* caption, const QKeySequence& keys) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
-    action->setShortcut(keys);
-    return action;
-}
-
-} // namespace
-
 void TFormDis::CreateGoMenu() {
-    // Copy joins the Edit menu, after the edits.
-    Edit1->addSeparator();
-    Copy1 = AddAction(Edit1, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-
-    Go1 = menuBar()->addMenu(QStringLiteral("&Go"));
-    Back1 = AddAction(Go1, "&Back", QKeySequence(Qt::ALT | Qt::Key_Left));
-    Forward1 = AddAction(Go1, "&Forward", QKeySequence(Qt::ALT | Qt::Key_Right));
+    const TGoMenuItems items = AddGoMenu(menuBar(), Edit1);
+    Copy1 = items.Copy;
+    Go1 = items.Go;
+    Back1 = items.Back;
+    Forward1 = items.Forward;
+    Find1 = items.Find;
+    FindNext1 = items.FindNext;
+    FindPrevious1 = items.FindPrevious;
     Go1->addSeparator();
-    Find1 = AddAction(Go1, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindNext1 = AddAction(Go1, "Find &Next", QKeySequence(Qt::Key_F3));
-    FindPrevious1 = AddAction(Go1, "Find &Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    Go1->addSeparator();
-    ReferencesToHere1 = AddAction(Go1, "&References to Here", QKeySequence(Qt::Key_X));
+    ReferencesToHere1 = AddMenuItem(Go1, "&References to Here", QKeySequence(Qt::Key_X));
 
     WireSignal(Back1, &QAction::triggered, this, &TFormDis::Back1Click);
     WireSignal(Forward1, &QAction::triggered, this, &TFormDis::Forward1Click);

@@ -10,6 +10,7 @@
 
 #include "dialogs/FormFind.h"
 #include "gui/Controls.h"
+#include "gui/GoMenu.h"
 #include "gui/Wiring.h"
 #include "hexedit/FormHEd.h"
 #include "hextext/HexText.h"
@@ -17,30 +18,15 @@
 
 namespace kelpo {
 
-namespace {
-
-const char* const NotFoundMessage = "Not found.";
-
-QAction* AddAction(QMenu* menu, const char* caption, const QKeySequence& keys) {
-    QAction* action = menu->addAction(QString::fromLatin1(caption));
-    action->setShortcut(keys);
-    return action;
-}
-
-} // namespace
-
 void TFormHexEdit::CreateGoMenu() {
-    // Copy joins the Edit menu, after Undo and Redo.
-    Edit1->addSeparator();
-    Copy1 = AddAction(Edit1, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-
-    Go1 = menuBar()->addMenu(QStringLiteral("&Go"));
-    Back1 = AddAction(Go1, "&Back", QKeySequence(Qt::ALT | Qt::Key_Left));
-    Forward1 = AddAction(Go1, "&Forward", QKeySequence(Qt::ALT | Qt::Key_Right));
-    Go1->addSeparator();
-    Find1 = AddAction(Go1, "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindNext1 = AddAction(Go1, "Find &Next", QKeySequence(Qt::Key_F3));
-    FindPrevious1 = AddAction(Go1, "Find &Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    const TGoMenuItems items = AddGoMenu(menuBar(), Edit1);
+    Copy1 = items.Copy;
+    Go1 = items.Go;
+    Back1 = items.Back;
+    Forward1 = items.Forward;
+    Find1 = items.Find;
+    FindNext1 = items.FindNext;
+    FindPrevious1 = items.FindPrevious;
 
     WireSignal(Back1, &QAction::triggered, this, &TFormHexEdit::Back1Click);
     WireSignal(Forward1, &QAction::triggered, this, &TFormHexEdit::Forward1Click);
