@@ -349,14 +349,15 @@ void TFormHexEdit::FormMouseDown(Qt::MouseButton button) {
 void TFormHexEdit::FormMouseUp(Qt::MouseButton button, TShiftState shift, int x, int y) {
     if (button == Qt::BackButton || button == Qt::ForwardButton) return;
     const std::uint32_t before = Cursor.CurrentAddress;
-    const std::optional<std::uint32_t> anchor =
-        RangeAnchor && before == RangeEnd ? RangeAnchor : std::nullopt;
+    // The range runs from where the cursor stood before the first Shift+click: the anchor
+    // of a range still shown, else here. (A plain value rather than an optional copy, which
+    // GCC's optimiser takes for uninitialized.)
+    const std::uint32_t anchor = RangeAnchor && before == RangeEnd ? *RangeAnchor : before;
     if (!Cursor.MouseUp(x, y)) return;
     RangeAnchor.reset();
     if ((shift & ssShift) != 0 && Image) {
-        // The range runs from where the cursor stood before the first Shift+click.
         Cursor.Place(Image->LowAddress, Image->HighAddress);
-        RangeAnchor = anchor.value_or(before);
+        RangeAnchor = anchor;
         RangeEnd = Cursor.CurrentAddress;
     }
     FormPaint();
