@@ -14,60 +14,16 @@
 #include "annotate/CodeWindow.h"
 #include "image/AcFile.h"
 #include "r3000/R3000.h"
+#include "support/MipsWords.h"
 #include "support/TempFiles.h"
 
 namespace kelpo {
 namespace {
 
-// Registers by number.
-constexpr std::uint32_t zr = 0, at = 1, v0 = 2, v1 = 3, a0 = 4, a1 = 5, t0 = 8, t1 = 9, t2 = 10,
-                        t3 = 11, sp = 29, ra = 31;
+using namespace testing::mips;
 
-constexpr std::uint32_t Immediate(std::uint32_t opcode, std::uint32_t rt, std::uint32_t rs,
-                                  std::uint32_t value) {
-    return opcode << 26 | rs << 21 | rt << 16 | (value & 0xFFFF);
-}
-constexpr std::uint32_t Addiu(std::uint32_t rt, std::uint32_t rs, std::uint32_t value) {
-    return Immediate(9, rt, rs, value);
-}
-constexpr std::uint32_t Addi(std::uint32_t rt, std::uint32_t rs, std::uint32_t value) {
-    return Immediate(8, rt, rs, value);
-}
-constexpr std::uint32_t Ori(std::uint32_t rt, std::uint32_t rs, std::uint32_t value) {
-    return Immediate(13, rt, rs, value);
-}
-constexpr std::uint32_t Lui(std::uint32_t rt, std::uint32_t value) {
-    return Immediate(15, rt, 0, value);
-}
-constexpr std::uint32_t Lw(std::uint32_t rt, std::uint32_t offset, std::uint32_t base) {
-    return Immediate(35, rt, base, offset);
-}
-constexpr std::uint32_t Sw(std::uint32_t rt, std::uint32_t offset, std::uint32_t base) {
-    return Immediate(43, rt, base, offset);
-}
-constexpr std::uint32_t Sh(std::uint32_t rt, std::uint32_t offset, std::uint32_t base) {
-    return Immediate(41, rt, base, offset);
-}
-constexpr std::uint32_t Lwc2(std::uint32_t rt, std::uint32_t offset, std::uint32_t base) {
-    return Immediate(50, rt, base, offset);
-}
-constexpr std::uint32_t Beq(std::uint32_t rs, std::uint32_t rt, std::uint32_t offset) {
-    return Immediate(4, rt, rs, offset);
-}
-constexpr std::uint32_t Addu(std::uint32_t rd, std::uint32_t rs, std::uint32_t rt) {
-    return rs << 21 | rt << 16 | rd << 11 | 0x21;
-}
-constexpr std::uint32_t Jr(std::uint32_t rs) {
-    return rs << 21 | 0x08;
-}
-constexpr std::uint32_t Jalr(std::uint32_t rd, std::uint32_t rs) {
-    return rs << 21 | rd << 11 | 0x09;
-}
-constexpr std::uint32_t Jal(std::uint32_t target) {
-    return 3U << 26 | ((target >> 2) & 0x03FFFFFF);
-}
-constexpr std::uint32_t Nop = 0;
-constexpr std::uint32_t Syscall = 0x0000000C;
+// A branch a few words ahead: only that it is a branch matters here.
+constexpr std::uint32_t Branch = Beq(v0, zr, 0, 20);
 constexpr std::uint32_t Data = 0xFC000000; // no instruction
 
 struct TSymbol {
@@ -89,12 +45,8 @@ protected:
     // A raw image of the words at address 0, with the symbols added.
     std::unique_ptr<TAcFile> ImageOf(const std::vector<std::uint32_t>& words,
                                      const std::vector<TSymbol>& symbols = {}) {
-        std::vector<std::uint8_t> bytes;
-        for (const std::uint32_t word : words)
-            for (int shift = 0; shift < 32; shift += 8)
-                bytes.push_back(static_cast<std::uint8_t>(word >> shift));
         auto image = std::make_unique<TAcFile>();
-        image->LoadFromFile(Folder.Write("code.bin", bytes));
+        image->LoadFromFile(Folder.Write("code.bin", WordBytes(words)));
         for (const TSymbol& symbol : symbols)
             image->Symbols.Add(symbol.Address, symbol.Name, "");
         return image;
@@ -200,15 +152,15 @@ TEST_F(AnnotateTest, BiosCallsWithoutAName) {
 TEST_F(AnnotateTest, WhatIsNotABiosCall) {
     ExpectCases({
         {"t1 set before an earlier branch",
-         {Addiu(t1, zr, 0x3F), Beq(v0, zr, 4), Addiu(t2, zr, 0xA0), Jr(t2), Nop},
+         {Addiu(t1, zr, 0x3F), Branch, Addiu(t2, zr, 0xA0), Jr(t2), Nop},
          3,
          ""},
         {"the table set before an earlier branch",
-         {Addiu(t2, zr, 0xA0), Beq(v0, zr, 4), Nop, Jr(t2), Addiu(t1, zr, 0x3F)},
+         {Addiu(t2, zr, 0xA0), Branch, Nop, Jr(t2), Addiu(t1, zr, 0x3F)},
          3,
          ""},
         {"the jump in a branch's delay slot",
-         {Addiu(t2, zr, 0xA0), Beq(v0, zr, 4), Jr(t2), Addiu(t1, zr, 0x3F)},
+         {Addiu(t2, zr, 0xA0), Branch, Jr(t2), Addiu(t1, zr, 0x3F)},
          2,
          ""},
         {"the jump through another register",
@@ -268,10 +220,7 @@ TEST_F(AnnotateTest, SyscallsByA0) {
         {"2 by ORI", {Ori(a0, zr, 2), Nop, Syscall}, 2, "  ; ExitCriticalSection"},
         {"3", {Addiu(a0, zr, 3), Nop, Nop, Syscall}, 3, "  ; ChangeThreadSubFunction"},
         {"4 is not documented", {Addiu(a0, zr, 4), Syscall}, 1, ""},
-        {"a0 set before an earlier branch",
-         {Addiu(a0, zr, 1), Beq(v0, zr, 4), Nop, Syscall},
-         3,
-         ""},
+        {"a0 set before an earlier branch", {Addiu(a0, zr, 1), Branch, Nop, Syscall}, 3, ""},
         {"a0 changed after its load", {Addiu(a0, zr, 1), Addu(a0, a0, v0), Syscall}, 2, ""},
         {"a0 four words back", {Addiu(a0, zr, 1), Nop, Nop, Nop, Syscall}, 4, ""},
         {"a SYSCALL with a code in its word",
@@ -313,16 +262,13 @@ TEST_F(AnnotateTest, AddressPairs) {
          {Lui(at, 0x8002), Nop, Nop, Nop, Nop, Nop, Nop, Nop, Lw(v0, 4, at)},
          8,
          "  ; 0x80020004"},
-        {"in a branch's delay slot",
-         {Lui(at, 0x8002), Beq(v0, zr, 4), Lw(v0, 4, at)},
-         2,
-         "  ; 0x80020004"},
+        {"in a branch's delay slot", {Lui(at, 0x8002), Branch, Lw(v0, 4, at)}, 2, "  ; 0x80020004"},
         {"in a JAL's delay slot, the usual way to pass an address",
          {Lui(a0, 0x8001), Jal(0x100), Addiu(a0, a0, 0x2340)},
          2,
          "  ; 0x80012340"},
         {"the LUI itself in a delay slot",
-         {Beq(v0, zr, 4), Lui(at, 0x8002), Lw(v0, 4, at)},
+         {Branch, Lui(at, 0x8002), Lw(v0, 4, at)},
          2,
          "  ; 0x80020004"},
         {"a zero address", {Lui(a0, 0), Addiu(a0, a0, 0)}, 1, "  ; 0x00000000"},
@@ -341,10 +287,7 @@ TEST_F(AnnotateTest, WhatIsNotAnAddressPair) {
          {Lui(at, 0x8002), Nop, Nop, Nop, Nop, Nop, Nop, Nop, Nop, Lw(v0, 4, at)},
          9,
          ""},
-        {"after a branch's delay slot",
-         {Lui(at, 0x8002), Beq(v0, zr, 4), Nop, Lw(v0, 4, at)},
-         3,
-         ""},
+        {"after a branch's delay slot", {Lui(at, 0x8002), Branch, Nop, Lw(v0, 4, at)}, 3, ""},
         {"after a JAL, which writes ra", {Lui(ra, 0x8002), Jal(0x100), Lw(v0, 4, ra)}, 2, ""},
         {"another register's LUI", {Lui(a1, 0x8002), Lw(v0, 4, at)}, 1, ""},
         {"the register set otherwise", {Addiu(at, zr, 5), Lw(v0, 4, at)}, 1, ""},
@@ -370,7 +313,7 @@ TEST_F(AnnotateTest, NamesAfterTargetsAndAddresses) {
     ExpectCases({
         {"a JAL's target", {Jal(0x100), Nop}, 0, " <printf>", {.Names = true}, symbols},
         {"a branch's target, the last name added",
-         {Nop, Beq(v0, zr, 0)},
+         {Nop, Beq(v0, zr, 0, 4)},
          1,
          " <loop>",
          {.Names = true},
@@ -479,7 +422,7 @@ TEST_F(AnnotateTest, AMovedWindowAnnotatesAsAFreshOne) {
     std::mt19937 random(41);
     const std::uint32_t patterns[] = {Lui(at, 0x8002), Lw(v0, 0x10, at),    Addiu(t2, zr, 0xA0),
                                       Jr(t2),          Addiu(t1, zr, 0x3F), Addiu(a0, zr, 1),
-                                      Syscall,         Jal(0x100),          Beq(v0, zr, 2)};
+                                      Syscall,         Jal(0x100),          Beq(v0, zr, 0, 12)};
     std::vector<std::uint32_t> words(3000);
     for (std::uint32_t& word : words)
         word = (random() & 1) ? patterns[random() % std::size(patterns)]

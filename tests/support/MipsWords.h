@@ -1,6 +1,6 @@
 #pragma once
 // R3000 instruction words built by hand, for the tests that lay out small programs: the
-// cross references, the searches and the windows over them.
+// annotations, the cross references, the searches and the windows over them.
 
 #include <cstdint>
 #include <vector>
@@ -8,7 +8,8 @@
 namespace kelpo::testing::mips {
 
 // Registers by number.
-inline constexpr std::uint32_t zr = 0, at = 1, v0 = 2, a0 = 4, t0 = 8, t1 = 9, sp = 29, ra = 31;
+inline constexpr std::uint32_t zr = 0, at = 1, v0 = 2, v1 = 3, a0 = 4, a1 = 5, t0 = 8, t1 = 9,
+                               t2 = 10, t3 = 11, sp = 29, ra = 31;
 
 constexpr std::uint32_t Immediate(std::uint32_t opcode, std::uint32_t rt, std::uint32_t rs,
                                   std::uint32_t value) {
@@ -16,6 +17,9 @@ constexpr std::uint32_t Immediate(std::uint32_t opcode, std::uint32_t rt, std::u
 }
 constexpr std::uint32_t Addiu(std::uint32_t rt, std::uint32_t rs, std::uint32_t value) {
     return Immediate(9, rt, rs, value);
+}
+constexpr std::uint32_t Addi(std::uint32_t rt, std::uint32_t rs, std::uint32_t value) {
+    return Immediate(8, rt, rs, value);
 }
 constexpr std::uint32_t Ori(std::uint32_t rt, std::uint32_t rs, std::uint32_t value) {
     return Immediate(13, rt, rs, value);
@@ -28,6 +32,15 @@ constexpr std::uint32_t Lw(std::uint32_t rt, std::uint32_t offset, std::uint32_t
 }
 constexpr std::uint32_t Sw(std::uint32_t rt, std::uint32_t offset, std::uint32_t base) {
     return Immediate(43, rt, base, offset);
+}
+constexpr std::uint32_t Sh(std::uint32_t rt, std::uint32_t offset, std::uint32_t base) {
+    return Immediate(41, rt, base, offset);
+}
+constexpr std::uint32_t Lwc2(std::uint32_t rt, std::uint32_t offset, std::uint32_t base) {
+    return Immediate(50, rt, base, offset);
+}
+constexpr std::uint32_t Addu(std::uint32_t rd, std::uint32_t rs, std::uint32_t rt) {
+    return rs << 21 | rt << 16 | rd << 11 | 0x21;
 }
 // A branch at from to target: the offset counts words from the delay slot.
 constexpr std::uint32_t Beq(std::uint32_t rs, std::uint32_t rt, std::uint32_t from,
@@ -43,7 +56,11 @@ constexpr std::uint32_t Jal(std::uint32_t target) {
 constexpr std::uint32_t Jr(std::uint32_t rs) {
     return rs << 21 | 0x08;
 }
+constexpr std::uint32_t Jalr(std::uint32_t rd, std::uint32_t rs) {
+    return rs << 21 | rd << 11 | 0x09;
+}
 inline constexpr std::uint32_t Nop = 0;
+inline constexpr std::uint32_t Syscall = 0x0000000C;
 
 // The words' bytes, little-endian, one after another.
 inline std::vector<std::uint8_t> WordBytes(const std::vector<std::uint32_t>& words) {
