@@ -4,8 +4,10 @@
 // characters beyond the width of the result are ignored.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -45,15 +47,31 @@ class THexDigits {
 public:
     THexDigits(std::uint32_t value, int digits)
         : Length(static_cast<std::size_t>(digits < 1 ? 1 : (digits > 8 ? 8 : digits))) {
-        std::size_t position = Length;
-        for (; position >= 2; position -= 2, value >>= 8) {
-            Text[position - 2] = HexDigitPairs[2 * (value & 0xFF)];
-            Text[position - 1] = HexDigitPairs[2 * (value & 0xFF) + 1];
-        }
-        if (position == 1) Text[0] = HexDigitPairs[2 * (value & 0xF) + 1];
+        // The low digits moved to the top, so that they come first in the eight.
+        const std::uint64_t text = EightDigits(Length == 8 ? value : value << (4 * (8 - Length)));
+        std::memcpy(Text.data(), &text, sizeof text);
     }
     std::string_view View() const { return {Text.data(), Length}; }
     operator std::string_view() const { return View(); }
+    // All eight characters, of which the first View().size() are the digits: for callers
+    // that copy eight bytes in one move and count only the digits.
+    const char* Eight() const { return Text.data(); }
+
+    // The eight digits of value as eight bytes in memory order, worked out in a register
+    // rather than looked up: each nibble spread to a byte of its own, then turned into its
+    // digit character without a branch.
+    static constexpr std::uint64_t EightDigits(std::uint32_t value) {
+        std::uint64_t x = value;
+        x = ((x & 0xFFFF0000U) << 16) | (x & 0xFFFFU);
+        x = ((x & 0x0000FF000000FF00ULL) << 8) | (x & 0x000000FF000000FFULL);
+        x = ((x & 0x00F000F000F000F0ULL) << 4) | (x & 0x000F000F000F000FULL);
+        // Each byte now holds one digit's value, the lowest digit in the lowest byte.
+        const std::uint64_t letters = ((x + 0x0606060606060606ULL) >> 4) & 0x0101010101010101ULL;
+        x += 0x3030303030303030ULL + letters * 7;
+        // The highest digit first in memory, whatever the machine's byte order.
+        if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(x);
+        return x;
+    }
 
 private:
     std::array<char, 8> Text{};

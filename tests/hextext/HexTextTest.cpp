@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "hextext/HexText.h"
 
@@ -88,6 +91,26 @@ TEST(HexTextTest, HexDigitsAreUpperCaseZeroPaddedAndKeepTheLowDigits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(THexDigits(c.Value, c.Digits).View(), c.Text) << c.Value << " " << c.Digits;
+}
+
+// The digits are worked out in a register: compared with the C library's formatting for
+// every digit count, each nibble value in each place, and random values.
+TEST(HexTextTest, HexDigitsAgreeWithPrintfForEveryCount) {
+    std::vector<std::uint32_t> values;
+    for (std::uint32_t place = 0; place < 32; place += 4)
+        for (std::uint32_t nibble = 0; nibble < 16; ++nibble)
+            values.push_back(nibble << place | (0x9U << ((place + 4) % 32)));
+    std::mt19937 random(20261214);
+    for (int count = 0; count < 2000; ++count)
+        values.push_back(static_cast<std::uint32_t>(random()));
+    for (const std::uint32_t value : values) {
+        for (int digits = 1; digits <= 8; ++digits) {
+            const std::uint32_t low = digits == 8 ? value : value & ((1U << (4 * digits)) - 1);
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "%0*X", digits, low);
+            ASSERT_EQ(THexDigits(value, digits).View(), expected) << value << " " << digits;
+        }
+    }
 }
 
 TEST(DisLayout, HexTextIsEightUpperCaseDigits) {
