@@ -85,6 +85,15 @@ public:
     void Write(std::string_view text);
     void Write(char character);
     void WriteLine(std::string_view text); // text, then CR LF
+    // Room for count bytes (at most ReserveLimit) written in place: what was buffered goes
+    // out first when fewer are free. Advance then takes the first of them that were
+    // written, so that a line is built straight into the buffer.
+    static constexpr std::size_t ReserveLimit = 4096;
+    char* Reserve(std::size_t count) {
+        if (Buffer.size() - Used < count) Flush();
+        return Buffer.data() + Used;
+    }
+    void Advance(std::size_t count) { Used += count; }
     // Writes what is buffered, then closes the file.
     void Close();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,6 +99,27 @@ TEST(FileIO, WriterCreatesOverwritesAndEndsLinesWithCrLf) {
     writer.Write(big);
     writer.Close();
     EXPECT_EQ(testing::ReadFile(path), big);
+}
+
+// Lines built in place: room that is not free sends what is buffered first, and only what
+// Advance takes is written, in order with what Write adds.
+TEST(FileIO, WriterTakesTextBuiltInItsBuffer) {
+    TTempDir dir;
+    const std::string path = dir.Write("out.txt", std::string());
+    TTextFileWriter writer;
+    writer.Rewrite(path);
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string line = std::to_string(i) + std::string(i % 97, 'x');
+        char* at = writer.Reserve(TTextFileWriter::ReserveLimit);
+        std::memcpy(at, line.data(), line.size());
+        std::memset(at + line.size(), '#', 8); // room written but not taken
+        writer.Advance(line.size());
+        writer.Write("\r\n");
+        expected += line + "\r\n";
+    }
+    writer.Close();
+    EXPECT_EQ(testing::ReadFile(path), expected);
 }
 
 TEST(FileIO, WriterRaisesWhatTheSystemRefuses) {
