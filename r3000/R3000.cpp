@@ -5,6 +5,45 @@
 namespace kelpo {
 
 void TR3000::Decode() {
+    Line.ClearOwn();
+    DecodeWord();
+    DecodedText.assign(Line.View());
+}
+
+void TR3000::DecodeInto(char* to) {
+    Line.ClearInto(to);
+    DecodeWord();
+}
+
+void TR3000::AskGroup(void (TR3000::*group)()) {
+    const bool handled = Handled;
+    Handled = false;
+    Line.ClearOwn();
+    (this->*group)();
+    if (Handled) DecodedText.assign(Line.View());
+    Handled = Handled || handled;
+}
+
+void TR3000::DecodeSpecial() {
+    AskGroup(&TR3000::SpecialGroup);
+}
+void TR3000::DecodeRegImm() {
+    AskGroup(&TR3000::RegImmGroup);
+}
+void TR3000::DecodeJump() {
+    AskGroup(&TR3000::JumpGroup);
+}
+void TR3000::DecodePrimary() {
+    AskGroup(&TR3000::PrimaryGroup);
+}
+void TR3000::DecodeCoprocessor() {
+    AskGroup(&TR3000::CoprocessorGroup);
+}
+void TR3000::DecodeCopOperation() {
+    AskGroup(&TR3000::CopOperationGroup);
+}
+
+void TR3000::DecodeWord() {
     Handled = false;
     HasTarget = false;
     Byte0 = static_cast<std::uint8_t>(InstrWord);
@@ -15,23 +54,24 @@ void TR3000::Decode() {
 
     switch (Opcode) {
     case 0:
-        DecodeSpecial();
+        SpecialGroup();
         break;
     case 1:
-        DecodeRegImm();
+        RegImmGroup();
         break;
     case 2:
     case 3:
-        DecodeJump();
+        JumpGroup();
         break;
     default:
         break;
     }
-    if (!Handled) DecodePrimary();
-    if (!Handled) DecodeCoprocessor();
+    if (!Handled) PrimaryGroup();
+    if (!Handled) CoprocessorGroup();
 
     if (!Handled) {
-        DecodedText.assign("Unknown Opcode");
+        Line.Clear();
+        Line.Add(std::string_view("Unknown Opcode"));
         TextColor = White;
         OperandCount = 0;
     }

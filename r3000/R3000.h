@@ -66,6 +66,14 @@ public:
     // and records the operands. Never fails: a word no group recognises is
     // "Unknown Opcode" in white, with no operands.
     void Decode();
+    // The same, except that DecodedText is left alone and the text is written to to, which
+    // has TTextBuilder::Whole bytes of room, beyond the text too: a listing has it written
+    // straight into its output. Text() views it there until the next decode.
+    void DecodeInto(char* to);
+    // The text of the last DecodeInto or Decode.
+    std::string_view Text() const { return Line.View(); }
+    // Moves the text of the last DecodeInto into the decoder, before its room is reused.
+    void KeepText() { Line.Keep(); }
 
     // "zr", "at", "v0" ... "ra"; a number outside 0..31 gives "R" and the decimal number.
     static std::string RegisterName(int number);
@@ -76,7 +84,7 @@ public:
     // InstrAddress + 4 + offset * 4, the offset read as 16-bit two's complement.
     std::uint32_t BranchTarget(std::uint16_t offset) const;
 
-    // The groups, called by Decode once it has split the word into Byte0 to Byte3 and
+    // The groups, as Decode asks them once it has split the word into Byte0 to Byte3 and
     // Opcode. One that recognises the word sets DecodedText, TextColor, Handled and the
     // operands, and HasTarget and Target for a fixed target; one that does not changes
     // none of them.
@@ -88,6 +96,19 @@ public:
     void DecodeCopOperation();
 
 private:
+    // Decode without choosing where the text goes.
+    void DecodeWord();
+    // The groups as DecodeWord asks them: a group that recognises the word leaves its text
+    // in Line.
+    void SpecialGroup();
+    void RegImmGroup();
+    void JumpGroup();
+    void PrimaryGroup();
+    void CoprocessorGroup();
+    void CopOperationGroup();
+    // Runs a group on its own, as the public entries do: DecodedText takes the text of a
+    // word it recognises, and Handled stays set once set.
+    void AskGroup(void (TR3000::*group)());
     // Writes the text of a form's row: the mnemonic, then each operand; records the
     // operands and sets TextColor and Handled.
     void WriteForm(const TMnemonic& mnemonic, TForm form);
@@ -100,7 +121,7 @@ private:
     using TFormWriter = void (*)(TR3000&, const TMnemonic&);
     static const TFormWriter* const FormWriters;
     friend struct TFormWriters;
-    template <TElement Element, std::size_t At> void WriteOperand();
+    template <TElement Element, std::size_t At> void WriteOperand(TTextRun& text);
     // The words whose text is not a plain list of operands.
     void FormatBreak();
     void FormatSyscall();
@@ -109,15 +130,15 @@ private:
     bool FormatPsxOperation();
 
     // A form starts its text with the mnemonic, recording the colour and that the word is
-    // known, adds its operands to Line, and ends by handing the text to DecodedText.
-    void BeginText(const TMnemonic& mnemonic, std::uint32_t color);
-    void EndText();
-    // Each adds an operand's text to Line and gives its record.
-    TOperand AddCpuRegister(unsigned number);
-    TOperand AddCopRegister(TOperandKind kind, unsigned number);
-    TOperand AddImmediate(std::uint32_t field, int digits, std::uint32_t value, bool isSigned);
-    TOperand AddMemory();
-    TOperand AddTarget(std::uint32_t address);
+    // known, and adds its operands to Line through the run it is given.
+    TTextRun BeginText(const TMnemonic& mnemonic, std::uint32_t color);
+    // Each adds an operand's text and gives its record.
+    TOperand AddCpuRegister(TTextRun& text, unsigned number);
+    TOperand AddCopRegister(TTextRun& text, TOperandKind kind, unsigned number);
+    TOperand AddImmediate(TTextRun& text, std::uint32_t field, int digits, std::uint32_t value,
+                          bool isSigned);
+    TOperand AddMemory(TTextRun& text);
+    TOperand AddTarget(TTextRun& text, std::uint32_t address);
 
     // The text being built, kept here so that its buffer is reused for every word.
     TTextBuilder Line;

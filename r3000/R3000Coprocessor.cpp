@@ -46,7 +46,7 @@ constexpr auto MoveRowOfRs = group_table::LastMatchingRow<5>(MoveRows);
 
 } // namespace
 
-void TR3000::DecodeCoprocessor() {
+void TR3000::CoprocessorGroup() {
     const TInstructionWord word{InstrWord};
     CopNumber = static_cast<int>(word.CopNumber());
     CopRs = static_cast<int>(word.Rs());
@@ -63,14 +63,14 @@ void TR3000::DecodeCoprocessor() {
         WriteForm("SWCz", TForm::CopOffsetBase);
         break;
     case TCopKind::Operation:
-        DecodeCopOperation();
+        CopOperationGroup();
         break;
     case TCopKind::None:
         break;
     }
 }
 
-void TR3000::DecodeCopOperation() {
+void TR3000::CopOperationGroup() {
     const TInstructionWord word{InstrWord};
     CopRd = static_cast<int>(word.Rd());
 

@@ -18,59 +18,57 @@ namespace kelpo {
 // fast as it was with a hand-written routine per form. Each piece writes an operand's
 // text and gives its record.
 
-[[gnu::always_inline]] inline void TR3000::BeginText(const TMnemonic& mnemonic,
-                                                     std::uint32_t color) {
+[[gnu::always_inline]] inline TTextRun TR3000::BeginText(const TMnemonic& mnemonic,
+                                                         std::uint32_t color) {
     Line.Clear();
-    Line.AddMnemonic(mnemonic);
+    TTextRun text(Line);
+    text.AddMnemonic(mnemonic);
     if (mnemonic.CopDigitAt != TMnemonic::NoDigit)
-        Line.Put(mnemonic.CopDigitAt,
+        text.Put(mnemonic.CopDigitAt,
                  static_cast<char>('0' + TInstructionWord{InstrWord}.CopNumber()));
     TextColor = color;
     Handled = true;
+    return text;
 }
 
-// Called, not built in: the library's copy is faster for these short texts than the
-// compiler's own expansion of it.
-[[gnu::noinline]] void TR3000::EndText() {
-    DecodedText.assign(Line.View());
-}
-
-[[gnu::always_inline]] inline TOperand TR3000::AddCpuRegister(unsigned number) {
-    Line.AddRegister(static_cast<int>(number));
+[[gnu::always_inline]] inline TOperand TR3000::AddCpuRegister(TTextRun& text, unsigned number) {
+    text.AddRegister(number);
     return {TOperandKind::CpuRegister, false, static_cast<std::uint8_t>(number), 0};
 }
 
-[[gnu::always_inline]] inline TOperand TR3000::AddCopRegister(TOperandKind kind, unsigned number) {
+[[gnu::always_inline]] inline TOperand TR3000::AddCopRegister(TTextRun& text, TOperandKind kind,
+                                                              unsigned number) {
     // Under CPU register names, as the R3000 knows no others; with gte the GTE's own.
     if (Options.Gte && TInstructionWord{InstrWord}.CopNumber() == 2)
-        Line.Add(kind == TOperandKind::CopControlRegister ? gte::ControlRegisterName(number)
-                                                          : gte::DataRegisterName(number));
+        text.AddShort(kind == TOperandKind::CopControlRegister ? gte::ControlRegisterName(number)
+                                                               : gte::DataRegisterName(number));
     else
-        Line.AddRegister(static_cast<int>(number));
+        text.AddRegister(number);
     return {kind, false, static_cast<std::uint8_t>(number), 0};
 }
 
-[[gnu::always_inline]] inline TOperand TR3000::AddImmediate(std::uint32_t field, int digits,
-                                                            std::uint32_t value, bool isSigned) {
-    Line.Add("0x");
-    Line.AddHex(field, digits);
+[[gnu::always_inline]] inline TOperand TR3000::AddImmediate(TTextRun& text, std::uint32_t field,
+                                                            int digits, std::uint32_t value,
+                                                            bool isSigned) {
+    text.Add("0x");
+    text.AddHex(field, digits);
     return {TOperandKind::Immediate, isSigned, 0, value};
 }
 
-[[gnu::always_inline]] inline TOperand TR3000::AddMemory() {
+[[gnu::always_inline]] inline TOperand TR3000::AddMemory(TTextRun& text) {
     const TInstructionWord word{InstrWord};
-    Line.AddOffset(word.Immediate());
-    Line.Add('(');
-    Line.AddRegister(static_cast<int>(word.Rs()));
-    Line.Add(')');
+    text.AddOffset(word.Immediate());
+    text.Add("(");
+    text.AddRegister(word.Rs());
+    text.Add(")");
     return {TOperandKind::Memory, true, static_cast<std::uint8_t>(word.Rs()),
             word.SignedImmediate()};
 }
 
-[[gnu::always_inline]] inline TOperand TR3000::AddTarget(std::uint32_t address) {
-    TargetStart = Line.Size();
-    Line.AddTarget(address);
-    TargetLength = Line.Size() - TargetStart;
+[[gnu::always_inline]] inline TOperand TR3000::AddTarget(TTextRun& text, std::uint32_t address) {
+    TargetStart = text.Size();
+    text.AddTarget(address);
+    TargetLength = text.Size() - TargetStart;
     HasTarget = true;
     Target = address;
     return {TOperandKind::Target, false, 0, address};
@@ -90,69 +88,80 @@ constinit const TR3000::TFormWriter* const TR3000::FormWriters = TFormWriters::T
 template <TForm Form> void TR3000::WriteRow(const TMnemonic& mnemonic) {
     static constexpr TFormRow Row = FormRow(Form);
     static_assert(MaxOperands == 3);
-    BeginText(mnemonic, Row.Color);
+    // A run needs no test of the room left: the longest row fits.
+    static_assert(TTextRun::LongestMnemonic + 1 + MaxOperands * TTextRun::LongestOperand +
+                      (MaxOperands - 1) * 2 <=
+                  TTextBuilder::Capacity);
+    TTextRun text = BeginText(mnemonic, Row.Color);
     OperandCount = static_cast<std::size_t>(std::ranges::count_if(
         Row.Operands, [](TElement element) { return element != TElement::None; }));
-    WriteOperand<Row.Operands[0], 0>();
-    WriteOperand<Row.Operands[1], 1>();
-    WriteOperand<Row.Operands[2], 2>();
-    EndText();
+    WriteOperand<Row.Operands[0], 0>(text);
+    WriteOperand<Row.Operands[1], 1>(text);
+    WriteOperand<Row.Operands[2], 2>(text);
+    text.End();
 }
 
 template <TElement Element, std::size_t At>
-[[gnu::always_inline]] inline void TR3000::WriteOperand() {
+[[gnu::always_inline]] inline void TR3000::WriteOperand(TTextRun& text) {
     static_assert(At < MaxOperands);
     if constexpr (Element == TElement::None) return;
     // " " before the first operand, ", " before each further one.
-    Line.Add(At == 0 ? std::string_view(" ") : std::string_view(", "));
+    if constexpr (At == 0)
+        text.Add(" ");
+    else
+        text.Add(", ");
 
     const TInstructionWord word{InstrWord};
     TOperand& record = Operands[At];
     using enum TElement;
-    if constexpr (Element == Rs) record = AddCpuRegister(word.Rs());
-    if constexpr (Element == Rt) record = AddCpuRegister(word.Rt());
-    if constexpr (Element == Rd) record = AddCpuRegister(word.Rd());
-    if constexpr (Element == CopRt) record = AddCopRegister(TOperandKind::CopRegister, word.Rt());
-    if constexpr (Element == CopRd) record = AddCopRegister(TOperandKind::CopRegister, word.Rd());
+    if constexpr (Element == Rs) record = AddCpuRegister(text, word.Rs());
+    if constexpr (Element == Rt) record = AddCpuRegister(text, word.Rt());
+    if constexpr (Element == Rd) record = AddCpuRegister(text, word.Rd());
+    if constexpr (Element == CopRt)
+        record = AddCopRegister(text, TOperandKind::CopRegister, word.Rt());
+    if constexpr (Element == CopRd)
+        record = AddCopRegister(text, TOperandKind::CopRegister, word.Rd());
     if constexpr (Element == CopControlRd)
-        record = AddCopRegister(TOperandKind::CopControlRegister, word.Rd());
-    if constexpr (Element == Shift) record = AddImmediate(word.Shift(), 2, word.Shift(), false);
+        record = AddCopRegister(text, TOperandKind::CopControlRegister, word.Rd());
+    if constexpr (Element == Shift)
+        record = AddImmediate(text, word.Shift(), 2, word.Shift(), false);
     if constexpr (Element == Immediate)
-        record = AddImmediate(word.Immediate(), 4, word.Immediate(), false);
+        record = AddImmediate(text, word.Immediate(), 4, word.Immediate(), false);
     // Shown as the four digits of the word, recorded as the machine widens them.
     if constexpr (Element == SignedImmediate)
-        record = AddImmediate(word.Immediate(), 4, word.SignedImmediate(), true);
-    if constexpr (Element == OffsetBase) record = AddMemory();
-    if constexpr (Element == BranchTarget) record = AddTarget(word.BranchTarget(InstrAddress));
-    if constexpr (Element == JumpTarget) record = AddTarget(word.JumpTarget(InstrAddress));
+        record = AddImmediate(text, word.Immediate(), 4, word.SignedImmediate(), true);
+    if constexpr (Element == OffsetBase) record = AddMemory(text);
+    if constexpr (Element == BranchTarget)
+        record = AddTarget(text, word.BranchTarget(InstrAddress));
+    if constexpr (Element == JumpTarget) record = AddTarget(text, word.JumpTarget(InstrAddress));
 }
 
-// The words whose text is not a plain list of operands.
+// The words whose text is not a plain list of operands; each is short enough for a run.
 
 void TR3000::FormatBreak() {
-    BeginText("BREAK", Green);
-    Line.Add(' ');
+    TTextRun text = BeginText("BREAK", Green);
+    text.Add(" ");
     const std::uint32_t code = TInstructionWord{InstrWord}.BreakCode();
-    Operands[0] = AddImmediate(code, 5, code, false);
+    Operands[0] = AddImmediate(text, code, 5, code, false);
     OperandCount = 1;
-    EndText();
+    text.End();
 }
 
 void TR3000::FormatSyscall() {
     // The fixed text is longer than any mnemonic.
-    BeginText("", Yellow);
-    Line.Add("System Call");
+    TTextRun text = BeginText("", Yellow);
+    text.Add("System Call");
     OperandCount = 0;
-    EndText();
+    text.End();
 }
 
 void TR3000::FormatCopOperation() {
-    BeginText("COPz", Navy);
-    Line.Add(' ');
+    TTextRun text = BeginText("COPz", Navy);
+    text.Add(" ");
     const std::uint32_t command = TInstructionWord{InstrWord}.CopCommand();
-    Operands[0] = AddImmediate(command, 7, command, false);
+    Operands[0] = AddImmediate(text, command, 7, command, false);
     OperandCount = 1;
-    EndText();
+    text.End();
 }
 
 bool TR3000::FormatPsxOperation() {
@@ -163,21 +172,22 @@ bool TR3000::FormatPsxOperation() {
     if (!gte::IsCommand(InstrWord)) return false;
     const std::string_view name = gte::CommandName(InstrWord);
     if (name.empty()) return false;
-    // The command's flags and MVMVA's fields are part of its name, not operands.
-    BeginText("", Navy);
-    Line.Add(name);
-    if (InstrWord & (1U << 19)) Line.Add(" sf");
-    if (InstrWord & (1U << 10)) Line.Add(" lm");
+    // The command's flags and MVMVA's fields are part of its name, not operands; every
+    // one of them is a short name.
+    TTextRun text = BeginText("", Navy);
+    text.AddShort(name);
+    if (InstrWord & (1U << 19)) text.Add(" sf");
+    if (InstrWord & (1U << 10)) text.Add(" lm");
     if (gte::IsMvmva(InstrWord)) {
-        Line.Add(' ');
-        Line.Add(gte::MvmvaMatrix(InstrWord));
-        Line.Add(", ");
-        Line.Add(gte::MvmvaVector(InstrWord));
-        Line.Add(", ");
-        Line.Add(gte::MvmvaTranslation(InstrWord));
+        text.Add(" ");
+        text.AddShort(gte::MvmvaMatrix(InstrWord));
+        text.Add(", ");
+        text.AddShort(gte::MvmvaVector(InstrWord));
+        text.Add(", ");
+        text.AddShort(gte::MvmvaTranslation(InstrWord));
     }
+    text.End();
     OperandCount = 0;
-    EndText();
     return true;
 }
 

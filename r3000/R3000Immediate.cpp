@@ -8,12 +8,12 @@
 
 namespace kelpo {
 
-void TR3000::DecodeJump() {
+void TR3000::JumpGroup() {
     static constexpr TMnemonic Jump = "J", JumpAndLink = "JAL";
     WriteForm(Opcode == 2 ? Jump : JumpAndLink, TForm::Jump);
 }
 
-void TR3000::DecodeRegImm() {
+void TR3000::RegImmGroup() {
     struct TRow {
         unsigned Code;
         TMnemonic Mnemonic;
@@ -37,7 +37,7 @@ void TR3000::DecodeRegImm() {
         WriteForm(Rows[static_cast<std::size_t>(row)].Mnemonic, TForm::RegImmTarget);
 }
 
-void TR3000::DecodePrimary() {
+void TR3000::PrimaryGroup() {
     struct TRow {
         unsigned Code;
         TMnemonic Mnemonic;

@@ -24,7 +24,7 @@ constexpr auto FunctDigits = [] {
 
 } // namespace
 
-void TR3000::DecodeSpecial() {
+void TR3000::SpecialGroup() {
     struct TRow {
         const char* Pattern;
         TMnemonic Mnemonic;
@@ -68,7 +68,8 @@ void TR3000::DecodeSpecial() {
     }
     // The all-zero word has matched SLL above, so it is already handled.
     if (InstrWord == 0) {
-        DecodedText.assign("NOOP");
+        Line.Clear();
+        Line.Add("NOOP");
         TextColor = Purple;
         OperandCount = 0;
     }

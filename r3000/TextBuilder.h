@@ -1,6 +1,7 @@
 #pragma once
 // The text of one assembly line, built in a fixed buffer inside the decoder so that
-// decoding a word copies its text into DecodedText once and builds no string of its own.
+// decoding a word builds no string of its own; its text is copied on once, into
+// DecodedText or straight into a listing.
 
 #include <algorithm>
 #include <cstddef>
@@ -33,35 +34,81 @@ struct TMnemonic {
 
 class TTextBuilder {
 public:
+    // Longer than any line the decoder builds; a longer text would be cut, never overrun.
+    static constexpr std::size_t Capacity = 64;
+    // The room a text is built in: Capacity, and eight bytes that fixed-size moves may
+    // write past the end of the text.
+    static constexpr std::size_t Whole = Capacity + 8;
+
+    TTextBuilder() = default;
+    // A copy holds the text in its own buffer, wherever the original wrote it.
+    TTextBuilder(const TTextBuilder& other) : Length(other.Length) {
+        std::memcpy(Own, other.Buffer, Whole);
+    }
+    TTextBuilder& operator=(const TTextBuilder& other) {
+        if (this != &other) {
+            std::memmove(Own, other.Buffer, Whole);
+            Buffer = Own;
+            Length = other.Length;
+        }
+        return *this;
+    }
+
+    // Empties the text, which is then built where it was.
     void Clear() { Length = 0; }
+    // Empties the text, which is then built in the builder's own buffer, or in to, which has
+    // Whole bytes of room: a caller that would copy the text on at once (a listing line)
+    // has it written in place.
+    void ClearOwn() {
+        Buffer = Own;
+        Length = 0;
+    }
+    void ClearInto(char* to) {
+        Buffer = to;
+        Length = 0;
+    }
+    // Moves a text built elsewhere into the own buffer, for a caller about to reuse the
+    // room it stands in.
+    void Keep() {
+        if (Buffer == Own) return;
+        std::memmove(Own, Buffer, Length);
+        Buffer = Own;
+    }
     std::string_view View() const { return {Buffer, Length}; }
     std::size_t Size() const { return Length; }
 
     void Add(char character) {
         if (Length < Capacity) Buffer[Length++] = character;
     }
-    void AddMnemonic(const TMnemonic& mnemonic) {
-        // The buffer has eight bytes to spare beyond Capacity for this move.
-        std::memcpy(Buffer + Length, mnemonic.Text, sizeof mnemonic.Text);
-        Length = std::min(Length + mnemonic.Size, Capacity);
-    }
+    void AddMnemonic(const TMnemonic& mnemonic) { AddEight(mnemonic.Text, mnemonic.Size); }
     // Replaces the character at a position already written.
     void Put(std::size_t at, char character) {
         if (at < Length) Buffer[at] = character;
     }
+    // A short literal ("0x", ", "), copied as the fixed-size move its length allows.
+    template <std::size_t N>
+    requires(N >= 1 && N <= 9) void Add(const char (&text)[N]) {
+        std::memcpy(Buffer + Length, text, N - 1);
+        Length = std::min(Length + (N - 1), Capacity);
+    }
     void Add(std::string_view text) {
-        for (char character : text)
-            Add(character);
+        const std::size_t take = std::min(text.size(), Capacity - Length);
+        std::memcpy(Buffer + Length, text.data(), take);
+        Length += take;
     }
     // value in exactly digits upper-case hexadecimal digits (1 to 8), zero-padded.
-    void AddHex(std::uint32_t value, int digits) { Add(THexDigits(value, digits).View()); }
+    void AddHex(std::uint32_t value, int digits) {
+        const THexDigits text(value, digits);
+        AddEight(text.Eight(), text.View().size());
+    }
     // "zr", "at", "v0" ... "ra"; outside 0..31 "R" and the decimal number.
     void AddRegister(int number) {
         // Every name is two characters long.
         static constexpr char Names[] = "zratv0v1a0a1a2a3t0t1t2t3t4t5t6t7"
                                         "s0s1s2s3s4s5s6s7t8t9k0k1gpspfpra";
         if (number >= 0 && number < 32) {
-            Add(std::string_view(Names + 2 * number, 2));
+            std::memcpy(Buffer + Length, Names + 2 * number, 2);
+            Length = std::min(Length + 2, Capacity);
         } else {
             Add('R');
             AddDecimal(number);
@@ -74,7 +121,7 @@ public:
             Add("0x");
             AddHex(value, 4);
         } else {
-            Add('-');
+            Add("-");
             AddHex(0x10000 - value, 4);
         }
     }
@@ -84,6 +131,8 @@ public:
     }
 
 private:
+    friend class TTextRun;
+
     void AddDecimal(int number) {
         // Through unsigned arithmetic, so that the most negative int has a magnitude too.
         std::uint32_t magnitude = static_cast<std::uint32_t>(number);
@@ -101,10 +150,82 @@ private:
             Add(digits[--count]);
     }
 
-    // Longer than any line the decoder builds; a longer text would be cut, never overrun.
-    static constexpr std::size_t Capacity = 64;
-    char Buffer[Capacity + 8] = {};
+    // Writes all eight bytes of text, which the eight to spare beyond Capacity leave room
+    // for wherever the text ends, and counts the first count of them.
+    void AddEight(const char* text, std::size_t count) {
+        std::memcpy(Buffer + Length, text, 8);
+        Length = std::min(Length + count, Capacity);
+    }
+
+    char Own[Whole] = {};
+    char* Buffer = Own;
     std::size_t Length = 0;
+};
+
+// A run of writes to a builder whose total length is known beforehand to fit within its
+// Capacity (a form of operands, each of a bounded length): the end of the text is kept in a
+// local pointer while the run writes, so that no write waits for the length stored by the
+// one before, and End stores it once.
+class TTextRun {
+public:
+    explicit TTextRun(TTextBuilder& builder)
+        : Builder(builder), Start(builder.Buffer), At(builder.Buffer + builder.Length) {}
+    std::size_t Size() const { return static_cast<std::size_t>(At - Start); }
+    void End() { Builder.Length = Size(); }
+
+    template <std::size_t N> void Add(const char (&text)[N]) {
+        std::memcpy(At, text, N - 1);
+        At += N - 1;
+    }
+    // Replaces the character at a position already written.
+    void Put(std::size_t at, char character) {
+        if (at < Size()) Start[at] = character;
+    }
+    // Up to eight characters of a mnemonic.
+    void AddMnemonic(const TMnemonic& mnemonic) {
+        std::memcpy(At, mnemonic.Text, 8);
+        At += mnemonic.Size;
+    }
+    // A name of at most eight characters.
+    void AddShort(std::string_view text) {
+        const std::size_t take = std::min<std::size_t>(text.size(), 8);
+        std::memcpy(At, text.data(), take);
+        At += take;
+    }
+    // A register of a five-bit field: "zr" to "ra".
+    void AddRegister(unsigned number) {
+        static constexpr char Names[] = "zratv0v1a0a1a2a3t0t1t2t3t4t5t6t7"
+                                        "s0s1s2s3s4s5s6s7t8t9k0k1gpspfpra";
+        std::memcpy(At, Names + 2 * (number & 31), 2);
+        At += 2;
+    }
+    void AddHex(std::uint32_t value, int digits) {
+        const THexDigits text(value, digits);
+        std::memcpy(At, text.Eight(), 8);
+        At += text.View().size();
+    }
+    // As TTextBuilder::AddOffset, choosing "0x" or "-" and the magnitude without a branch.
+    void AddOffset(std::uint32_t value) {
+        value &= 0xFFFF;
+        const bool negative = (value & 0x8000) != 0;
+        const std::uint32_t magnitude = negative ? 0x10000 - value : value;
+        std::memcpy(At, negative ? "-" : "0x", 2);
+        At += negative ? 1 : 2;
+        AddHex(magnitude, 4);
+    }
+    void AddTarget(std::uint32_t address) {
+        Add("0x");
+        AddHex(address, 8);
+    }
+
+    // The most each piece writes, so that a run can be shown to fit.
+    static constexpr std::size_t LongestMnemonic = 8;
+    static constexpr std::size_t LongestOperand = 10; // "0x" and eight digits; "-8000(ra)"
+
+private:
+    TTextBuilder& Builder;
+    char* const Start;
+    char* At;
 };
 
 } // namespace kelpo

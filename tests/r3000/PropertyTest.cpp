@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -130,6 +132,49 @@ TEST(PropertyTest, EveryWordGivesAWellFormedLine) {
                           << fresh.DecodedText << "'";
             if (++failures == 20) break;
         }
+    }
+}
+
+// A listing has the text written straight into its output: the same text as Decode's, never
+// a byte beyond the room it is given (the room is exactly that large, on the heap, so that
+// the address sanitizer sees any write past it), with and without the gte option.
+TEST(PropertyTest, TextWrittenInPlaceIsDecodedTextAndStaysInItsRoom) {
+    std::vector<std::uint32_t> words = testing::CoverageWords(64, 7);
+    std::mt19937 random(12);
+    for (int count = 0; count < 100000; ++count)
+        words.push_back(random());
+    const auto room = std::make_unique<char[]>(TTextBuilder::Whole);
+    for (const bool gte : {false, true}) {
+        TR3000 inPlace;
+        TR3000 whole;
+        inPlace.Options.Gte = whole.Options.Gte = gte;
+        std::uint32_t address = 0xFFFF0000;
+        for (const std::uint32_t word : words) {
+            address += 4;
+            inPlace.InstrAddress = whole.InstrAddress = address;
+            inPlace.InstrWord = whole.InstrWord = word;
+            whole.Decode();
+            inPlace.DecodeInto(room.get());
+            ASSERT_EQ(inPlace.Text(), whole.DecodedText) << std::hex << word << " gte " << gte;
+            ASSERT_EQ(inPlace.Text().data(), room.get());
+            ASSERT_EQ(inPlace.TextColor, whole.TextColor);
+            ASSERT_EQ(inPlace.HasTarget, whole.HasTarget);
+            if (whole.HasTarget) {
+                ASSERT_EQ(inPlace.Target, whole.Target);
+                ASSERT_EQ(inPlace.TargetStart, whole.TargetStart);
+            }
+        }
+        // Kept before the room is reused, the text outlives it.
+        const std::string last(inPlace.Text());
+        inPlace.KeepText();
+        std::memset(room.get(), '#', TTextBuilder::Whole);
+        EXPECT_EQ(inPlace.Text(), last);
+        // A copy of a decoder holds its text in its own buffer.
+        inPlace.DecodeInto(room.get());
+        const TR3000 copy = inPlace;
+        const std::string copied(inPlace.Text());
+        std::memset(room.get(), '#', TTextBuilder::Whole);
+        EXPECT_EQ(copy.Text(), copied);
     }
 }
 
