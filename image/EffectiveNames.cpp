@@ -1,5 +1,7 @@
 #include "image/EffectiveNames.h"
 
+#include <algorithm>
+
 namespace kelpo {
 
 std::string_view EffectiveName(const TAccess& image, std::uint32_t address) {
@@ -25,6 +27,11 @@ std::string_view EffectiveName(const TAccess& image, std::uint32_t address, TNam
 std::string_view CommentAt(const TAccess& image, std::uint32_t address, TNameFingers& fingers) {
     const std::string* comment = image.UserNames.CommentFrom(address, fingers.Comments);
     return comment ? std::string_view(*comment) : std::string_view();
+}
+
+std::uint64_t NextNamedAddress(const TAccess& image, std::uint32_t address, TNameFingers& fingers) {
+    return std::min(image.UserNames.FirstAbove(address, fingers.Names, fingers.Comments),
+                    image.Symbols.FirstAddressAbove(address, fingers.Symbols));
 }
 
 void ForEachEffectiveName(const TAccess& image,

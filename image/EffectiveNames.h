@@ -43,6 +43,10 @@ struct TNameFingers {
 std::string_view EffectiveName(const TAccess& image, std::uint32_t address, TNameFingers& fingers);
 std::string_view CommentAt(const TAccess& image, std::uint32_t address, TNameFingers& fingers);
 
+// The first address above address that has a name of any rank or a comment, 2^32 when none
+// has: the lines between have neither, so a listing need not ask for them.
+std::uint64_t NextNamedAddress(const TAccess& image, std::uint32_t address, TNameFingers& fingers);
+
 // Calls visit once for every address that has a name, in rising unsigned address order,
 // with the name that wins there. The names must not change while visit runs.
 void ForEachEffectiveName(const TAccess& image,

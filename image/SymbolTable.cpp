@@ -132,6 +132,11 @@ std::string_view TSymbolTable::EffectiveNameFrom(std::uint32_t address, std::siz
     return NameOf(FindIndexed(address, finger));
 }
 
+std::uint64_t TSymbolTable::FirstAddressAbove(std::uint32_t address, std::size_t& finger) const {
+    std::size_t at = FindIndexed(address, finger) ? finger + 1 : finger;
+    return at < ByAddress.size() ? ByAddress[at].Address : std::uint64_t{1} << 32;
+}
+
 std::string_view TSymbolTable::NameOf(const TAddressEntry* entry) const {
     if (!entry) return {};
     // Names follow each other in the pool: this one ends where the next one starts.

@@ -59,6 +59,9 @@ public:
     // ended (a finger starts at 0). Only after Index, and before the table next grows.
     const TSymbolRec* FindSymbolFrom(std::uint32_t address, std::size_t& finger) const;
     std::string_view EffectiveNameFrom(std::uint32_t address, std::size_t& finger) const;
+    // The first address above address that has a record, 2^32 when none has; through a
+    // finger as above.
+    std::uint64_t FirstAddressAbove(std::uint32_t address, std::size_t& finger) const;
 
     // Calls visit with FindEffective(address) for every address that has a record, in
     // rising unsigned address order. The table must not grow while visit runs.

@@ -61,6 +61,13 @@ const std::string* TUserNames::TTexts::FindFrom(std::uint32_t address, TFinger& 
     return at != Map.end() && at->first == address ? &at->second : nullptr;
 }
 
+std::uint64_t TUserNames::TTexts::FirstAbove(std::uint32_t address, TFinger& finger) const {
+    auto at = finger;
+    if (FindFrom(address, at)) ++at;
+    finger = at;
+    return at == Map.end() ? std::uint64_t{1} << 32 : at->first;
+}
+
 bool TUserNames::TTexts::Store(std::uint32_t address, std::string text) {
     const auto found = Map.find(address);
     if (text.empty()) {

@@ -4,6 +4,7 @@
 // change: a name can be replaced or removed. Dirty says whether the user has changed
 // anything since the names were last saved.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -43,6 +44,11 @@ public:
     const std::string* CommentFrom(std::uint32_t address, TFinger& finger) const {
         return Comments.FindFrom(address, finger);
     }
+    // The first address above address with a name or a comment, 2^32 when none has;
+    // through the fingers, which it moves as NameFrom and CommentFrom do.
+    std::uint64_t FirstAbove(std::uint32_t address, TFinger& names, TFinger& comments) const {
+        return std::min(Names.FirstAbove(address, names), Comments.FirstAbove(address, comments));
+    }
 
     // The user's edits: an empty text removes the name or comment. A text that cannot be
     // used is refused and nothing changes; the result says why ("" when it was taken).
@@ -77,6 +83,7 @@ private:
 
         const std::string* Find(std::uint32_t address) const { return FindFrom(address, Finger); }
         const std::string* FindFrom(std::uint32_t address, TFinger& finger) const;
+        std::uint64_t FirstAbove(std::uint32_t address, TFinger& finger) const;
         // Sets the text, or removes it when it is empty; true when that changed anything.
         bool Store(std::uint32_t address, std::string text);
         const std::map<std::uint32_t, std::string>& All() const { return Map; }

@@ -6,10 +6,12 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "image/AcFilePSE.h"
+#include "image/AcMemory.h"
 #include "image/EffectiveNames.h"
 #include "image/UserNames.h"
 #include "support/TempFiles.h"
@@ -169,6 +171,50 @@ TEST(UserNames, LookupsAgreeWithASearchWhateverTheOrder) {
             if (name) {
                 ASSERT_EQ(*name, found->second);
             }
+        }
+    }
+}
+
+// The first address above one with a name of any rank or a comment, as a listing asks to
+// know which lines it may skip: the same as a search over every kind, from any address, in
+// rising runs as a listing asks and in any order, and 2^32 above the last.
+TEST(UserNames, NextNamedAddressAgreesWithASearch) {
+    std::mt19937 random(23);
+    for (int round = 0; round < 40; ++round) {
+        const std::vector<std::uint8_t> bytes(0x200, 0);
+        TAcMemory image(0xFFFFFF00, bytes);
+        std::set<std::uint32_t> named;
+        const auto at = [&] {
+            const std::uint32_t pick = random() % 5;
+            return pick == 0 ? 0xFFFFFFFC - 4 * (random() % 3)
+                             : (pick == 1 ? 4 * (random() % 3) : 0xFFFFFF00 + 4 * (random() % 128));
+        };
+        for (int i = 0; i < static_cast<int>(random() % 12); ++i) {
+            const std::uint32_t address = at();
+            switch (random() % 3) {
+            case 0:
+                ASSERT_EQ(image.UserNames.SetName(address, "own" + std::to_string(i)), "");
+                break;
+            case 1:
+                ASSERT_EQ(image.UserNames.SetComment(address, "note " + std::to_string(i)), "");
+                break;
+            default:
+                image.Symbols.Add(address, "sym" + std::to_string(i), "", TSymbolRank::Imported);
+            }
+            named.insert(address);
+        }
+        TNameFingers fingers(image);
+        std::vector<std::uint32_t> asked;
+        for (std::uint32_t a = 0xFFFFFEF0; a != 0x20; a += 4)
+            asked.push_back(a);
+        if (round % 2 == 1) std::shuffle(asked.begin(), asked.end(), random);
+        for (const std::uint32_t address : asked) {
+            const auto above = named.upper_bound(address);
+            const std::uint64_t expected = above == named.end() ? std::uint64_t{1} << 32 : *above;
+            EffectiveName(image, address, fingers);
+            CommentAt(image, address, fingers);
+            ASSERT_EQ(NextNamedAddress(image, address, fingers), expected)
+                << round << " " << std::hex << address;
         }
     }
 }
