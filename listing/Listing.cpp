@@ -1,6 +1,7 @@
 #include "listing/Listing.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -27,7 +28,7 @@ namespace {
 constexpr std::size_t NameWidth = 8;
 // Name, ":  ", address, "  ", four characters, " ": the columns before the decoded text.
 constexpr std::size_t FixedColumns = NameWidth + 3 + 8 + 2 + 4 + 1;
-char ListingCharacter(std::uint8_t byte) {
+constexpr char ListingCharacter(std::uint8_t byte) {
     return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '.';
 }
 
@@ -45,35 +46,32 @@ std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment) {
 
 namespace {
 
-// Appends the line of the word at address, up to the end of its decoded text, to text,
-// decoded with the decoder's options and with the name given. Built into its callers, so
-// that a listing without options runs the code it always ran.
-[[gnu::always_inline]] inline void AppendDecodedLine(std::string& text, TR3000& decoder,
-                                                     std::uint32_t address, std::uint32_t word,
-                                                     std::string_view name) {
-    // The fixed columns are written in place; growing the text within its storage is free.
-    const std::size_t at = text.size();
-    text.resize(at + FixedColumns);
-    char* column = text.data() + at;
-    // FitToWidth's rule, applied to the image's own name rather than a copy of it.
-    std::memcpy(column, "        ", NameWidth);
-    if (!name.empty()) std::memcpy(column, name.data(), std::min(name.size(), NameWidth));
-    column += NameWidth;
-    *column++ = ':';
-    *column++ = ' ';
-    *column++ = ' ';
-    std::memcpy(column, THexDigits(address, 8).View().data(), 8);
-    column += 8;
-    *column++ = ' ';
-    *column++ = ' ';
-    for (std::uint32_t shift = 0; shift < 32; shift += 8)
-        *column++ = ListingCharacter(static_cast<std::uint8_t>(word >> shift));
-    *column = ' ';
+// "." for every byte that is not printable ASCII.
+constexpr std::array<char, 256> ListingCharacters = [] {
+    std::array<char, 256> characters{};
+    for (std::size_t byte = 0; byte < 256; ++byte)
+        characters[byte] = ListingCharacter(static_cast<std::uint8_t>(byte));
+    return characters;
+}();
 
-    decoder.InstrAddress = address;
-    decoder.InstrWord = word;
-    decoder.Decode();
-    text.append(decoder.DecodedText);
+// The most a line takes before what the options and a comment add: the fixed columns,
+// the room the decoder writes its text into, and the line end.
+constexpr std::size_t LineRoom = FixedColumns + TTextBuilder::Whole + 2;
+static_assert(LineRoom <= TTextFileWriter::ReserveLimit);
+
+// Writes the fixed columns of the word at address into at, FixedColumns bytes.
+[[gnu::always_inline]] inline void PutFixedColumns(char* at, std::uint32_t address,
+                                                   std::uint32_t word, std::string_view name) {
+    // FitToWidth's rule, applied to the image's own name rather than a copy of it.
+    std::memcpy(at, "        :  ", NameWidth + 3);
+    if (!name.empty()) std::memcpy(at, name.data(), std::min(name.size(), NameWidth));
+    const std::uint64_t digits = THexDigits::EightDigits(address);
+    std::memcpy(at + NameWidth + 3, &digits, 8);
+    at[NameWidth + 11] = ' ';
+    at[NameWidth + 12] = ' ';
+    for (std::uint32_t byte = 0; byte < 4; ++byte)
+        at[NameWidth + 13 + byte] = ListingCharacters[(word >> (8 * byte)) & 0xFF];
+    at[NameWidth + 17] = ' ';
 }
 
 // What follows the decoded text: the annotations of the options (the words around the
@@ -88,9 +86,48 @@ void AppendAfterDecodedText(std::string& text, const TAccess& image, TCodeWindow
     }
 }
 
+// Where lines go as they are built: straight into the writer's buffer.
+class TWriterLines {
+public:
+    explicit TWriterLines(TTextFileWriter& out) : Out(out) {}
+    char* Reserve(std::size_t count) { return Out.Reserve(count); }
+    void Advance(std::size_t count) { Out.Advance(count); }
+    void Append(std::string_view text) { Out.Write(text); }
+
+private:
+    TTextFileWriter& Out;
+};
+
+// Or into a chunk of text that a thread builds for the writing one, its storage kept for
+// the next chunk: grown as needed, never shrunk.
+class TChunkText {
+public:
+    void Clear() { Used = 0; }
+    std::string_view View() const { return {Storage.data(), Used}; }
+    char* Reserve(std::size_t count) {
+        if (Storage.size() - Used < count)
+            Storage.resize(std::max(Storage.size() * 2, Used + count));
+        return Storage.data() + Used;
+    }
+    void Advance(std::size_t count) { Used += count; }
+    void Append(std::string_view text) {
+        std::memcpy(Reserve(text.size()), text.data(), text.size());
+        Used += text.size();
+    }
+
+private:
+    std::string Storage;
+    std::size_t Used = 0;
+};
+
 // Where a run of lines reads its words and names: a part of a listing that one thread
 // builds. Each thread has its own decoder, words and names; none changes the image.
 struct TLineSource {
+    TLineSource(const TAccess& image, TR3000& decoder, const TDecodingOptions& options,
+                const TWordReader& reader)
+        : Image(image), Decoder(decoder), Options(options), Reader(reader), Fingers(image),
+          TargetFingers(image) {}
+
     const TAccess& Image;
     TR3000& Decoder;
     const TDecodingOptions& Options;
@@ -99,35 +136,61 @@ struct TLineSource {
     // point to, each run in its own order.
     TNameFingers Fingers;
     TNameFingers TargetFingers;
+    // The addresses from QuietFrom up to (not including) QuietUntil have no name and no
+    // comment, as the last lookup found: their lines ask for none.
+    std::uint64_t QuietFrom = 1;
+    std::uint64_t QuietUntil = 0;
+    // What the options and a comment add to a line, kept for its storage.
+    std::string After;
 };
 
-// Appends the lines of count words from first on to text, each with its line end, and
-// hands text to emit after every line (the single thread writes line by line) or once at
-// the end (a thread building a chunk). The annotations that read a line's neighbours take
-// them from a window loaded at the run's first line and moved along with the lines, which
-// reads each word once; what a line gets does not depend on where its run began.
-template <typename TEmit>
-void AppendLines(std::string& text, TLineSource& source, std::uint32_t first, std::uint32_t count,
-                 TEmit&& emit) {
+// Appends the lines of count words from first on to lines, each with its line end. The
+// annotations that read a line's neighbours take them from a window loaded at the run's
+// first line and moved along with the lines, which reads each word once; what a line gets
+// does not depend on where its run began.
+template <typename TLines>
+void AppendLines(TLines& lines, TLineSource& source, std::uint32_t first, std::uint32_t count) {
     const TAccess& image = source.Image;
     const TDecodingOptions& options = source.Options;
+    TR3000& decoder = source.Decoder;
     TCodeWindow code;
     const bool window = options.Bios || options.Pairs;
     if (window) code.Load(image, first);
     std::uint32_t address = first;
     for (std::uint32_t line = 0; line < count; ++line, address += 4) {
         const std::uint32_t word = window ? code.Word(0) : source.Reader.Word(address);
-        AppendDecodedLine(text, source.Decoder, address, word,
-                          EffectiveName(image, address, source.Fingers));
-        const std::string_view comment = CommentAt(image, address, source.Fingers);
-        if (options.Any() || !comment.empty())
-            AppendAfterDecodedText(text, image, code, source.Decoder, options, comment,
+        std::string_view name;
+        std::string_view comment;
+        if (address < source.QuietFrom || address >= source.QuietUntil) {
+            name = EffectiveName(image, address, source.Fingers);
+            comment = CommentAt(image, address, source.Fingers);
+            source.QuietFrom = std::uint64_t{address} + 1;
+            source.QuietUntil = NextNamedAddress(image, address, source.Fingers);
+        }
+        char* at = lines.Reserve(LineRoom);
+        PutFixedColumns(at, address, word, name);
+        decoder.InstrAddress = address;
+        decoder.InstrWord = word;
+        decoder.DecodeInto(at + FixedColumns);
+        std::size_t length = FixedColumns + decoder.Text().size();
+        if (options.Any() || !comment.empty()) {
+            source.After.clear();
+            AppendAfterDecodedText(source.After, image, code, decoder, options, comment,
                                    &source.TargetFingers);
-        text.append("\r\n");
-        emit(text, false);
+            if (!source.After.empty()) {
+                lines.Advance(length);
+                source.After.append("\r\n");
+                lines.Append(source.After);
+                if (window) code.Next(image);
+                continue;
+            }
+        }
+        at[length++] = '\r';
+        at[length++] = '\n';
+        lines.Advance(length);
         if (window) code.Next(image);
     }
-    emit(text, true);
+    decoder.KeepText();
 }
 
 // How many lines a listing from start has: one per word from start up to the last word
@@ -141,13 +204,8 @@ std::uint32_t LineCount(const TAccess& image, std::uint32_t start) {
 
 void WriteOneThread(TTextFileWriter& out, TLineSource& source, std::uint32_t start,
                     std::uint32_t count) {
-    std::string line;
-    line.reserve(128);
-    AppendLines(line, source, start, count, [&](std::string& text, bool end) {
-        if (end) return;
-        out.Write(text);
-        text.clear();
-    });
+    TWriterLines lines(out);
+    AppendLines(lines, source, start, count);
 }
 
 // Two threads: the chunks of plan.ChunkLines lines are built in turn by this thread (the
@@ -167,11 +225,11 @@ public:
             worker = std::thread([this] { Work(); });
         } catch (const std::system_error&) {
             // No thread to be had: this one builds every chunk, nothing being written yet.
-            std::string text;
+            TChunkText text;
             for (std::uint64_t chunk = 0; chunk < Chunks; ++chunk) {
-                text.clear();
+                text.Clear();
                 Build(text, Own, chunk);
-                Out.Write(text);
+                Out.Write(text.View());
             }
             return;
         }
@@ -189,12 +247,12 @@ public:
             }
         } join{*this, worker};
 
-        std::string own;
+        TChunkText own;
         for (std::uint64_t chunk = 0; chunk < Chunks; ++chunk) {
             if (chunk % 2 == 0) {
-                own.clear();
+                own.Clear();
                 Build(own, Own, chunk);
-                Out.Write(own);
+                Out.Write(own.View());
                 continue;
             }
             TSlot& slot = Slots[(chunk / 2) % 2];
@@ -203,7 +261,7 @@ public:
                 Changed.wait(lock, [&] { return slot.Full || WorkerError; });
                 if (!slot.Full) std::rethrow_exception(WorkerError);
             }
-            Out.Write(slot.Text);
+            Out.Write(slot.Text.View());
             {
                 const std::lock_guard lock(Lock);
                 slot.Full = false;
@@ -214,16 +272,15 @@ public:
 
 private:
     struct TSlot {
-        std::string Text;
+        TChunkText Text;
         bool Full = false;
     };
 
-    void Build(std::string& text, TLineSource& source, std::uint64_t chunk) {
+    void Build(TChunkText& text, TLineSource& source, std::uint64_t chunk) {
         const std::uint64_t first = chunk * ChunkLines;
         const auto lines =
             static_cast<std::uint32_t>(std::min<std::uint64_t>(ChunkLines, Count - first));
-        AppendLines(text, source, Start + 4 * static_cast<std::uint32_t>(first), lines,
-                    [](std::string&, bool) {});
+        AppendLines(text, source, Start + 4 * static_cast<std::uint32_t>(first), lines);
     }
 
     void Work() {
@@ -235,7 +292,7 @@ private:
                     Changed.wait(lock, [&] { return !slot.Full || Stopped; });
                     if (Stopped) return;
                 }
-                slot.Text.clear();
+                slot.Text.Clear();
                 Build(slot.Text, Other, chunk);
                 {
                     const std::lock_guard lock(Lock);
@@ -271,9 +328,14 @@ private:
 void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
                       std::uint32_t address, const TDecodingOptions& options) {
     decoder.Options = options;
-    line.clear();
     const std::uint32_t word = TWordReader(image).WordByBytes(address);
-    AppendDecodedLine(line, decoder, address, word, EffectiveName(image, address));
+    char columns[FixedColumns];
+    PutFixedColumns(columns, address, word, EffectiveName(image, address));
+    line.assign(columns, FixedColumns);
+    decoder.InstrAddress = address;
+    decoder.InstrWord = word;
+    decoder.Decode();
+    line.append(decoder.DecodedText);
     const std::string_view comment = CommentAt(image, address);
     if (options.Any() || !comment.empty()) {
         TCodeWindow code;
@@ -294,13 +356,9 @@ void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
     const std::uint32_t start = ListingStart(image, alignment);
     const std::uint32_t count = LineCount(image, start);
     const TWordReader reader(image);
-    TLineSource own{image, decoder, options, reader, TNameFingers(image), TNameFingers(image)};
+    TLineSource own(image, decoder, options, reader);
     const std::uint32_t chunkLines = std::max<std::uint32_t>(plan.ChunkLines, 1);
-    const unsigned threads =
-        plan.Threads != 0 ? plan.Threads
-        : count >= TListingPlan::TwoThreadsFrom && std::thread::hardware_concurrency() >= 2 ? 2
-                                                                                            : 1;
-    if (threads < 2 || count <= chunkLines) {
+    if (plan.Threads < 2 || count <= chunkLines) {
         WriteOneThread(out, own, start, count);
         return;
     }
@@ -308,8 +366,7 @@ void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
     otherDecoder.Options = options;
     // Made here, before the worker runs: making fingers brings the image's indexes up to
     // date, the one change a lookup makes.
-    TLineSource other{image,  otherDecoder,        options,
-                      reader, TNameFingers(image), TNameFingers(image)};
+    TLineSource other(image, otherDecoder, options, reader);
     TTwoThreads(out, own, other, start, count, chunkLines).Run();
 }
 

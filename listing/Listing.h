@@ -39,12 +39,13 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options = {});
 
-// How WriteListing shares the work among threads: Threads 0 lets it choose (two threads
-// from TwoThreadsFrom lines on, where the machine has two processors), 1 keeps every line
-// on the calling thread; from 2, chunks of ChunkLines lines are built by two threads and
-// written in order by the calling thread. The file is the same in every case.
+// How WriteListing shares the work among threads: Threads 0 or 1 builds and writes every
+// line on the calling thread, straight into the writer's buffer; from 2, chunks of
+// ChunkLines lines are built by two threads and written in order by the calling thread.
+// The file is the same in every case. Measured on two processors, the second thread cost
+// more processor time than it saved and no wall time even for 8 MiB, so a listing uses
+// one unless a caller asks for two.
 struct TListingPlan {
-    static constexpr std::uint32_t TwoThreadsFrom = 65'536;
     unsigned Threads = 0;
     std::uint32_t ChunkLines = 16'384;
 };

@@ -274,19 +274,36 @@ TEST(Listing, AnnotatedLinesAreTheLinesOfTheirAddresses) {
     const auto image = LoadPsx(dir, 0x80010000, BytesOf(words), 0x80010000);
     image->Symbols.Add(0x80010020, "main", "");
     image->Symbols.Add(0x80020010, "counter", "");
-    const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
-    for (const std::uint32_t alignment : {0u, 1u}) {
-        const std::vector<std::string> lines = SplitLines(Listing(*image, alignment, dir, psx));
-        ASSERT_EQ(lines.size(), words.size());
-        TR3000 decoder;
-        std::string line;
-        for (std::size_t at = 0; at < lines.size(); ++at) {
-            const std::uint32_t address =
-                ListingStart(*image, alignment) + 4 * static_cast<std::uint32_t>(at);
-            BuildListingLine(line, *image, decoder, address, psx);
-            ASSERT_EQ(lines[at], line) << "line " << at;
+    // Names and comments of every rank at scattered lines, next to each other and alone,
+    // so that the lines the listing skips asking about are checked too.
+    for (int i = 0; i < 150; ++i) {
+        const std::uint32_t address = 0x80010000 + 4 * (random() % 2000);
+        switch (i % 3) {
+        case 0:
+            ASSERT_EQ(image->UserNames.SetName(address, "own_" + std::to_string(i)), "");
+            break;
+        case 1:
+            ASSERT_EQ(image->UserNames.SetComment(address, "note " + std::to_string(i)), "");
+            break;
+        default:
+            image->Symbols.Add(address, "imported_" + std::to_string(i), "", TSymbolRank::Imported);
         }
     }
+    const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
+    for (const TDecodingOptions& options : {psx, TDecodingOptions{}})
+        for (const std::uint32_t alignment : {0u, 1u}) {
+            const std::vector<std::string> lines =
+                SplitLines(Listing(*image, alignment, dir, options));
+            ASSERT_EQ(lines.size(), words.size());
+            TR3000 decoder;
+            std::string line;
+            for (std::size_t at = 0; at < lines.size(); ++at) {
+                const std::uint32_t address =
+                    ListingStart(*image, alignment) + 4 * static_cast<std::uint32_t>(at);
+                BuildListingLine(line, *image, decoder, address, options);
+                ASSERT_EQ(lines[at], line) << "line " << at;
+            }
+        }
 }
 
 // A user's comment follows the annotation.
