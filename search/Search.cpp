@@ -1,12 +1,14 @@
 #include "search/Search.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "annotate/Annotate.h"
 #include "annotate/CodeWindow.h"
 #include "image/Access.h"
+#include "image/WordReader.h"
 #include "r3000/R3000.h"
 #include "search/ByteMatcher.h"
 #include "search/SearchSpans.h"
@@ -73,7 +75,8 @@ char LowerAscii(char c) {
 class TLineMatcher {
 public:
     TLineMatcher(const TAccess& image, std::string_view text, const TDecodingOptions& options)
-        : Image(image), Text(text), Options(options), ReadsAround(options.Bios || options.Pairs) {
+        : Image(image), Text(text), Options(options), ReadsAround(options.Bios || options.Pairs),
+          Reader(image) {
         Decoder.Options = options;
     }
 
@@ -86,17 +89,24 @@ public:
                 Code.Load(Image, address);
             word = Code.Word(0);
         } else {
-            for (std::uint32_t i = 0; i < 4; ++i)
-                word |= static_cast<std::uint32_t>(Image.ReadByte(address + i)) << (8 * i);
+            word = Reader.Word(address);
         }
         Decoder.InstrAddress = address;
         Decoder.InstrWord = word;
-        Decoder.Decode();
-        Line.assign(Decoder.DecodedText);
-        if (Options.Any()) AppendAnnotation(Line, Image, Code, Decoder, Options);
-        for (char& c : Line)
-            c = LowerAscii(c);
-        return Line.find(Text) != std::string::npos;
+        // The text is written where it is compared; only a line with annotations is put
+        // together in a string.
+        Decoder.DecodeInto(Room.data());
+        char* line = Room.data();
+        std::size_t size = Decoder.Text().size();
+        if (Options.Any()) {
+            Line.assign(Decoder.Text());
+            AppendAnnotation(Line, Image, Code, Decoder, Options);
+            line = Line.data();
+            size = Line.size();
+        }
+        for (std::size_t at = 0; at < size; ++at)
+            line[at] = LowerAscii(line[at]);
+        return std::string_view(line, size).find(Text) != std::string_view::npos;
     }
 
 private:
@@ -104,8 +114,10 @@ private:
     std::string_view Text;
     TDecodingOptions Options;
     bool ReadsAround;
+    TWordReader Reader;
     TR3000 Decoder;
     TCodeWindow Code;
+    std::array<char, TTextBuilder::Whole> Room{};
     std::string Line;
 };
 

@@ -1,6 +1,7 @@
 #include "xrefs/XrefIndex.h"
 
 #include <algorithm>
+#include <array>
 
 #include "annotate/AddressPair.h"
 #include "annotate/CodeWindow.h"
@@ -21,13 +22,15 @@ void TXrefIndex::Build(const TAccess& image, bool gte) {
     decoder.Options.Gte = gte;
     TCodeWindow code;
     code.Load(image, Low);
+    // Only the targets and operands count; the text goes to room of its own and no further.
+    std::array<char, TTextBuilder::Whole> room;
     // As the listing runs: every word that starts below HighAddress.
     std::uint32_t word = 0;
     for (std::uint32_t address = Low; SignedDifference(address, High) < 0;
          address += 4, ++word, code.Next(image)) {
         decoder.InstrAddress = address;
         decoder.InstrWord = code.Word(0);
-        decoder.Decode();
+        decoder.DecodeInto(room.data());
         if (decoder.HasTarget) Entries.push_back({decoder.Target, word, TReferenceKind::Target});
         std::uint32_t pair = 0;
         if (FindPairAddress(code, decoder, pair))
