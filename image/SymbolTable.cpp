@@ -28,6 +28,11 @@ void TSymbolTable::Add(std::uint32_t address, std::string name, std::string desc
         NamePool.reserve(std::max(NameBytes, 2 * NamePool.capacity()));
 }
 
+void TSymbolTable::Reserve(std::size_t count) {
+    Pending.reserve(Pending.size() + count);
+    ByAddress.reserve(ByAddress.size() + Pending.size() + count);
+}
+
 const TSymbolRec& TSymbolTable::Items(std::int32_t index) const {
     if (index < 0 || index >= Count())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");

@@ -24,6 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "image/LargePages.h"
+
 namespace kelpo {
 
 enum class TSymbolRank : std::uint8_t { Header, Imported };
@@ -39,6 +41,9 @@ class TSymbolTable {
 public:
     void Add(std::uint32_t address, std::string name, std::string description,
              TSymbolRank rank = TSymbolRank::Header);
+    // Makes room for count more records at once, as an import that knows how many it adds
+    // does, instead of growing step by step.
+    void Reserve(std::size_t count);
     std::int32_t Count() const { return static_cast<std::int32_t>(List.size()); }
     // Throws std::out_of_range for an index outside 0..Count()-1.
     const TSymbolRec& Items(std::int32_t index) const;
@@ -98,9 +103,10 @@ private:
     // hold views into the records for that reason too.
     std::deque<TSymbolRec> List;
 
-    mutable std::vector<TAddressEntry> ByAddress;
+    // On large pages once large: a big import fills them at once.
+    mutable std::vector<TAddressEntry, TLargePageAllocator<TAddressEntry>> ByAddress;
     // Entries of records added since the last lookup, merged into ByAddress by the next one.
-    mutable std::vector<TAddressEntry> Pending;
+    mutable std::vector<TAddressEntry, TLargePageAllocator<TAddressEntry>> Pending;
     // The effective names of the entries of ByAddress, one after another in that order.
     mutable std::string NamePool;
     std::size_t NameBytes = 0; // of all names added: room kept in NamePool

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hextext/HexText.h"
+#include "image/LargePages.h"
 #include "runtime/FileIO.h"
 
 namespace kelpo {
@@ -103,6 +104,7 @@ TImportOutcome ImportSymbols(TAccess& image, std::span<const std::uint8_t> bytes
         return outcome;
     }
 
+    image.Symbols.Reserve(parsed.Names.size());
     for (TParsedName& name : parsed.Names) {
         if (name.User) {
             // The file's reader has checked the name; a refusal here cannot happen.
@@ -126,7 +128,8 @@ TImportOutcome ImportSymbols(TAccess& image, std::span<const std::uint8_t> bytes
 
 TImportOutcome ImportSymbolFile(TAccess& image, const std::string& fileName) {
     const std::string label = std::filesystem::path(fileName).filename().string();
-    std::vector<std::uint8_t> bytes;
+    // On large pages: a big symbol file is read into memory it has to touch page by page.
+    TFileBytes bytes;
     try {
         const std::uint64_t length = MeasureFile(fileName);
         if (length > MaxSymbolFileSize) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "image/LargePages.h"
+
 namespace kelpo {
 
 struct TParsedName {
@@ -35,7 +37,8 @@ struct TParsedSymbols {
     // ("symbol 12", "offset 0x1A").
     void SkipEntry(std::string place, std::string what);
 
-    std::vector<TParsedName> Names; // in file order
+    // In file order; a big file's names on large pages, which cost less to fill.
+    std::vector<TParsedName, TLargePageAllocator<TParsedName>> Names;
     std::vector<TParsedComment> Comments;
     std::size_t SkippedCount = 0;
     // The first KeptSkips skipped places, each "<where>: <what>" where <where> follows

@@ -90,6 +90,11 @@ TSymbolFormat DetectSymbolFormat(std::span<const std::uint8_t> bytes) {
 
 void ParseSymbols(TSymbolFormat format, std::span<const std::uint8_t> bytes,
                   TParsedSymbols& parsed) {
+    // A text holds at most a name per line: room for them all is made at once, rather than
+    // by copying every name read so far each time the list outgrows its room.
+    if (format != TSymbolFormat::Elf && format != TSymbolFormat::Mnd)
+        parsed.Names.reserve(
+            static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     switch (format) {
     case TSymbolFormat::AddressList:
         ParseAddressList(AsText(bytes), parsed);
