@@ -12,7 +12,9 @@ void TAcFile::WriteByte(std::uint32_t address, std::uint8_t value) {
     if (!OutOfRange(address)) Area.Write(address, value);
 }
 
-bool TAcFile::IsModified(std::uint32_t address) const { return Area.IsModified(address); }
+bool TAcFile::IsModified(std::uint32_t address) const {
+    return Area.IsModified(address);
+}
 
 void TAcFile::PutByte(std::uint32_t address, std::uint8_t value, bool modified) {
     if (!OutOfRange(address)) Area.Put(address, value, modified);

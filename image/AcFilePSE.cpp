@@ -15,16 +15,11 @@ struct THeaderSymbol {
 };
 
 constexpr THeaderSymbol HeaderSymbols[] = {
-    {0x10, "pc0", "Program Counter"},
-    {0x18, "t_addr", "Text Segment Load Address"},
-    {0x1C, "t_size", "Text Segment Size"},
-    {0x30, "s_addr", "Stack Address"},
-    {0x34, "s_size", "Stack Size"},
-    {0x38, "SavedSP", "EXEC Call SP"},
-    {0x3C, "SavedFP", "EXEC Call FP"},
-    {0x40, "SavedGP", "EXEC Call GP"},
-    {0x44, "SavedRA", "EXEC Call RA"},
-    {0x48, "SavedS0", "EXEC Call S0"},
+    {0x10, "pc0", "Program Counter"},      {0x18, "t_addr", "Text Segment Load Address"},
+    {0x1C, "t_size", "Text Segment Size"}, {0x30, "s_addr", "Stack Address"},
+    {0x34, "s_size", "Stack Size"},        {0x38, "SavedSP", "EXEC Call SP"},
+    {0x3C, "SavedFP", "EXEC Call FP"},     {0x40, "SavedGP", "EXEC Call GP"},
+    {0x44, "SavedRA", "EXEC Call RA"},     {0x48, "SavedS0", "EXEC Call S0"},
 };
 
 } // namespace
@@ -59,8 +54,7 @@ std::uint32_t TAcFilePSE::HeaderLong(std::uint32_t offset) const {
     return value;
 }
 
-void TAcFilePSE::AddHeaderSymbol(std::uint32_t offset, std::string name,
-                                 std::string description) {
+void TAcFilePSE::AddHeaderSymbol(std::uint32_t offset, std::string name, std::string description) {
     Symbols.Add(HeaderLong(offset), std::move(name), std::move(description));
 }
 

@@ -34,6 +34,23 @@ std::uint64_t NextNamedAddress(const TAccess& image, std::uint32_t address, TNam
                     image.Symbols.FirstAddressAbove(address, fingers.Symbols));
 }
 
+TLineNames LineNames(const TAccess& image, std::uint32_t address, TNameFingers& fingers) {
+    TLineNames line;
+    const std::string_view imported =
+        image.Symbols.EffectiveNameFrom(address, fingers.Symbols, line.NextNamed);
+    // Most images have none of the user's names; their maps are then not asked at all.
+    const std::string* own = nullptr;
+    if (!image.UserNames.Empty()) {
+        own = image.UserNames.NameFrom(address, fingers.Names);
+        if (const std::string* comment = image.UserNames.CommentFrom(address, fingers.Comments))
+            line.Comment = *comment;
+        line.NextNamed = std::min(
+            line.NextNamed, image.UserNames.FirstAbove(address, fingers.Names, fingers.Comments));
+    }
+    line.Name = own ? std::string_view(*own) : imported;
+    return line;
+}
+
 void ForEachEffectiveName(const TAccess& image,
                           const std::function<void(const TEffectiveName&)>& visit) {
     // Both run in rising address order: merged, the user's name taking an address that

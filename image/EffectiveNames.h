@@ -47,6 +47,15 @@ std::string_view CommentAt(const TAccess& image, std::uint32_t address, TNameFin
 // has: the lines between have neither, so a listing need not ask for them.
 std::uint64_t NextNamedAddress(const TAccess& image, std::uint32_t address, TNameFingers& fingers);
 
+// What a listing asks at one of its lines: the name and the comment of the address, and
+// NextNamedAddress, in one pass through the fingers.
+struct TLineNames {
+    std::string_view Name;
+    std::string_view Comment;
+    std::uint64_t NextNamed = 0;
+};
+TLineNames LineNames(const TAccess& image, std::uint32_t address, TNameFingers& fingers);
+
 // Calls visit once for every address that has a name, in rising unsigned address order,
 // with the name that wins there. The names must not change while visit runs.
 void ForEachEffectiveName(const TAccess& image,

@@ -138,8 +138,17 @@ std::string_view TSymbolTable::EffectiveNameFrom(std::uint32_t address, std::siz
 }
 
 std::uint64_t TSymbolTable::FirstAddressAbove(std::uint32_t address, std::size_t& finger) const {
-    std::size_t at = FindIndexed(address, finger) ? finger + 1 : finger;
-    return at < ByAddress.size() ? ByAddress[at].Address : std::uint64_t{1} << 32;
+    std::uint64_t firstAbove = 0;
+    EffectiveNameFrom(address, finger, firstAbove);
+    return firstAbove;
+}
+
+std::string_view TSymbolTable::EffectiveNameFrom(std::uint32_t address, std::size_t& finger,
+                                                 std::uint64_t& firstAbove) const {
+    const TAddressEntry* entry = FindIndexed(address, finger);
+    const std::size_t at = entry ? finger + 1 : finger;
+    firstAbove = at < ByAddress.size() ? ByAddress[at].Address : std::uint64_t{1} << 32;
+    return NameOf(entry);
 }
 
 std::string_view TSymbolTable::NameOf(const TAddressEntry* entry) const {

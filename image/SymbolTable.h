@@ -67,6 +67,9 @@ public:
     // The first address above address that has a record, 2^32 when none has; through a
     // finger as above.
     std::uint64_t FirstAddressAbove(std::uint32_t address, std::size_t& finger) const;
+    // Both at once.
+    std::string_view EffectiveNameFrom(std::uint32_t address, std::size_t& finger,
+                                       std::uint64_t& firstAbove) const;
 
     // Calls visit with FindEffective(address) for every address that has a record, in
     // rising unsigned address order. The table must not grow while visit runs.

@@ -64,7 +64,10 @@ static_assert(LineRoom <= TTextFileWriter::ReserveLimit);
                                                    std::uint32_t word, std::string_view name) {
     // FitToWidth's rule, applied to the image's own name rather than a copy of it.
     std::memcpy(at, "        :  ", NameWidth + 3);
-    if (!name.empty()) std::memcpy(at, name.data(), std::min(name.size(), NameWidth));
+    if (name.size() >= NameWidth)
+        std::memcpy(at, name.data(), NameWidth);
+    else if (!name.empty())
+        std::memcpy(at, name.data(), name.size());
     const std::uint64_t digits = THexDigits::EightDigits(address);
     std::memcpy(at + NameWidth + 3, &digits, 8);
     at[NameWidth + 11] = ' ';
@@ -162,10 +165,11 @@ void AppendLines(TLines& lines, TLineSource& source, std::uint32_t first, std::u
         std::string_view name;
         std::string_view comment;
         if (address < source.QuietFrom || address >= source.QuietUntil) {
-            name = EffectiveName(image, address, source.Fingers);
-            comment = CommentAt(image, address, source.Fingers);
+            const TLineNames names = LineNames(image, address, source.Fingers);
+            name = names.Name;
+            comment = names.Comment;
             source.QuietFrom = std::uint64_t{address} + 1;
-            source.QuietUntil = NextNamedAddress(image, address, source.Fingers);
+            source.QuietUntil = names.NextNamed;
         }
         char* at = lines.Reserve(LineRoom);
         PutFixedColumns(at, address, word, name);
