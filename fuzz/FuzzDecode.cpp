@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "fuzz/FuzzFiles.h"
@@ -69,6 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.InstrWord = word;
         decoder.Decode();
         Check(decoder, previousTarget);
+
+        // Written in place, as the listing has it, the text is the same and stays within
+        // its room (exactly that large, for the address sanitizer to see past it).
+        static TR3000 inPlace;
+        static const auto room = std::make_unique<char[]>(TTextBuilder::Whole);
+        inPlace.Options = decoder.Options;
+        inPlace.InstrAddress = address;
+        inPlace.InstrWord = word;
+        inPlace.DecodeInto(room.get());
+        if (inPlace.Text() != decoder.DecodedText || inPlace.TextColor != decoder.TextColor ||
+            inPlace.HasTarget != decoder.HasTarget)
+            fuzz::Violated("text written in place differs");
 
         // The word's four bytes at its address, nothing else.
         static TAcMemory image;
