@@ -16,28 +16,6 @@ void TCodeWindow::Load(const TAccess& image, std::uint32_t address) {
     Loaded = true;
 }
 
-void TCodeWindow::Next(const TAccess& image) {
-    LineAddress += 4;
-    Base = (Base + 1) % Size;
-    Pass(Effects(-1));
-    // A window moved over another image than it was loaded from reads that one.
-    if (!Reader || Reader->Source() != &image) Reader.emplace(image);
-    Read(After);
-}
-
-void TCodeWindow::Pass(const TWordEffects& effects) {
-    constexpr unsigned Eight = (1U << (Before + 1)) - 2; // bits 1 to 8
-    Written = Written << 8 | effects.Written;
-    Unknown = (Unknown << 1 | static_cast<unsigned>(!effects.Known) << 1) & Eight;
-    Branch = (Branch << 1 | static_cast<unsigned>(effects.Branches) << 1) & Eight;
-}
-
-void TCodeWindow::Read(int offset) {
-    const std::uint32_t word = Reader->Word(LineAddress + 4 * static_cast<std::uint32_t>(offset));
-    Words[Slot(offset)] = word;
-    WordEffect[Slot(offset)] = WordEffects(word);
-}
-
 std::optional<std::uint32_t> LoadedConstant(std::uint32_t bits, unsigned reg) {
     constexpr unsigned AddiuOpcode = 9;
     constexpr unsigned OriOpcode = 13;

@@ -22,8 +22,16 @@ public:
 
     // Reads the words around address; bytes outside the image read as 0, NOOP.
     void Load(const TAccess& image, std::uint32_t address);
-    // Moves to the line at Address() + 4.
-    void Next(const TAccess& image);
+    // Moves to the line at Address() + 4. Built into its callers, which call it for every
+    // line.
+    void Next(const TAccess& image) {
+        LineAddress += 4;
+        Base = (Base + 1) % Size;
+        Pass(Effects(-1));
+        // A window moved over another image than it was loaded from reads that one.
+        if (!Reader || Reader->Source() != &image) Reader.emplace(image);
+        Read(After);
+    }
 
     std::uint32_t Address() const { return LineAddress; }
     // Whether the window has been loaded and stands at the line at address.
@@ -44,9 +52,19 @@ private:
     static constexpr unsigned Size = 16;
     static_assert(Before + 1 + After <= static_cast<int>(Size) && Before == 8);
     unsigned Slot(int offset) const { return (Base + static_cast<unsigned>(offset)) % Size; }
-    void Read(int offset);
+    void Read(int offset) {
+        const std::uint32_t word =
+            Reader->Word(LineAddress + 4 * static_cast<std::uint32_t>(offset));
+        Words[Slot(offset)] = word;
+        WordEffect[Slot(offset)] = WordEffects(word);
+    }
     // Takes the word at offset -1 into the glance at the words before the line.
-    void Pass(const TWordEffects& effects);
+    void Pass(const TWordEffects& effects) {
+        constexpr unsigned Eight = (1U << (Before + 1)) - 2; // bits 1 to 8
+        Written = Written << 8 | effects.Written;
+        Unknown = (Unknown << 1 | static_cast<unsigned>(!effects.Known) << 1) & Eight;
+        Branch = (Branch << 1 | static_cast<unsigned>(effects.Branches) << 1) & Eight;
+    }
 
     // Made by Load; reads a word through one pointer where it can.
     std::optional<TWordReader> Reader;
