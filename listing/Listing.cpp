@@ -156,6 +156,12 @@ void AppendLines(TLines& lines, TLineSource& source, std::uint32_t first, std::u
     const TAccess& image = source.Image;
     const TDecodingOptions& options = source.Options;
     TR3000& decoder = source.Decoder;
+    // However the run ends, a write failing included, the decoder lets go of the room it
+    // was given in the lines, which may move as they grow or go with the writer.
+    struct TRelease {
+        TR3000& Decoder;
+        ~TRelease() { Decoder.ReleaseText(); }
+    } release{decoder};
     TCodeWindow code;
     const bool window = options.Bios || options.Pairs;
     if (window) code.Load(image, first);
@@ -194,7 +200,6 @@ void AppendLines(TLines& lines, TLineSource& source, std::uint32_t first, std::u
         lines.Advance(length);
         if (window) code.Next(image);
     }
-    decoder.KeepText();
 }
 
 // How many lines a listing from start has: one per word from start up to the last word

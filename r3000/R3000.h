@@ -72,8 +72,9 @@ public:
     void DecodeInto(char* to);
     // The text of the last DecodeInto or Decode.
     std::string_view Text() const { return Line.View(); }
-    // Moves the text of the last DecodeInto into the decoder, before its room is reused.
-    void KeepText() { Line.Keep(); }
+    // Gives up the room of the last DecodeInto, which its owner may then reuse or free: the
+    // text is emptied (never read from there again) and built in the decoder from then on.
+    void ReleaseText() { Line.ClearOwn(); }
 
     // "zr", "at", "v0" ... "ra"; a number outside 0..31 gives "R" and the decimal number.
     static std::string RegisterName(int number);

@@ -67,13 +67,6 @@ public:
         Buffer = to;
         Length = 0;
     }
-    // Moves a text built elsewhere into the own buffer, for a caller about to reuse the
-    // room it stands in.
-    void Keep() {
-        if (Buffer == Own) return;
-        std::memmove(Own, Buffer, Length);
-        Buffer = Own;
-    }
     std::string_view View() const { return {Buffer, Length}; }
     std::size_t Size() const { return Length; }
 

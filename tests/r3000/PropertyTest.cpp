@@ -164,17 +164,23 @@ TEST(PropertyTest, TextWrittenInPlaceIsDecodedTextAndStaysInItsRoom) {
                 ASSERT_EQ(inPlace.TargetStart, whole.TargetStart);
             }
         }
-        // Kept before the room is reused, the text outlives it.
-        const std::string last(inPlace.Text());
-        inPlace.KeepText();
-        std::memset(room.get(), '#', TTextBuilder::Whole);
-        EXPECT_EQ(inPlace.Text(), last);
         // A copy of a decoder holds its text in its own buffer.
         inPlace.DecodeInto(room.get());
         const TR3000 copy = inPlace;
         const std::string copied(inPlace.Text());
         std::memset(room.get(), '#', TTextBuilder::Whole);
         EXPECT_EQ(copy.Text(), copied);
+        // Once it lets go of the room, the decoder never reads it again: the room may be
+        // freed (the sanitizer sees any read of it), and the decoder copied and used on.
+        auto freed = std::make_unique<char[]>(TTextBuilder::Whole);
+        inPlace.DecodeInto(freed.get());
+        inPlace.ReleaseText();
+        freed.reset();
+        EXPECT_TRUE(inPlace.Text().empty());
+        const TR3000 later = inPlace;
+        EXPECT_TRUE(later.Text().empty());
+        inPlace.Decode();
+        EXPECT_EQ(inPlace.Text(), inPlace.DecodedText);
     }
 }
 
