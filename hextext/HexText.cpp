@@ -9,6 +9,16 @@ std::uint8_t HexDigitValue(char digit) {
     return 0;
 }
 
+std::optional<std::uint64_t> ParseHexDigits(std::string_view text, std::size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits || maxDigits > 16) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (!IsHexDigit(c)) return std::nullopt;
+        value = value << 4 | HexDigitValue(c);
+    }
+    return value;
+}
+
 std::uint8_t HexByteValue(std::string text) {
     if (text.size() != 2) text = "00";
     return static_cast<std::uint8_t>(HexDigitValue(text[0]) * 16 + HexDigitValue(text[1]));

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,15 @@ namespace kelpo {
 
 // 0 to 9, A to F and a to f give 0 to 15; every other character gives 0.
 std::uint8_t HexDigitValue(char digit);
+
+// Whether the character is a hexadecimal digit, of either case.
+constexpr bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The strict reading, for text from files and fields that must be exactly a number: 1 to
+// maxDigits (at most 16) hexadecimal digits of either case and nothing else, or nothing.
+std::optional<std::uint64_t> ParseHexDigits(std::string_view text, std::size_t maxDigits);
 
 // Exactly two digits; any other length gives 0 (no padding: "F" is 0, not 15).
 std::uint8_t HexByteValue(std::string text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hextext/HexText.h"
 #include "image/Access.h"
 
 namespace kelpo {
@@ -16,26 +17,14 @@ std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::optional<std::uint32_t> ReadHexAddress(std::string_view text) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         text.remove_prefix(2);
-    if (text.empty() || text.size() > MaxDigits) return std::nullopt;
-    std::uint32_t value = 0;
-    for (const char c : text) {
-        const int digit = DigitValue(c);
-        if (digit < 0) return std::nullopt;
-        value = value << 4 | static_cast<std::uint32_t>(digit);
-    }
-    return value;
+    const std::optional<std::uint64_t> value = ParseHexDigits(text, MaxDigits);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 namespace {

@@ -2,19 +2,11 @@
 
 #include <initializer_list>
 
+#include "hextext/HexText.h"
+
 namespace kelpo {
 
 namespace {
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-std::uint8_t DigitValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-    return static_cast<std::uint8_t>(c - 'a' + 10);
-}
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t';
@@ -79,7 +71,7 @@ TPatternReading ReadBytePattern(std::string_view text) {
                 {"The byte at ", Column(i), " has one hexadecimal digit; a byte takes two."}));
         }
         pattern.Bytes.push_back(
-            static_cast<std::uint8_t>(DigitValue(c) << 4 | DigitValue(text[i + 1])));
+            static_cast<std::uint8_t>(HexDigitValue(c) << 4 | HexDigitValue(text[i + 1])));
         pattern.Any.push_back(false);
         i += 2;
     }

@@ -52,10 +52,6 @@ void ReadCommentLine(std::string_view line, std::uint32_t number, TParsedSymbols
     parsed.Comments.push_back({static_cast<std::uint32_t>(*address), std::move(text), number});
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 } // namespace
 
 TLineReading ReadAddressListLine(std::string_view line) {

@@ -35,28 +35,6 @@ std::string_view TakeToken(std::string_view& rest) {
     return token;
 }
 
-namespace {
-
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
-
-std::optional<std::uint64_t> ParseHexDigits(std::string_view text, std::size_t maxDigits) {
-    if (text.empty() || text.size() > maxDigits || maxDigits > 16) return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        const int digit = DigitValue(c);
-        if (digit < 0) return std::nullopt;
-        value = value << 4 | static_cast<std::uint64_t>(digit);
-    }
-    return value;
-}
-
 std::optional<std::uint32_t> ParseCNumber(std::string_view text) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         text.remove_prefix(2);

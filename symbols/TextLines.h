@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "hextext/HexText.h"
+
 namespace kelpo {
 
 // The lines of a text, each without its end: a line ends at LF, CR LF or a lone CR, so
@@ -30,8 +32,6 @@ std::string_view TrimBlanks(std::string_view text);
 // The text up to the first blank after any leading blanks; rest is left after it.
 std::string_view TakeToken(std::string_view& rest);
 
-// 1 to maxDigits hexadecimal digits, either case, nothing else.
-std::optional<std::uint64_t> ParseHexDigits(std::string_view text, std::size_t maxDigits);
 // A number as C writes it: hexadecimal after "0x" or "0X", otherwise decimal; nothing
 // else, and no more than 32 bits.
 std::optional<std::uint32_t> ParseCNumber(std::string_view text);
