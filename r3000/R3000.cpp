@@ -85,13 +85,17 @@ std::string TR3000::RegisterName(int number) {
 
 std::string TR3000::FormatOffset(std::uint16_t value) {
     TTextBuilder text;
-    text.AddOffset(value);
+    TTextRun run(text);
+    run.AddOffset(value);
+    run.End();
     return std::string(text.View());
 }
 
 std::string TR3000::FormatTarget(std::uint32_t address) {
     TTextBuilder text;
-    text.AddTarget(address);
+    TTextRun run(text);
+    run.AddTarget(address);
+    run.End();
     return std::string(text.View());
 }
 

@@ -32,6 +32,10 @@ struct TMnemonic {
     std::uint8_t CopDigitAt = NoDigit;
 };
 
+// The CPU registers' names, "zr", "at", "v0" ... "ra", two characters each.
+inline constexpr char RegisterNames[] = "zratv0v1a0a1a2a3t0t1t2t3t4t5t6t7"
+                                        "s0s1s2s3s4s5s6s7t8t9k0k1gpspfpra";
+
 class TTextBuilder {
 public:
     // Longer than any line the decoder builds; a longer text would be cut, never overrun.
@@ -73,55 +77,13 @@ public:
     void Add(char character) {
         if (Length < Capacity) Buffer[Length++] = character;
     }
-    void AddMnemonic(const TMnemonic& mnemonic) { AddEight(mnemonic.Text, mnemonic.Size); }
-    // Replaces the character at a position already written.
-    void Put(std::size_t at, char character) {
-        if (at < Length) Buffer[at] = character;
-    }
-    // A short literal ("0x", ", "), copied as the fixed-size move its length allows.
-    template <std::size_t N>
-    requires(N >= 1 && N <= 9) void Add(const char (&text)[N]) {
-        std::memcpy(Buffer + Length, text, N - 1);
-        Length = std::min(Length + (N - 1), Capacity);
-    }
     void Add(std::string_view text) {
         const std::size_t take = std::min(text.size(), Capacity - Length);
         std::memcpy(Buffer + Length, text.data(), take);
         Length += take;
     }
-    // value in exactly digits upper-case hexadecimal digits (1 to 8), zero-padded.
-    void AddHex(std::uint32_t value, int digits) {
-        const THexDigits text(value, digits);
-        AddEight(text.Eight(), text.View().size());
-    }
     // "zr", "at", "v0" ... "ra"; outside 0..31 "R" and the decimal number.
-    void AddRegister(int number) {
-        // Every name is two characters long.
-        static constexpr char Names[] = "zratv0v1a0a1a2a3t0t1t2t3t4t5t6t7"
-                                        "s0s1s2s3s4s5s6s7t8t9k0k1gpspfpra";
-        if (number >= 0 && number < 32) {
-            std::memcpy(Buffer + Length, Names + 2 * number, 2);
-            Length = std::min(Length + 2, Capacity);
-        } else {
-            Add('R');
-            AddDecimal(number);
-        }
-    }
-    // A 16-bit two's-complement offset: "0x0014", or with bit 15 set "-0004" (no "0x").
-    void AddOffset(std::uint32_t value) {
-        value &= 0xFFFF;
-        if ((value & 0x8000) == 0) {
-            Add("0x");
-            AddHex(value, 4);
-        } else {
-            Add("-");
-            AddHex(0x10000 - value, 4);
-        }
-    }
-    void AddTarget(std::uint32_t address) {
-        Add("0x");
-        AddHex(address, 8);
-    }
+    void AddRegister(int number);
 
 private:
     friend class TTextRun;
@@ -141,13 +103,6 @@ private:
         } while (magnitude != 0 && count < 10);
         while (count > 0)
             Add(digits[--count]);
-    }
-
-    // Writes all eight bytes of text, which the eight to spare beyond Capacity leave room
-    // for wherever the text ends, and counts the first count of them.
-    void AddEight(const char* text, std::size_t count) {
-        std::memcpy(Buffer + Length, text, 8);
-        Length = std::min(Length + count, Capacity);
     }
 
     char Own[Whole] = {};
@@ -187,9 +142,7 @@ public:
     }
     // A register of a five-bit field: "zr" to "ra".
     void AddRegister(unsigned number) {
-        static constexpr char Names[] = "zratv0v1a0a1a2a3t0t1t2t3t4t5t6t7"
-                                        "s0s1s2s3s4s5s6s7t8t9k0k1gpspfpra";
-        std::memcpy(At, Names + 2 * (number & 31), 2);
+        std::memcpy(At, RegisterNames + 2 * (number & 31), 2);
         At += 2;
     }
     void AddHex(std::uint32_t value, int digits) {
@@ -220,5 +173,14 @@ private:
     char* const Start;
     char* At;
 };
+
+inline void TTextBuilder::AddRegister(int number) {
+    if (number >= 0 && number < 32) {
+        Add(std::string_view(RegisterNames + 2 * number, 2));
+    } else {
+        Add('R');
+        AddDecimal(number);
+    }
+}
 
 } // namespace kelpo
