@@ -9,9 +9,12 @@ namespace kelpo::testing {
 
 namespace {
 
+// Grown, then copied into: GCC 12's optimiser takes an insert of the record's bytes into
+// an empty vector for a write past its end (-Wstringop-overflow) in Release builds.
 template <typename TRecord> void Append(std::vector<std::uint8_t>& bytes, const TRecord& record) {
-    const auto* at = reinterpret_cast<const std::uint8_t*>(&record);
-    bytes.insert(bytes.end(), at, at + sizeof record);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + sizeof record);
+    std::memcpy(bytes.data() + at, &record, sizeof record);
 }
 
 void AlignTo(std::vector<std::uint8_t>& bytes, std::size_t alignment) {
