@@ -88,24 +88,28 @@ std::string Summary(const TImportOutcome& outcome, const TParsedSymbols& parsed,
 } // namespace
 
 TImportOutcome ImportSymbols(TAccess& image, std::span<const std::uint8_t> bytes,
-                             std::string_view label) {
+                             std::string_view label, std::string_view failureLabel) {
+    if (failureLabel.empty()) failureLabel = label;
     TImportOutcome outcome;
     outcome.Format = DetectSymbolFormat(bytes);
     if (outcome.Format == TSymbolFormat::Unknown) {
         outcome.Message = NothingImported(
-            label, "not a symbol file of a format Kelpo reads (address lists, linker map files, "
+            failureLabel, "not a symbol file of a format Kelpo reads (address lists, linker map files, "
                    "symbol_addrs.txt, nm output, ELF and MND files)");
         return outcome;
     }
     TParsedSymbols parsed;
     ParseSymbols(outcome.Format, bytes, parsed);
     if (!parsed.Failure.empty()) {
-        outcome.Message = NothingImported(Source(label, outcome.Format), parsed.Failure);
+        outcome.Message = NothingImported(Source(failureLabel, outcome.Format), parsed.Failure);
         return outcome;
     }
 
     image.Symbols.Reserve(parsed.Names.size());
     for (TParsedName& name : parsed.Names) {
+        // "0" at address 0 is the placeholder of address lists, which is all that a saved
+        // file could make of it: no format gives it as a name, so that saved names come back.
+        if (!UserNameProblem(name.Address, name.Name).empty()) continue;
         if (name.User) {
             // The file's reader has checked the name; a refusal here cannot happen.
             if (!image.UserNames.LoadName(name.Address, std::move(name.Name)).empty()) continue;
@@ -127,6 +131,8 @@ TImportOutcome ImportSymbols(TAccess& image, std::span<const std::uint8_t> bytes
 }
 
 TImportOutcome ImportSymbolFile(TAccess& image, const std::string& fileName) {
+    // A file imported is told by its name; one that could not be is told by the path as
+    // given, so that the user sees which of several it was and where it was looked for.
     const std::string label = std::filesystem::path(fileName).filename().string();
     // On large pages: a big symbol file is read into memory it has to touch page by page.
     TFileBytes bytes;
@@ -134,7 +140,7 @@ TImportOutcome ImportSymbolFile(TAccess& image, const std::string& fileName) {
         const std::uint64_t length = MeasureFile(fileName);
         if (length > MaxSymbolFileSize) {
             TImportOutcome outcome;
-            outcome.Message = NothingImported(label, "larger than 64 MiB");
+            outcome.Message = NothingImported(fileName, "larger than 64 MiB");
             return outcome;
         }
         TReadOnlyFile file;
@@ -144,10 +150,10 @@ TImportOutcome ImportSymbolFile(TAccess& image, const std::string& fileName) {
         bytes.resize(file.Read(bytes.data(), bytes.size()));
     } catch (const EInOutError& error) {
         TImportOutcome outcome;
-        outcome.Message = NothingImported(label, error.what());
+        outcome.Message = NothingImported(fileName, error.what());
         return outcome;
     }
-    return ImportSymbols(image, bytes, label);
+    return ImportSymbols(image, bytes, label, fileName);
 }
 
 } // namespace kelpo

@@ -39,6 +39,6 @@ TImportOutcome ImportSymbolFile(TAccess& image, const std::string& fileName);
 // Applies the bytes of a symbol file to the image; label names the file in descriptions
 // and messages.
 TImportOutcome ImportSymbols(TAccess& image, std::span<const std::uint8_t> bytes,
-                             std::string_view label);
+                             std::string_view label, std::string_view failureLabel = {});
 
 } // namespace kelpo

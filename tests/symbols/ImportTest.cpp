@@ -153,18 +153,18 @@ TEST_F(Import, FilesThatAreNoSymbolFilesImportNothing) {
         std::string Path;
         std::string Message;
     } cases[] = {
-        {fifo, "fifo: nothing imported: File access denied."},
-        {(Dir.Path() / "folder").string(), "folder: nothing imported: File access denied."},
-        {(Dir.Path() / "missing.sym").string(), "missing.sym: nothing imported: File not found."},
-        {huge, "huge.map: nothing imported: larger than 64 MiB."},
-        {Dir.Write("empty.sym", std::string()), "empty.sym" + unknown},
+        {fifo, ": nothing imported: File access denied."},
+        {(Dir.Path() / "folder").string(), ": nothing imported: File access denied."},
+        {(Dir.Path() / "missing.sym").string(), ": nothing imported: File not found."},
+        {huge, ": nothing imported: larger than 64 MiB."},
+        {Dir.Write("empty.sym", std::string()), unknown},
         {Dir.Write("game.exe.sym", MakePsxExe(Base, 0x100, std::vector<std::uint8_t>(0x100, 0x41))),
-         "game.exe.sym" + unknown},
+         unknown},
         {Dir.Write("cut.elf", std::vector<std::uint8_t>(elf.begin(), elf.begin() + 100)),
-         "cut.elf (ELF file): nothing imported: program headers at offset 0x00000034 run past the "
+         " (ELF file): nothing imported: program headers at offset 0x00000034 run past the "
          "end of the file."},
         {Dir.Write("bad.mnd", TMndBuilder().Record(Base, 0x02).Name("main").Record(0, 0x03).Bytes),
-         "bad.mnd (MND symbol file): nothing imported: the record of kind 0x03 at offset "
+         " (MND symbol file): nothing imported: the record of kind 0x03 at offset "
          "0x00000012 "
          "is of no known kind, and records carry no length to skip it."},
     };
@@ -174,7 +174,8 @@ TEST_F(Import, FilesThatAreNoSymbolFilesImportNothing) {
         const TImportOutcome outcome = ImportSymbolFile(*Image, c.Path);
         EXPECT_FALSE(outcome.Imported);
         EXPECT_EQ(outcome.Names, 0u);
-        EXPECT_EQ(outcome.Message, c.Message);
+        // Named by the path as given: which file, and where it was looked for.
+        EXPECT_EQ(outcome.Message, c.Path + c.Message);
         EXPECT_EQ(Image->Symbols.Count(), records);
     }
 }

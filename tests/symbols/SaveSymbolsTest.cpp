@@ -10,6 +10,7 @@
 
 #include "SymbolTestFiles.h"
 #include "image/AcFilePSE.h"
+#include "image/AcMemory.h"
 #include "image/EffectiveNames.h"
 #include "support/TempFiles.h"
 #include "symbols/Import.h"
@@ -105,6 +106,27 @@ TEST_F(SaveSymbols, SavingAndLoadingGivesTheSameNamesAndComments) {
         EXPECT_EQ(again->UserNames.AllNames(), image->UserNames.AllNames());
         EXPECT_EQ(again->UserNames.AllComments(), image->UserNames.AllComments());
         EXPECT_FALSE(again->UserNames.Dirty());
+    }
+}
+
+// Files found by fuzzing whose names did not come back the same from a saved file.
+TEST_F(SaveSymbols, ImportedFilesComeBackTheSameFromASavedFile) {
+    const std::string found[] = {
+        // nm output naming address 0 "0", which address lists read as their placeholder.
+        "A6\t0\t" + std::string(46, '\xF9') + "0\tf vvvvV\t0\n0\td 0\t",
+    };
+    for (const std::string& text : found) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        TAcMemory image;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        const TImportOutcome outcome = ImportSymbols(image, {bytes, text.size()}, "found");
+        ASSERT_TRUE(outcome.Imported) << outcome.Message;
+        SaveSymbolFile(Saved, image, true);
+        TAcMemory again;
+        const TImportOutcome reread = ImportSymbolFile(again, Saved);
+        EXPECT_TRUE(reread.Imported) << reread.Message;
+        EXPECT_EQ(reread.Skipped, 0u) << reread.Message;
+        EXPECT_EQ(Shown(again), Shown(image));
     }
 }
 
