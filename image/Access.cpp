@@ -29,6 +29,7 @@ bool TAccess::Undo() {
     // Backwards, so that a byte changed twice in one action ends as it was before both.
     for (auto change = step->rbegin(); change != step->rend(); ++change)
         PutByte(change->Address, change->OldValue, change->OldModified);
+    BytesChanged.Tell();
     return true;
 }
 
@@ -37,7 +38,13 @@ bool TAccess::Redo() {
     if (!step) return false;
     for (const TByteChange& change : *step)
         PutByte(change.Address, change.NewValue, change.NewModified);
+    BytesChanged.Tell();
     return true;
+}
+
+void TAccess::ReadAgain() {
+    Load();
+    BytesChanged.Tell();
 }
 
 void TAccess::KeepLoadedFile(TFileBytes bytes) {

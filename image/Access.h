@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "image/ChangeNotice.h"
 #include "image/EditHistory.h"
 #include "image/LargePages.h"
 #include "image/SymbolTable.h"
@@ -68,9 +69,11 @@ public:
     // In the range and different from the file as last loaded or read again.
     bool IsEdited(std::uint32_t address) const;
 
-    // Take back or replay one user action; false when there is none.
+    // Take back or replay one user action, telling BytesChanged; false when there is none.
     bool Undo();
     bool Redo();
+    // Load, as Read Again does, then tells BytesChanged whatever the outcome.
+    void ReadAgain();
     bool CanUndo() const { return History.UndoCount() > 0; }
     bool CanRedo() const { return History.RedoCount() > 0; }
     // Changes whenever an action is made, taken back or replayed, and when a load clears
@@ -95,6 +98,9 @@ public:
     TUserNames UserNames;
     // The file as last loaded or read again, byte for byte.
     TFileBytes FileBytes;
+    // Told after every user action, undo, redo and Read Again: the windows over the image
+    // redraw then.
+    TChangeNotice BytesChanged;
 
 protected:
     // Where every successful load ends: the file's bytes are kept, and the history, which

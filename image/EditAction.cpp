@@ -37,8 +37,10 @@ void TEditAction::Change(std::uint32_t address, std::uint8_t value, bool modifie
 
 void TEditAction::Commit() {
     if (Committed) return;
-    if (!Changes.empty()) Image.History.Record(std::move(Changes));
+    const bool changed = !Changes.empty();
+    if (changed) Image.History.Record(std::move(Changes));
     Committed = true;
+    if (changed) Image.BytesChanged.Tell();
 }
 
 void EditBytes(TAccess& image, std::uint32_t address, std::span<const std::uint8_t> values) {
