@@ -51,7 +51,8 @@ constexpr const char* HelpText =
     "Options:\n"
     "  --raw       load FILE as raw bytes at address 0\n"
     "  --psx       load FILE as a PS-X EXE at the load address in its header, with the\n"
-    "              header values as symbols\n"
+    "              header values as symbols; a file without the \"PS-X EXE\" magic is\n"
+    "              listed with a warning, a text segment above 8 MiB is refused\n"
     "  --ram       load FILE as a RAM dump at 0x80000000: exactly 2,097,152 bytes (a\n"
     "              console's main memory) or 8,388,608 (a development console's)\n"
     "  --elf       load FILE as a 32-bit little-endian MIPS ELF executable: its loadable\n"
@@ -217,6 +218,9 @@ std::unique_ptr<TAccess> LoadImage(const TListOptions& options) {
         Report(options.InputName, text);
         messageShown = true;
     });
+    // A warning is told, and the listing goes on.
+    TScopedWarningHandler warningsToStandardError(
+        [&](const std::string& text) { Report(options.InputName, text); });
     std::unique_ptr<TAccess> image = LoadImageFile(options.InputName, options.Kind);
     if (messageShown || image->Failed) return nullptr;
     return image;

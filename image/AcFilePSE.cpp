@@ -1,8 +1,11 @@
 #include "image/AcFilePSE.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "hextext/HexText.h"
 #include "image/FileLoad.h"
+#include "runtime/Messages.h"
 
 namespace kelpo {
 
@@ -22,7 +25,24 @@ constexpr THeaderSymbol HeaderSymbols[] = {
     {0x44, "SavedRA", "EXEC Call RA"},     {0x48, "SavedS0", "EXEC Call S0"},
 };
 
+constexpr char PsxMagic[] = "PS-X EXE";
+constexpr std::size_t PsxMagicSize = sizeof PsxMagic - 1;
+
+std::uint32_t LongAt(const std::array<std::uint8_t, PsxHeaderSize + 1>& header,
+                     std::size_t offset) {
+    return static_cast<std::uint32_t>(header[offset]) | header[offset + 1] << 8 |
+           header[offset + 2] << 16 | static_cast<std::uint32_t>(header[offset + 3]) << 24;
+}
+
 } // namespace
+
+std::string PsxTextSizeRefusal(std::uint32_t textSize) {
+    return "The PS-X EXE header gives a text segment of 0x" + HexText8(textSize) +
+           " bytes (header offset 0x1C), more than a console's largest memory (8 MiB).";
+}
+
+const char* const PsxNoHeaderWarning =
+    "No PS-X EXE header: the file does not begin with \"PS-X EXE\". Loaded as one all the same.";
 
 std::uint8_t TAcFilePSE::ReadByte(std::uint32_t address) const {
     return OutOfRange(address) ? 0 : Area.Read(Position(address));
@@ -65,10 +85,22 @@ void TAcFilePSE::Load() {
         Failed = true;
         return;
     }
-    // Short reads leave the unread positions as they were.
+    // Short reads leave the unread positions as they were, the header's too.
     TFileBytes bytes = ReadForLoad(file, length);
     file.Close();
-    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), PsxHeaderSize), Header.begin());
+    std::array<std::uint8_t, PsxHeaderSize + 1> header = Header;
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), PsxHeaderSize), header.begin());
+    // A size beyond any console's memory is no program: refused before anything changes,
+    // as a file too large is.
+    const std::uint32_t textSize = LongAt(header, 0x1C);
+    if (textSize > MaxPsxTextSize) {
+        ShowMessage(PsxTextSizeRefusal(textSize));
+        Failed = true;
+        return;
+    }
+    HasPsxMagic = std::memcmp(header.data(), PsxMagic, PsxMagicSize) == 0;
+    if (!HasPsxMagic) ShowWarning(PsxNoHeaderWarning);
+    Header = header;
     if (bytes.size() > PsxHeaderSize)
         Area.Fill(0, bytes.data() + PsxHeaderSize, bytes.size() - PsxHeaderSize);
     KeepLoadedFile(std::move(bytes));

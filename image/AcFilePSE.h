@@ -11,6 +11,13 @@
 namespace kelpo {
 
 inline constexpr std::uint32_t PsxHeaderSize = 2048;
+// The largest text segment a header may give: a development console's 8 MiB of memory.
+inline constexpr std::uint32_t MaxPsxTextSize = 0x800000;
+
+// What a load tells of a header whose text size is above MaxPsxTextSize (the load fails),
+// and of a file without the "PS-X EXE" magic (it loads all the same).
+std::string PsxTextSizeRefusal(std::uint32_t textSize);
+extern const char* const PsxNoHeaderWarning;
 
 class TAcFilePSE : public TAccess {
 public:
@@ -37,6 +44,8 @@ public:
     std::string FileName;
     std::array<std::uint8_t, PsxHeaderSize + 1> Header{};
     std::uint32_t BaseAddress = 0;
+    // Whether the file last loaded began with "PS-X EXE"; only a warning when it did not.
+    bool HasPsxMagic = false;
 
 private:
     // Wraps modulo 2^32; a header may name any load address and size.

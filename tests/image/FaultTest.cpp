@@ -84,7 +84,8 @@ TEST_F(ChangingFile, ShrinkingToNothingBetweenMeasureAndReadKeepsTheMeasuredRang
         EXPECT_FALSE(image->Failed);
         EXPECT_EQ(image->ReadByte(0), 0);
     }
-    EXPECT_TRUE(Recorder.Messages.empty());
+    // Read as a PS-X EXE, the file that arrived empty has no header: it loads, with a word.
+    EXPECT_EQ(Recorder.Messages, std::vector<std::string>{PsxNoHeaderWarning});
     EXPECT_EQ(OpenDescriptors(), before);
 }
 

@@ -113,10 +113,9 @@ TEST_F(PsxExe, SizePastTheDataAreaReadsZerosAndTakesNoWrites) {
         std::uint32_t Load, Size;
     };
     const Case cases[] = {
-        {0x80000000, 0x7FFFFFFF},  // far past the data area
+        {0x80000000, 0x00800000},  // the largest a header may give, far past the data area
         {0x80000000, 0x00400000},
         {0xFFFFFF00, 0x00300000},  // the end wraps past 0xFFFFFFFF
-        {0x00000010, 0xFFFFFFF8},  // the end wraps below the start
     };
     for (const Case& c : cases) {
         auto image = std::make_shared<TAcFilePSE>();
@@ -134,6 +133,49 @@ TEST_F(PsxExe, SizePastTheDataAreaReadsZerosAndTakesNoWrites) {
             EXPECT_EQ(image->ReadByte(c.Load), 0xA0);
         }
     }
+}
+
+// A header that gives a text larger than any console's memory (8 MiB) names no program: the
+// load fails with the reason and changes nothing, as for a file too large.
+TEST_F(PsxExe, TextSizesAboveEightMiBAreRefused) {
+    struct Case {
+        std::uint32_t Load, Size;
+    };
+    const Case cases[] = {
+        {0x80010000, 0xC0000000}, {0x80010000, 0x80000004}, {0x80010000, 0xFFFFFFF0},
+        {0x00000000, 0xFFFFFFFC}, {0x80010000, 0x80000000}, {0x80010000, 0x00800001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.Load << " " << c.Size);
+        auto image = std::make_shared<TAcFilePSE>();
+        image->LoadFromFile(Dir.Write("huge.exe", MakePsxExe(0x80020000, 0x10, Text(0x10))));
+        ASSERT_FALSE(image->Failed);
+        Recorder.Messages.clear();
+        image->LoadFromFile(Dir.Write("claims.exe", MakePsxExe(c.Load, c.Size, Text(0x800))));
+        EXPECT_TRUE(image->Failed);
+        EXPECT_EQ(Recorder.Messages, std::vector<std::string>{PsxTextSizeRefusal(c.Size)});
+        EXPECT_EQ(image->LowAddress, 0x80020000u);
+        EXPECT_EQ(image->HighAddress, 0x80020010u);
+        EXPECT_EQ(image->ReadByte(0x80020000), 0xA0);
+        EXPECT_EQ(image->Symbols.Count(), 10);
+    }
+    EXPECT_EQ(PsxTextSizeRefusal(0xC0000000),
+              "The PS-X EXE header gives a text segment of 0xC0000000 bytes (header offset "
+              "0x1C), more than a console's largest memory (8 MiB).");
+}
+
+// A file without the "PS-X EXE" magic loads all the same, with a word that it has none.
+TEST_F(PsxExe, AFileWithoutTheMagicLoadsWithAWarning) {
+    std::vector<std::uint8_t> bytes = MakePsxExe(0x80010000, 0x10, Text(0x10));
+    Image->LoadFromFile(Dir.Write("game.exe", bytes));
+    EXPECT_TRUE(Recorder.Messages.empty());
+    EXPECT_TRUE(Image->HasPsxMagic);
+    bytes[3] = 'x';
+    Image->LoadFromFile(Dir.Write("other.exe", bytes));
+    EXPECT_FALSE(Image->Failed);
+    EXPECT_FALSE(Image->HasPsxMagic);
+    EXPECT_EQ(Recorder.Messages, std::vector<std::string>{PsxNoHeaderWarning});
+    EXPECT_EQ(Image->HighAddress, 0x80010010u);
 }
 
 TEST_F(PsxExe, TooLargeFileFailsWithoutChangingAnything) {

@@ -106,9 +106,8 @@ TEST_F(WordReader, PsxExesAtTheEdgesOfTheAddressSpaceAndTheDataArea) {
         {0x80010000, 0x100000, 64, true},    // the header's size past the file
         {0x80010000, 3'000'000, 64, true},   // and past the data area
         {0xFFF00000, 0x00300000, 64, true},  // the data area wraps past 0xFFFFFFFF
-        {0x80010000, 0x7FFFFFFF, 64, true},  // the largest range read through the pointer
-        {0x80010000, 0x80000000, 64, false}, // half the address space: byte by byte
-        {0x00001000, 0xFFFFFFFF, 64, false}, // a range that ends below its start
+        {0x80010000, 0x800000, 64, true},    // the largest text a header may give
+        {0xFFFF0000, 0x800000, 64, true},    // and the same wrapping past 0xFFFFFFFF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()

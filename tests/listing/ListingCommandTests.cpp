@@ -120,7 +120,9 @@ TEST(ListCommand, ListsRawAndPsxFilesAsTheCoreDoes) {
         SCOPED_TRACE(::testing::PrintToString(c.Arguments));
         const TRun run = RunLister(dir, c.Arguments);
         EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Err, "");
+        // A file without the magic lists as a PS-X EXE when told so, with a word that it is none.
+        const bool noHeader = c.Expected == &rawAsPsx;
+        EXPECT_EQ(run.Err, noHeader ? "kelpo-list: " + raw + ": " + PsxNoHeaderWarning + "\n" : "");
         EXPECT_EQ(run.Out, *c.Expected);
     }
 }
@@ -470,13 +472,14 @@ TEST(ListCommand, SymbolFileProblemsGoToStandardError) {
         std::vector<std::string> Arguments;
         std::string Message;
     } cases[] = {
+        // Named by the path as given, which says where it was looked for.
         {{"--symbols", letter, exe},
-         "letter.txt: nothing imported: not a symbol file of a format Kelpo reads (address lists, "
-         "linker map files, symbol_addrs.txt, nm output, ELF and MND files)."},
+         letter + ": nothing imported: not a symbol file of a format Kelpo reads (address lists, "
+                  "linker map files, symbol_addrs.txt, nm output, ELF and MND files)."},
         {{"--symbols", (dir.Path() / "none.sym").string(), exe},
-         "none.sym: nothing imported: File not found."},
+         (dir.Path() / "none.sym").string() + ": nothing imported: File not found."},
         {{"--symbols", dir.Path().string(), exe},
-         dir.Path().filename().string() + ": nothing imported: File access denied."},
+         dir.Path().string() + ": nothing imported: File access denied."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Arguments));
