@@ -11,6 +11,10 @@ TByteMatcher::TByteMatcher(const TSearchPattern& pattern) : Accepts(pattern.Byte
         std::bitset<256>& accepts = Accepts[i];
         if (i < pattern.Any.size() && pattern.Any[i]) {
             accepts.set();
+        } else if (i < pattern.Masks.size() && pattern.Masks[i] != 0xFF) {
+            const std::uint8_t mask = pattern.Masks[i];
+            for (unsigned v = 0; v < 256; ++v)
+                if ((v & mask) == (value & mask)) accepts.set(v);
         } else {
             accepts.set(value);
             if (pattern.IgnoreCase && value >= 'A' && value <= 'Z') accepts.set(value + 32u);

@@ -16,4 +16,13 @@ std::uint32_t TFindState::From(std::uint32_t current) const {
     return LastHit && current == ShownAt ? *LastHit : current;
 }
 
+void TFindState::Follow(std::uint32_t current) {
+    if (current != ShownAt) LastHit.reset();
+}
+
+std::optional<TFindState::THitMark> TFindState::Mark(std::uint32_t current) const {
+    if (!LastHit || !Pattern || current != ShownAt) return std::nullopt;
+    return THitMark{*LastHit, HitLength(*Pattern)};
+}
+
 } // namespace kelpo

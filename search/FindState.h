@@ -31,6 +31,19 @@ public:
     void Found(std::uint32_t hit, std::uint32_t shownAt);
     // Where the next search starts from, for a window now at current.
     std::uint32_t From(std::uint32_t current) const;
+    // The window stands at current: once it has left the place the hit put it, the hit is
+    // forgotten, also when the window comes back there.
+    void Follow(std::uint32_t current);
+
+    // The bytes the last hit covers, to be marked while the window stands where the search
+    // put it (and Find Next would go on from the hit); none once it has moved (Follow).
+    struct THitMark {
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+        // Whether the address lies in the hit, which may run on past FFFFFFFF.
+        bool Holds(std::uint32_t address) const { return address - First < Count; }
+    };
+    std::optional<THitMark> Mark(std::uint32_t current) const;
 
 private:
     std::optional<std::uint32_t> LastHit;

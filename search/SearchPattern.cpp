@@ -75,14 +75,53 @@ TPatternReading ReadBytePattern(std::string_view text) {
         pattern.Any.push_back(false);
         i += 2;
     }
-    if (pattern.Bytes.empty()) return Refused("Type the bytes to find, such as 27 BD FF E8.");
+    if (pattern.Bytes.empty())
+        return Refused("Type the bytes to find in memory order, such as E8 FF BD 27.");
     return {std::move(pattern), {}};
+}
+
+TPatternReading ReadWordPattern(std::string_view text) {
+    constexpr std::size_t digitCount = 8;
+    std::uint32_t value = 0;
+    std::uint32_t mask = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsSpace(c)) continue;
+        if (c != '?' && !IsHexDigit(c))
+            return Refused(Joined({Shown(c), " at ", Column(i), " is not a hexadecimal digit."}));
+        if (++digits > digitCount)
+            return Refused(Joined({"The digit at ", Column(i), " is a ninth; a word has eight."}));
+        value = value << 4 | (c == '?' ? 0u : HexDigitValue(c));
+        mask = mask << 4 | (c == '?' ? 0u : 0xFu);
+    }
+    if (digits != digitCount)
+        return Refused(digits == 0 ? "Type the word to find as the word column shows it, such "
+                                     "as 27BDFFE8; \"?\" stands for any digit."
+                                   : Joined({"A word has eight hexadecimal digits, not ",
+                                             std::to_string(digits), "."}));
+    TSearchPattern pattern;
+    pattern.Kind = TSearchKind::Word;
+    for (int k = 0; k < 4; ++k) {
+        const auto byteMask = static_cast<std::uint8_t>(mask >> (8 * k));
+        pattern.Bytes.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+        pattern.Masks.push_back(byteMask);
+        pattern.Any.push_back(byteMask == 0);
+    }
+    return {std::move(pattern), {}};
+}
+
+std::uint32_t HitLength(const TSearchPattern& pattern) {
+    if (pattern.Kind == TSearchKind::Instruction) return 4;
+    return static_cast<std::uint32_t>(pattern.Bytes.size());
 }
 
 TPatternReading ReadSearchPattern(TSearchKind kind, std::string_view text, bool ignoreCase) {
     switch (kind) {
     case TSearchKind::Bytes:
         return ReadBytePattern(text);
+    case TSearchKind::Word:
+        return ReadWordPattern(text);
     case TSearchKind::Text: {
         if (text.empty()) return Refused("Type the text to find.");
         TSearchPattern pattern;

@@ -41,8 +41,8 @@ TEST(BytePattern, MalformedOnesAreRefusedWithTheirColumn) {
         const char* Problem;
     };
     const Case cases[] = {
-        {"", "Type the bytes to find, such as 27 BD FF E8."},
-        {"   ", "Type the bytes to find, such as 27 BD FF E8."},
+        {"", "Type the bytes to find in memory order, such as E8 FF BD 27."},
+        {"   ", "Type the bytes to find in memory order, such as E8 FF BD 27."},
         {"27 BD F", "The byte at column 7 has one hexadecimal digit; a byte takes two."},
         {"27BDF", "The byte at column 5 has one hexadecimal digit; a byte takes two."},
         {"2 7", "The byte at column 1 has one hexadecimal digit; a byte takes two."},
@@ -58,6 +58,45 @@ TEST(BytePattern, MalformedOnesAreRefusedWithTheirColumn) {
     };
     for (const Case& c : cases) {
         const TPatternReading read = ReadBytePattern(c.Text);
+        EXPECT_FALSE(read.Pattern) << c.Text;
+        EXPECT_EQ(read.Problem, c.Problem) << c.Text;
+    }
+}
+
+// A word as the word column shows it: its bytes little-endian, "?" any digit.
+TEST(WordPattern, EightDigitsMostSignificantFirst) {
+    struct Case {
+        const char* Text;
+        std::vector<std::uint8_t> Bytes;
+        std::vector<std::uint8_t> Masks;
+    };
+    const Case cases[] = {
+        {"27BDFFE8", {0xE8, 0xFF, 0xBD, 0x27}, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"27bd ff??", {0x00, 0xFF, 0xBD, 0x27}, {0x00, 0xFF, 0xFF, 0xFF}},
+        {"?7BDFFE?", {0xE0, 0xFF, 0xBD, 0x07}, {0xF0, 0xFF, 0xFF, 0x0F}},
+        {"????????", {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const TPatternReading read = ReadSearchPattern(TSearchKind::Word, c.Text, false);
+        ASSERT_TRUE(read.Pattern) << c.Text << ": " << read.Problem;
+        EXPECT_EQ(read.Pattern->Kind, TSearchKind::Word);
+        EXPECT_EQ(read.Pattern->Bytes, c.Bytes) << c.Text;
+        EXPECT_EQ(read.Pattern->Masks, c.Masks) << c.Text;
+        EXPECT_EQ(HitLength(*read.Pattern), 4u);
+    }
+    const struct {
+        const char* Text;
+        const char* Problem;
+    } refused[] = {
+        {"", "Type the word to find as the word column shows it, such as 27BDFFE8; \"?\" "
+             "stands for any digit."},
+        {"27BDFF", "A word has eight hexadecimal digits, not 6."},
+        {"27BDFFE80", "The digit at column 9 is a ninth; a word has eight."},
+        {"0x27BDFFE8", "\"x\" at column 2 is not a hexadecimal digit."},
+        {"27BD-FFE8", "\"-\" at column 5 is not a hexadecimal digit."},
+    };
+    for (const auto& c : refused) {
+        const TPatternReading read = ReadSearchPattern(TSearchKind::Word, c.Text, false);
         EXPECT_FALSE(read.Pattern) << c.Text;
         EXPECT_EQ(read.Problem, c.Problem) << c.Text;
     }

@@ -374,6 +374,23 @@ TEST(InstructionSearchRandom, AgreesWithLinesDecodedOneByOne) {
     }
 }
 
+// A word is matched little-endian at every byte, its "?" digits matching any.
+TEST(WordSearch, AtEveryByteWithWildDigits) {
+    // The prologue word 27BDFFE8 at 0x1001 (odd), and 27BDFF18 at 0x1008.
+    const auto image =
+        ByteImage(0x1000, {0, 0xE8, 0xFF, 0xBD, 0x27, 0, 0, 0, 0x18, 0xFF, 0xBD, 0x27, 0});
+    const auto word = [](const char* text) {
+        return *ReadSearchPattern(TSearchKind::Word, text, false).Pattern;
+    };
+    EXPECT_EQ(Find(*image, word("27BDFFE8"), 0x0FFF, Next), 0x1001u);
+    EXPECT_EQ(Find(*image, word("27BDFF??"), 0x1001, Next), 0x1008u);
+    EXPECT_EQ(Find(*image, word("27BDFF?8"), 0x1001, Next), 0x1008u);
+    EXPECT_EQ(Find(*image, word("27BDFF?8"), 0x1008, Next), 0x1001u);
+    EXPECT_EQ(Find(*image, word("27BDFF2?"), 0x1000, Next), std::nullopt);
+    // The bytes in the word column's order are another pattern altogether.
+    EXPECT_EQ(Find(*image, Bytes("27 BD FF E8"), 0x1000, Next), std::nullopt);
+}
+
 TEST(FindState, NextSearchesStartAtTheHitWhileTheWindowShowsIt) {
     TFindState state;
     EXPECT_EQ(state.From(0x100), 0x100u);
@@ -383,6 +400,27 @@ TEST(FindState, NextSearchesStartAtTheHitWhileTheWindowShowsIt) {
     EXPECT_EQ(state.From(0x104), 0x104u); // moved on since
     state.Start(*ReadBytePattern("01").Pattern);
     EXPECT_EQ(state.From(0x100), 0x100u); // a new pattern starts from the window's place
+}
+
+TEST(FindState, TheHitIsMarkedWhileTheWindowShowsIt) {
+    TFindState state;
+    EXPECT_EQ(state.Mark(0x100), std::nullopt);
+    state.Start(*ReadBytePattern("00 ?? 01").Pattern);
+    state.Found(0xFFFFFFFE, 0xFFFFFFFC);
+    const std::optional<TFindState::THitMark> mark = state.Mark(0xFFFFFFFC);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->Count, 3u);
+    EXPECT_TRUE(mark->Holds(0xFFFFFFFE) && mark->Holds(0xFFFFFFFF) && mark->Holds(0));
+    EXPECT_FALSE(mark->Holds(1) || mark->Holds(0xFFFFFFFD));
+    EXPECT_EQ(state.Mark(0), std::nullopt); // elsewhere
+    state.Follow(0xFFFFFFFC);
+    EXPECT_TRUE(state.Mark(0xFFFFFFFC));
+    state.Follow(0); // moved on: the hit is forgotten, also when the window comes back
+    EXPECT_EQ(state.Mark(0xFFFFFFFC), std::nullopt);
+    EXPECT_EQ(state.From(0xFFFFFFFC), 0xFFFFFFFCu);
+    state.Start(*ReadSearchPattern(TSearchKind::Instruction, "nop", false).Pattern);
+    state.Found(0x200, 0x200);
+    EXPECT_EQ(state.Mark(0x200)->Count, 4u);
 }
 
 } // namespace
