@@ -61,7 +61,8 @@ std::uint32_t KeyAddress(TNavigationKey key, std::uint32_t multiplier, std::uint
     const std::uint32_t page = 4u * static_cast<std::uint32_t>(std::max(lineCount, 0) / 2);
     switch (key) {
     case TNavigationKey::End:
-        return high;
+        // The last line at the view's alignment offset: every line stays on it.
+        return high - ((high - currentAddress) & 3u);
     case TNavigationKey::Home:
         return low;
     case TNavigationKey::Up:

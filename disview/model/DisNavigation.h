@@ -39,7 +39,8 @@ inline constexpr std::uint32_t WheelLines = 3;
 std::uint32_t KeyMultiplier(bool shift, bool ctrl, bool alt);
 
 // The address a key moves to, before the clamp. Up and Down move by m words, Page Up and
-// Page Down by m half-views, Left and Right by one byte whatever the multiplier.
+// Page Down by m half-views, Left and Right by one byte whatever the multiplier. Home goes
+// to low; End to the highest address not above high with the current alignment offset.
 std::uint32_t KeyAddress(TNavigationKey key, std::uint32_t multiplier, std::uint32_t currentAddress,
                          std::uint32_t low, std::uint32_t high, std::int32_t lineCount);
 

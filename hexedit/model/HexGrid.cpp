@@ -183,6 +183,14 @@ bool THexCursor::MouseUp(int x, int y) {
 
 void THexCursor::Scroll(int position, std::uint32_t low, std::uint32_t high) {
     CurrentAddress = ScrollAddress(position, low, high);
+    Scrolled = TScrolled{position, CurrentAddress};
+}
+
+int THexCursor::ScrollBarPosition(std::uint32_t low, std::uint32_t high) const {
+    // A drawing must not take the bar back a step from where the user put it: the next
+    // arrow click would then propose the same position again and move nothing.
+    if (Scrolled && Scrolled->Address == CurrentAddress) return Scrolled->Position;
+    return ScrollPosition(CurrentAddress, low, high);
 }
 
 void THexCursor::Wheel(int notchesDown, std::uint32_t low, std::uint32_t high) {
@@ -192,8 +200,16 @@ void THexCursor::Wheel(int notchesDown, std::uint32_t low, std::uint32_t high) {
     // So many notches that their bytes would pass 2^32 move as far as 2^32 allows.
     const std::uint32_t distance = notchBytes * std::min(magnitude, UINT32_MAX / notchBytes);
     const TInside inside = InsideOf(low, high);
-    CurrentAddress = notchesDown > 0 ? StepOn(CurrentAddress, distance, inside)
-                                     : StepBack(CurrentAddress, distance, inside);
+    // The rows scroll with the cursor, which keeps its place in the grid, until the row the
+    // keys would stop at (the end's row shown) is reached; the cursor then goes on alone to
+    // the end, as the keys go.
+    const bool down = notchesDown > 0;
+    const std::uint32_t endTop = FollowCursor(TopAddress, down ? high : low);
+    const std::uint32_t room = down ? endTop - TopAddress : TopAddress - endTop;
+    const std::uint32_t rows = SignedDifference(room, 0) > 0 ? std::min(room, distance) : 0;
+    TopAddress = down ? TopAddress + rows : TopAddress - rows;
+    CurrentAddress = down ? StepOn(CurrentAddress, distance, inside)
+                          : StepBack(CurrentAddress, distance, inside);
 }
 
 } // namespace kelpo::hexgrid

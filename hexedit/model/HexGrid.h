@@ -130,12 +130,25 @@ public:
     bool KeyDown(int virtualKey, std::uint32_t low, std::uint32_t high);
     // A click; false when it hit no cell.
     bool MouseUp(int x, int y);
+    // A scroll bar position chosen by the user: the cursor goes to the address it stands
+    // for, and the bar keeps that position for as long as the cursor stays there (the
+    // cursor's own position may be a step below, its address rounded down to a row).
     void Scroll(int position, std::uint32_t low, std::uint32_t high);
-    // Whole notches of the wheel, counted down the view: WheelRows rows each, stepped as
-    // the cursor keys step.
+    // Where the scroll bar stands for the cursor.
+    int ScrollBarPosition(std::uint32_t low, std::uint32_t high) const;
+    // Whole notches of the wheel, counted down the view: the rows scroll by WheelRows a
+    // notch and the cursor with them, keeping its place in the grid, until the rows reach
+    // where the keys would stop; the cursor then goes on alone, stepped as the keys step.
     void Wheel(int notchesDown, std::uint32_t low, std::uint32_t high);
 
 private:
+    // The position the user scrolled to and the address it put the cursor on.
+    struct TScrolled {
+        int Position = 0;
+        std::uint32_t Address = 0;
+    };
+    std::optional<TScrolled> Scrolled;
+
     // Writes the byte under the cursor as one user action.
     void TypeByte(TAccess& image, std::uint8_t value) const;
 };

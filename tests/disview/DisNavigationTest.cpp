@@ -122,6 +122,9 @@ TEST(KeyTable, EveryKeyWithMultipliersAndWrapping) {
     };
     constexpr Case cases[] = {
         {End, 128, 0x80000100, 25, high},
+        // End keeps the alignment offset: the last line at it, not above high.
+        {End, 1, 0x80000101, 25, high - 3},
+        {End, 1, 0x80000103, 25, high - 1},
         {Home, 4, 0x80000101, 25, low},
         {Up, 1, 0x80000100, 25, 0x800000FC},
         {Down, 32, 0x80000100, 25, 0x80000180},  // Ctrl+Down: 128 bytes

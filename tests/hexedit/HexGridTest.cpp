@@ -538,6 +538,39 @@ TEST_F(HexCursorTest, TheWheelStepsThreeRowsANotchAsTheKeysStep) {
     }
 }
 
+// The rows scroll with the cursor, which keeps its place in the grid, and stop where the
+// keys would leave them at either end; the cursor then goes on to the end alone.
+TEST_F(HexCursorTest, TheWheelScrollsTheRowsAndTheCursorWithThem) {
+    struct TTurn {
+        std::uint32_t Top, From;
+        int NotchesDown;
+        std::uint32_t Low, High;
+        std::uint32_t ToTop, To; // after Place
+    };
+    constexpr TTurn turns[] = {
+        {0, 0, 1, 0, 10000, 48, 48},
+        {0, 0x54, 2, 0, 10000, 96, 0x54 + 96},
+        {96, 0x54 + 96, -1, 0, 10000, 48, 0x54 + 48},
+        {48, 0x54 + 48, -5, 0, 10000, 0, 0}, // the rows stop at the first row, the cursor at 0
+        {0, 0x10, -1, 0, 10000, 0, 0},
+        // The end: 10000 starts the view's last row with the top row at 9632.
+        {9600, 9700, 1, 0, 10000, 9632, 9748},
+        {9616, 9990, 1, 0, 10000, 9632, 10000},
+        {0, 0, 1, 0, 100, 0, 48},        // a short image: the rows never move
+        {0, 0, 40, 0, 1000, 624, 1000},  // past the end in one turn
+        // A range that wraps past FFFFFFFF scrolls on through it.
+        {0xFFFFFF00u, 0xFFFFFF10u, 1, 0xFFFFF000u, 0x1000, 0xFFFFFF30u, 0xFFFFFF40u},
+    };
+    for (const TTurn& turn : turns) {
+        Cursor.TopAddress = turn.Top;
+        Cursor.CurrentAddress = turn.From;
+        Cursor.Wheel(turn.NotchesDown, turn.Low, turn.High);
+        Cursor.Place(turn.Low, turn.High);
+        EXPECT_EQ(Cursor.TopAddress, turn.ToTop) << std::hex << turn.Top << " " << turn.From;
+        EXPECT_EQ(Cursor.CurrentAddress, turn.To) << std::hex << turn.Top << " " << turn.From;
+    }
+}
+
 TEST_F(HexCursorTest, PlaceBringsAnAddressPastTheEndToTheBottomRow) {
     Cursor.Home(0);
     Cursor.CurrentAddress = 1001;
