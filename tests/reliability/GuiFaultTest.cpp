@@ -18,7 +18,9 @@
 #include "disview/FormDisAss.h"
 #include "gui/Application.h"
 #include "hexedit/FormHEd.h"
+#include "image/AcFilePSE.h"
 #include "runtime/FileIO.h"
+#include "support/EventWait.h"
 #include "support/TempFiles.h"
 
 using namespace kelpo;
@@ -60,7 +62,8 @@ struct TWorkbench {
         QTest::mouseClick(Main.ButtonHexEdit, Qt::LeftButton);
         Dis = Main.findChild<TFormDis*>();
         Hex = Main.findChild<TFormHexEdit*>();
-        if (Dis) QVERIFY(QTest::qWaitForWindowExposed(Dis));
+        if (Dis) QVERIFY(WaitUntilExposed(*Dis));
+        if (Hex) QVERIFY(WaitUntilExposed(*Hex));
         // Somewhere inside the image, so that a step either way stays in it.
         if (Dis) QTest::keyClick(Dis->Client, Qt::Key_PageDown);
         if (Hex) QTest::keyClick(Hex, Qt::Key_Down);
@@ -144,7 +147,8 @@ private slots:
                 QTest::mouseClick(psxExe ? bench.Main.ButtonLoadFilePSE
                                          : bench.Main.ButtonLoadFileBin,
                                   Qt::LeftButton);
-                QCOMPARE(bench.Reports.Reports, std::vector<std::string>{c.Report});
+                QCOMPARE(bench.Reports.Reports,
+                         std::vector<std::string>{c.Report + ("\n" + bench.Path(name))});
                 QVERIFY(bench.Messages.Messages.empty());
                 QCOMPARE(bench.Main.Image(), bench.Image);
                 QVERIFY(!bench.Image->Failed);
@@ -161,6 +165,9 @@ private slots:
         std::vector<std::uint8_t> huge(MaxFileSize + 100'000);
         for (std::size_t i = 0; i < huge.size(); ++i)
             huge[i] = static_cast<std::uint8_t>(i % 251);
+        // A PS-X EXE's magic and a text size of 0x1000 at its start, for the header of one.
+        const std::vector<std::uint8_t> start = MakePsxExe(0x1B1A1918, 0x1000, {});
+        std::copy(start.begin(), start.begin() + 0x20, huge.begin());
         const std::vector<std::uint8_t> exe =
             MakePsxExe(0x80020000, 0x40, std::vector<std::uint8_t>(0x40, 0x77), 0x80020000);
         const struct {
@@ -174,7 +181,7 @@ private slots:
         } cases[] = {
             {"grows.bin", false, std::vector<std::uint8_t>(100, 0x22), huge, 0, 100, huge[0]},
             // The header comes from the grown file; its text size stands.
-            {"grows.exe", true, exe, huge, 0x1B1A1918, 0x1B1A1918 + 0x1F1E1D1C, huge[2048]},
+            {"grows.exe", true, exe, huge, 0x1B1A1918, 0x1B1A1918 + 0x1000, huge[2048]},
             {"shrinks.bin", false, std::vector<std::uint8_t>(100, 0x22), {}, 0, 100, 0},
             // Nothing of the header arrives: the zeros of a new image give 0 to 0.
             {"shrinks.exe", true, exe, {}, 0, 0, 0},
@@ -196,7 +203,13 @@ private slots:
             SetOpenObserver(nullptr);
 
             QVERIFY2(bench.Reports.Reports.empty(), c.Name);
-            QVERIFY2(bench.Messages.Messages.empty(), c.Name);
+            // A PS-X EXE of which nothing arrived has no header: it loads with a word.
+            if (c.PsxExe && c.After.empty())
+                QCOMPARE(bench.Messages.Messages,
+                         std::vector<std::string>{std::string(PsxNoHeaderWarning) + "\n" +
+                                                  bench.Path(c.Name)});
+            else
+                QVERIFY2(bench.Messages.Messages.empty(), c.Name);
             QCOMPARE(OpenDescriptors(), descriptors);
             const std::shared_ptr<TAccess> loaded = bench.Main.Image();
             QVERIFY(loaded && loaded != bench.Image);
@@ -241,7 +254,8 @@ private slots:
             QTest::mouseClick(psxExe ? bench.Main.ButtonLoadFilePSE : bench.Main.ButtonLoadFileBin,
                               Qt::LeftButton);
             SetOpenObserver(nullptr);
-            QCOMPARE(bench.Messages.Messages, std::vector<std::string>{"Cant open file"});
+            const std::string cantOpen = "Cant open file\n" + bench.Path("vanishes.bin");
+            QCOMPARE(bench.Messages.Messages, std::vector<std::string>{cantOpen});
             QVERIFY(bench.Reports.Reports.empty());
             QCOMPARE(OpenDescriptors(), descriptors);
             const std::shared_ptr<TAccess> failed = bench.Main.Image();
@@ -253,7 +267,7 @@ private slots:
 
             QTest::mouseClick(bench.Main.ButtonHexEdit, Qt::LeftButton);
             QCOMPARE(bench.Messages.Messages,
-                     (std::vector<std::string>{"Cant open file", "Failed To Read"}));
+                     (std::vector<std::string>{cantOpen, "Failed To Read"}));
             QTest::mouseClick(bench.Main.ButtonDisAss, Qt::LeftButton);
             for (TFormDis* form : bench.Main.findChildren<TFormDis*>())
                 if (form != bench.Dis) {
@@ -314,12 +328,14 @@ private slots:
                 SetOpenObserver(nullptr);
 
                 const std::string where = std::string(c.Name) + (fromHex ? " (hex)" : " (dis)");
+                // Read Again names the file as a load from the main window does.
+                const std::string named = "\n" + bench.Path("keep.exe");
                 if (*c.Report)
-                    QCOMPARE(bench.Reports.Reports, std::vector<std::string>{c.Report});
+                    QCOMPARE(bench.Reports.Reports, std::vector<std::string>{c.Report + named});
                 else
                     QVERIFY2(bench.Reports.Reports.empty(), where.c_str());
                 if (*c.Message)
-                    QCOMPARE(bench.Messages.Messages, std::vector<std::string>{c.Message});
+                    QCOMPARE(bench.Messages.Messages, std::vector<std::string>{c.Message + named});
                 else
                     QVERIFY2(bench.Messages.Messages.empty(), where.c_str());
                 QCOMPARE(OpenDescriptors(), descriptors);
@@ -334,7 +350,7 @@ private slots:
                     QVERIFY(bench.Image->Failed);
                     QTest::keyClick(bench.Hex, Qt::Key_Right);
                     QVERIFY(bench.Hex->ReadFailed);
-                    QTRY_VERIFY_WITH_TIMEOUT(!bench.Hex->isVisible(), 3000);
+                    QVERIFY(WaitUntilHidden(*bench.Hex));
                     QTest::keyClick(bench.Dis->Client, Qt::Key_Down);
                     QCOMPARE(bench.Dis->CurrentAddress, disAddress + 4);
                     QCOMPARE(CheckDisassemblyWindow(*bench.Dis, bench.Image.get()), std::string());

@@ -30,6 +30,7 @@
 #include "disview/FormSymTab.h"
 #include "gui/Application.h"
 #include "hexedit/FormHEd.h"
+#include "image/AcFilePSE.h"
 #include "hextext/HexText.h"
 #include "navigation/AddressEntry.h"
 #include "support/ScrollBarPeek.h"
@@ -105,8 +106,10 @@ struct TImageFile {
     std::string Name;
     bool PsxExe;
     std::vector<std::uint8_t> Bytes;
-    // The load is refused as too large: the image keeps its default range and fails.
+    // The load is refused (too large a file, a header's text beyond 8 MiB): the image keeps
+    // its default range and fails, telling this.
     bool TooLarge = false;
+    std::string Refusal = std::string();
     // The start of the image is dense with links.
     bool DenseLinks = false;
 };
@@ -127,6 +130,7 @@ std::vector<TImageFile> MakeImages(std::uint64_t seed) {
     images.push_back({"one.exe", true, MakePsxExe(Exe, 1, {0x42}, Exe)});
     images.push_back({"toolarge.bin", false, std::vector<std::uint8_t>(MaxFileSize + 1, 0x24)});
     images.back().TooLarge = true;
+    images.back().Refusal = "File Too Large.";
     images.push_back({"three.exe", true, MakePsxExe(Exe, 3, {0x08, 0x00, 0x00}, Exe)});
     // The header's size runs past the file and past the image's data area.
     images.push_back(
@@ -151,6 +155,16 @@ std::vector<TImageFile> MakeImages(std::uint64_t seed) {
         static constexpr std::uint32_t Spans[] = {2, 5, 0x333, 0x1FFFF, 0x7FFFFFFF, 0xFFFFFFFF};
         const std::uint32_t span = Spans[rng() % std::size(Spans)] - rng() % 2;
         images.push_back({name, true, MakePsxExe(low, span, Words(rng, 0x800, low, 0x800, 64))});
+    }
+    // A header whose text is larger than any console's memory is refused.
+    for (TImageFile& image : images) {
+        if (!image.PsxExe || image.Bytes.size() < 0x20) continue;
+        const std::uint32_t size = static_cast<std::uint32_t>(image.Bytes[0x1C]) |
+                                   image.Bytes[0x1D] << 8 | image.Bytes[0x1E] << 16 |
+                                   static_cast<std::uint32_t>(image.Bytes[0x1F]) << 24;
+        if (size <= MaxPsxTextSize) continue;
+        image.TooLarge = true;
+        image.Refusal = PsxTextSizeRefusal(size);
     }
     return images;
 }
@@ -186,7 +200,8 @@ public:
 
     // Runs the whole session; the text of the first broken invariant, or empty.
     std::string Run() {
-        std::vector<TImageFile> images = MakeImages(Seed);
+        Files = MakeImages(Seed);
+        const std::vector<TImageFile>& images = Files;
         for (const TImageFile& image : images)
             Folder.Write(image.Name, image.Bytes);
         Main.DirectoryListBox1->SetDirectory(QString::fromStdString(Folder.Path().string()));
@@ -254,7 +269,9 @@ private:
             return "a new disassembly window not on LowAddress";
 
         std::vector<std::string> expected;
-        if (file.TooLarge) expected = {"File Too Large.", "Failed To Read"};
+        if (file.TooLarge)
+            expected = {file.Refusal + "\n" + (Folder.Path() / file.Name).string(),
+                        "Failed To Read"};
         const std::vector<std::string> shown(Messages.Messages.begin() +
                                                  static_cast<std::ptrdiff_t>(messages),
                                              Messages.Messages.end());
@@ -331,13 +348,22 @@ private:
                 return "hex editor window: " + found;
         }
         if (!Reports.Reports.empty()) return "error report: " + Reports.Reports.front();
-        // Read Again of an image whose file is too large tells so again.
+        // Read Again of an image whose file is refused tells so again, naming the file.
         bool failedImage = false;
         for (const TDisEntry& entry : DisWindows)
             failedImage |= entry.Image->Failed;
+        const auto refusal = [&](const std::string& message) {
+            for (const TImageFile& file : Files)
+                // A window over an image whose load failed knows no file name to give.
+                if (file.TooLarge &&
+                    (message == file.Refusal ||
+                     message == file.Refusal + "\n" + (Folder.Path() / file.Name).string()))
+                    return true;
+            return false;
+        };
         for (std::size_t i = CheckedMessages; i < Messages.Messages.size(); ++i)
             if (Messages.Messages[i] != "Out Of Range." &&
-                !(failedImage && Messages.Messages[i] == "File Too Large."))
+                !(failedImage && refusal(Messages.Messages[i])))
                 return "message: " + Messages.Messages[i];
         CheckedMessages = Messages.Messages.size();
         return {};
@@ -367,8 +393,10 @@ private:
             const bool ordinary = Signed(high, low) >= 4;
             if (ordinary && key == Qt::Key_Home && form.CurrentAddress != low)
                 return "Home did not reach LowAddress";
-            if (ordinary && key == Qt::Key_End && form.CurrentAddress != high)
-                return "End did not reach HighAddress";
+            // End goes to the last line at the alignment offset the view had.
+            if (ordinary && key == Qt::Key_End &&
+                form.CurrentAddress != high - ((high - before) & 3u))
+                return "End did not reach the last line at the alignment offset";
             return {};
         }
         if (choice < 48) return DisClick(form, image);
@@ -811,6 +839,7 @@ private:
     std::uint64_t Digest = 0xCBF29CE484222325u;
 
     TTempDir Folder;
+    std::vector<TImageFile> Files;
     TMessageRecorder Messages;
     std::size_t CheckedMessages = 0;
     TReportRecorder Reports;
