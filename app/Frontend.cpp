@@ -22,6 +22,7 @@
 #include "gui/WindowPlaces.h"
 #include "gui/Wiring.h"
 #include "hexedit/FormHEd.h"
+#include "runtime/FileIO.h"
 #include "runtime/Messages.h"
 
 namespace kelpo {
@@ -173,7 +174,14 @@ void TFormFrontEnd::CreateControls() {
 bool TFormFrontEnd::LoadFile(const std::string& name, TImageKind kind) {
     if (name.empty() || !MayReplaceCurrentImage()) return false;
     const TImageKind loadedAs = ResolveImageKind(kind, name);
-    std::shared_ptr<TAccess> image = LoadImageFile(name, loadedAs);
+    // What the load tells, and an I/O error it raises, say which file it was about.
+    const TMessagesAbout aboutTheFile(name);
+    std::shared_ptr<TAccess> image;
+    try {
+        image = LoadImageFile(name, loadedAs);
+    } catch (const EInOutError& error) {
+        throw EInOutError(error.ErrorCode, aboutTheFile.Named(error.what()));
+    }
     const bool loaded = !image->Failed;
     CurrentFileName = loaded ? name : std::string();
     CurrentImage = std::move(image);
@@ -215,11 +223,17 @@ void TFormFrontEnd::ButtonLoadFilePSEClick() {
 }
 
 void TFormFrontEnd::LoadRamDump1Click() {
-    LoadSelectedFile(TImageKind::Ram);
+    LoadMenuChoice(TImageKind::Ram);
 }
 
 void TFormFrontEnd::LoadElf1Click() {
-    LoadSelectedFile(TImageKind::Elf);
+    LoadMenuChoice(TImageKind::Elf);
+}
+
+void TFormFrontEnd::LoadMenuChoice(TImageKind kind) {
+    // A menu item says why it did nothing; the buttons keep their quiet way.
+    if (FileListBox1->FileName().empty()) return ShowMessage("Select a file first.");
+    LoadSelectedFile(kind);
 }
 
 void TFormFrontEnd::Open1Click() {
@@ -317,9 +331,15 @@ void TFormFrontEnd::About1Click() {
 
 bool TFormFrontEnd::WindowClose(QCloseEvent& event) {
     bool canClose = true;
-    FormCloseQuery(canClose);
+    if (!Quitting) FormCloseQuery(canClose);
     if (canClose) {
         RememberPlaces();
+        // Every image has been asked about once: the windows go with this one, unasked,
+        // and the program ends with them.
+        Quitting = true;
+        for (QObject* child : children())
+            if (auto* window = qobject_cast<QWidget*>(child); window && window->isWindow())
+                window->close();
         return false;
     }
     event.ignore();
@@ -378,6 +398,7 @@ void TFormFrontEnd::FormCloseQuery(bool& canClose) {
 }
 
 void TFormFrontEnd::ImageWindowCloseQuery(QWidget* sender, bool& canClose) {
+    if (Quitting) return;
     const TShownImage shown = ShownBy(sender);
     if (!shown.Image || shown.Image == CurrentImage || ShownElsewhere(shown.Image, sender)) return;
     canClose = UnsavedWork.MayDrop(sender, *shown.Image, shown.FileName);

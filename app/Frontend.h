@@ -77,6 +77,8 @@ private:
     // LoadFile, then a disassembly window over the image when it loaded.
     void OpenFile(const std::string& name, TImageKind kind);
     void LoadSelectedFile(TImageKind kind);
+    // The File menu's loads of the selected file.
+    void LoadMenuChoice(TImageKind kind);
     bool WindowClose(QCloseEvent& event);
     // The image a window of this one shows, with the file it was loaded from; none for other
     // windows and for hidden ones, which are never shown again.
@@ -106,6 +108,9 @@ private:
     void About1Click();
 
     std::shared_ptr<TAccess> CurrentImage;
+    // Set once the user let this window close: its windows then close without asking again,
+    // each image having been asked about once.
+    bool Quitting = false;
     // The file CurrentImage was loaded from; empty after a failed load.
     std::string CurrentFileName;
     TUnsavedWorkGuard UnsavedWork;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -68,6 +70,25 @@ void TFileListBox::SetDirectory(const QString& path) {
     addItems(SortedEntries(path, QDir::Files | QDir::System));
 }
 
+QString TFileListBox::SelectedName() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TFileListBox::Refresh() {
+    const QString kept = SelectedName();
+    SetDirectory(ShownDirectory);
+    if (!kept.isEmpty()) SelectFile(kept);
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        Refresh();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
 std::string TFileListBox::FileName() const {
     const QList<QListWidgetItem*> selected = selectedItems();
     if (selected.isEmpty()) return {};
@@ -86,6 +107,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new TRowDelegate(16, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemActivated, this, &TDirectoryListBox::DirectoryActivated);
+    connect(this, &QListWidget::itemClicked, this, &TDirectoryListBox::DirectoryClicked);
 }
 
 void TDirectoryListBox::SetItemHeight(int height) {
@@ -132,6 +154,16 @@ void TDirectoryListBox::SetDirectory(const QString& path) {
 
 void TDirectoryListBox::DirectoryActivated(QListWidgetItem* item) {
     if (item) SetDirectory(item->data(PathRole).toString());
+}
+
+void TDirectoryListBox::DirectoryClicked(QListWidgetItem* item) {
+    if (!item || item->data(PathRole).toString() != ShownDirectory) return;
+    // Files made since it was last read show, and the directory's own subdirectories.
+    const QString kept = FileList ? FileList->SelectedName() : QString();
+    const int scrolled = verticalScrollBar()->value();
+    SetDirectory(ShownDirectory);
+    if (FileList && !kept.isEmpty()) FileList->SelectFile(kept);
+    verticalScrollBar()->setValue(scrolled);
 }
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {

@@ -23,6 +23,14 @@ public:
     // Selects the entry of that name; false when the list has none.
     bool SelectFile(const QString& name);
     void SetItemHeight(int height);
+    // Reads the directory again, the selected file kept selected while it is there.
+    void Refresh();
+    // The selected entry's name; empty when nothing is selected.
+    QString SelectedName() const;
+
+protected:
+    // F5 reads the directory again.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString ShownDirectory;
@@ -42,6 +50,8 @@ public:
 
 private:
     void DirectoryActivated(QListWidgetItem* item);
+    // A click on the directory shown reads it again, with its files.
+    void DirectoryClicked(QListWidgetItem* item);
 
     QString ShownDirectory;
     TFileListBox* FileList = nullptr;

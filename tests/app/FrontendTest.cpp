@@ -46,6 +46,8 @@ struct TFrontEndFixture {
         QVERIFY(Form.FileListBox1->SelectFile(QString::fromStdString(name)));
     }
     void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The file's path as the file list gives it.
+    std::string Path(const std::string& name) const { return (Folder.Path() / name).string(); }
 };
 
 // Answers the next modal about box from inside its modal loop.
@@ -144,6 +146,47 @@ private slots:
         QCOMPARE(QApplication::topLevelWidgets().size(), windows);
     }
 
+    // Files made after the folder was read show once the folder shown is clicked again, or
+    // F5 is pressed in the file list; the selection stays. The File menu's loads say why
+    // they do nothing when no file is selected; the buttons stay quiet.
+    void TheFileListReadsItsFolderAgain() {
+        TFrontEndFixture fixture;
+        TFormFrontEnd& form = fixture.Form;
+        fixture.Select("one.bin", {1});
+        fixture.Folder.Write("two.bin", std::vector<std::uint8_t>{2});
+        QVERIFY(!form.FileListBox1->SelectFile(QStringLiteral("two.bin")));
+        TDirectoryListBox& folders = *form.DirectoryListBox1;
+        const QRect shown = folders.visualItemRect(folders.currentItem());
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(folders.viewport(), Qt::LeftButton, {}, shown.center());
+            QCOMPARE(form.FileListBox1->SelectedName(), QStringLiteral("one.bin"));
+        }
+        QVERIFY(form.FileListBox1->SelectFile(QStringLiteral("two.bin")));
+        QCOMPARE(folders.Directory(), QString::fromStdString(fixture.Folder.Path().string()));
+
+        fixture.Folder.Write("three.bin", std::vector<std::uint8_t>{3});
+        form.FileListBox1->setFocus();
+        QTest::keyClick(form.FileListBox1, Qt::Key_F5);
+        QCOMPARE(form.FileListBox1->SelectedName(), QStringLiteral("two.bin"));
+        QVERIFY(form.FileListBox1->SelectFile(QStringLiteral("three.bin")));
+
+        form.FileListBox1->clearSelection();
+        const auto choose = [&](Qt::Key item) {
+            form.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+            QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QTest::keyClick(menu, item);
+        };
+        choose(Qt::Key_R);
+        choose(Qt::Key_E);
+        fixture.Click(form.ButtonLoadFileBin);
+        QCOMPARE(fixture.Messages.Messages,
+                 (std::vector<std::string>{"Select a file first.", "Select a file first."}));
+        QVERIFY(!form.Image());
+    }
+
     void LoadButtonsLoadTheirKind() {
         TFrontEndFixture fixture;
         TFormFrontEnd& form = fixture.Form;
@@ -207,7 +250,8 @@ private slots:
         fixture.Select("ram.bin", dump);
         choose(Qt::Key_E);
         QCOMPARE(fixture.Messages.Messages,
-                 std::vector<std::string>{"Cant load ELF file: not an ELF file."});
+                 std::vector<std::string>{"Cant load ELF file: not an ELF file.\n" +
+                                          fixture.Path("ram.bin")});
         QVERIFY(form.Image()->Failed);
         QVERIFY(fixture.Reports.Reports.empty());
     }
@@ -241,7 +285,9 @@ private slots:
 
         fixture.Select("big.bin", std::vector<std::uint8_t>(MaxFileSize + 1, 0x5A));
         fixture.Click(form.ButtonLoadFileBin);
-        QCOMPARE(fixture.Messages.Messages, std::vector<std::string>{"File Too Large."});
+        // The message names the file it is about, on a line of its own.
+        QCOMPARE(fixture.Messages.Messages,
+                 std::vector<std::string>{"File Too Large.\n" + fixture.Path("big.bin")});
         QVERIFY(form.Image());
         QVERIFY(form.Image() != previous);
         QVERIFY(form.Image()->Failed);
@@ -293,7 +339,8 @@ private slots:
         std::filesystem::remove(fixture.Folder.Path() / "gone.bin");
         fixture.Click(form.ButtonLoadFilePSE);
         QCOMPARE(form.windowTitle(), main + " - keep.bin");
-        QCOMPARE(fixture.Reports.Reports, std::vector<std::string>{"File not found"});
+        QCOMPARE(fixture.Reports.Reports,
+                 std::vector<std::string>{"File not found\n" + fixture.Path("gone.bin")});
     }
 
     void InputOutputErrorKeepsThePreviousImage() {
@@ -310,8 +357,8 @@ private slots:
             fixture.Click(button);
             QCOMPARE(form.Image(), previous);
         }
-        QCOMPARE(fixture.Reports.Reports,
-                 (std::vector<std::string>{"File not found", "File not found"}));
+        const std::string gone = "File not found\n" + fixture.Path("gone.bin");
+        QCOMPARE(fixture.Reports.Reports, (std::vector<std::string>{gone, gone}));
         QVERIFY(fixture.Messages.Messages.empty());
         QCOMPARE(previous->ReadByte(1), std::uint8_t(8));
     }

@@ -137,7 +137,10 @@ private slots:
             form.StartWith(ParseKelpoArguments(c.Arguments));
             QVERIFY2(ShownViews(form).isEmpty(), c.Arguments.back().c_str());
             QCOMPARE(messages.Messages.size() + reports.Reports.size(), std::size_t(1));
-            if (c.Message) QCOMPARE(messages.Messages, std::vector<std::string>{c.Message});
+            // Each message names the file it is about, as the command line gave it.
+            if (c.Message)
+                QCOMPARE(messages.Messages,
+                         std::vector<std::string>{c.Message + ("\n" + c.Arguments.back())});
             QVERIFY(!form.Image() || form.Image()->Failed);
             QCOMPARE(form.windowTitle(), QStringLiteral("Kelpo V1.0 - written by the Kelpo team"));
         }
@@ -179,7 +182,7 @@ private slots:
         const std::string big = dir.Write("big.bin", std::vector<std::uint8_t>(MaxFileSize + 1, 0));
         std::unique_ptr<QMimeData> failing(FileData({big}));
         QVERIFY(DragAndDrop(form, *failing));
-        QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+        QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large.\n" + big});
         QCOMPARE(ShownViews(form).size(), 2);
     }
 
@@ -269,7 +272,8 @@ private slots:
         form.StartWith(ParseKelpoArguments({"--raw", data}));
         form.StartWith(ParseKelpoArguments({exe}));
         form.StartWith(ParseKelpoArguments({(dir.Path() / "missing").string()})); // not kept
-        QCOMPARE(reports.Reports, std::vector<std::string>{"File not found"});
+        QCOMPARE(reports.Reports,
+                 std::vector<std::string>{"File not found\n" + (dir.Path() / "missing").string()});
         std::filesystem::remove(gone);
         const QString folder = QString::fromStdString(dir.Path().string());
         QCOMPARE(RecentTexts(form),

@@ -286,6 +286,35 @@ private slots:
         QCOMPARE(session.Answers.Unexpected, QStringList());
         QVERIFY(session.Reports.Reports.empty());
     }
+
+    // A window left over a replaced image: closing the main window asks about that image
+    // once; the quit that follows asks nothing more and takes every window with it. Cancel
+    // keeps every window, the main window too.
+    void QuittingAsksOnceAndTakesEveryWindow() {
+        for (const bool cancel : {true, false}) {
+            TSession session;
+            session.Load("a.bin");
+            TSession::Type(session.OpenHex(), "11");
+            TFormDis* dis = session.OpenDis();
+            QVERIFY(dis);
+            session.Load("b.bin");
+            QVERIFY(session.OpenDis());
+
+            session.Answers.Press(cancel ? QStringLiteral("Cancel") : QStringLiteral("Discard"));
+            session.Main.close();
+            // The application's own quit, which closes the windows left, comes after.
+            QTest::qWait(100);
+            QVERIFY(session.Answers.Done());
+            QCOMPARE(session.Answers.Shown, QStringList{Question("a.bin")});
+            QCOMPARE(session.Answers.Unexpected, QStringList());
+            QCOMPARE(session.Main.isVisible(), cancel);
+            int shown = 0;
+            for (QWidget* window : session.Main.findChildren<QWidget*>())
+                if (window->isWindow() && window->isVisible()) ++shown;
+            QCOMPARE(shown, cancel ? 3 : 0);
+            QCOMPARE(dis->isVisible(), cancel);
+        }
+    }
 };
 
 QTEST_MAIN(TUnsavedWorkTest)
