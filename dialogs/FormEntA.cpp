@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "gui/Canvas.h"
 #include "gui/Color.h"
@@ -23,6 +24,12 @@ constexpr QRect FormBounds(334, 200, 240, 110);
 
 const char* const OutOfRangeMessage = "Out Of Range.";
 
+// The edit box as designed, for eight digits, and the characters of a name it shows.
+constexpr int DesignedEditWidth = 73;
+constexpr int ShownNameLength = 24;
+// The frame and margins of an edit box around its text.
+constexpr int EditFrameWidth = 10;
+
 } // namespace
 
 TFormEnterAddress::TFormEnterAddress(QWidget* owner) : QDialog(owner) {
@@ -33,21 +40,30 @@ TFormEnterAddress::TFormEnterAddress(QWidget* owner) : QDialog(owner) {
     Label1 = MakeLabel(this, {16, 16, 120, 13}, "Enter an address to view:");
 
     EditAddress = new QLineEdit(QStringLiteral("00000000"), this);
-    EditAddress->setGeometry(144, 8, 73, 24);
     EditAddress->setMaxLength(MaxAddressTextLength);
     EditAddress->setFont(MakeFontPixels("Courier New", 13, fsBold));
+    // Wide enough for a name of ShownNameLength characters, now that names are typed here
+    // too; the dialog and its buttons make room for it.
+    const int editWidth =
+        std::max(DesignedEditWidth,
+                 EditAddress->fontMetrics().horizontalAdvance(QString(ShownNameLength, u'W')) +
+                     EditFrameWidth);
+    const int growth = editWidth - DesignedEditWidth;
+    EditAddress->setGeometry(144, 8, editWidth, 24);
+    resize(width() + growth, height());
     SetEditTextColor(EditAddress, WindowTextColor());
     WireEvent(EditAddress, QEvent::FocusIn, this, &TFormEnterAddress::EditAddressEnter);
 
-    ButtonOK = MakeButton(this, {88, 48, 57, 25}, "OK", TTabStop::Yes);
+    ButtonOK = MakeButton(this, {88 + growth, 48, 57, 25}, "OK", TTabStop::Yes);
     ButtonOK->setDefault(true);
     WireSignal(ButtonOK, &QPushButton::clicked, this, &TFormEnterAddress::ButtonOKClick);
 
-    ButtonCAncel = MakeButton(this, {160, 48, 57, 25}, "Cancel", TTabStop::Yes);
+    ButtonCAncel = MakeButton(this, {160 + growth, 48, 57, 25}, "Cancel", TTabStop::Yes);
     WireSignal(ButtonCAncel, &QPushButton::clicked, this, &TFormEnterAddress::ButtonCAncelClick);
 
     // Once every control stands at its designed place, so the edit box moves with it.
     FitCaptionInRow(Label1);
+    PlaceOverOwner(*this);
 
     setTabOrder(EditAddress, ButtonOK);
     setTabOrder(ButtonOK, ButtonCAncel);

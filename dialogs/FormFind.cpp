@@ -15,7 +15,7 @@ namespace kelpo {
 
 namespace {
 
-constexpr QRect FormBounds(320, 200, 368, 214);
+constexpr QRect FormBounds(320, 200, 368, 262);
 // Long enough for any pattern worth typing; a pattern longer than the image finds nothing.
 constexpr int MaxTextLength = 1024;
 constexpr TColor ProblemColor = clRed;
@@ -38,6 +38,21 @@ std::string WideCharacterProblem(const QString& text) {
     return {};
 }
 
+// Beside the field: how the text is read for each kind.
+const char* KindHint(TSearchKind kind) {
+    switch (kind) {
+    case TSearchKind::Bytes:
+        return "Bytes in memory order, lowest address first: E8 FF BD 27; ?? for any byte.";
+    case TSearchKind::Word:
+        return "As the word column shows it: 27BDFFE8, found at any byte; ? for any digit.";
+    case TSearchKind::Text:
+        return "The characters as they are, one byte each.";
+    case TSearchKind::Instruction:
+        return "A piece of an instruction line, in any case: jal 0x80012340.";
+    }
+    return "";
+}
+
 } // namespace
 
 TFormFind::TFormFind(QWidget* owner) : QDialog(owner) {
@@ -50,29 +65,34 @@ TFormFind::TFormFind(QWidget* owner) : QDialog(owner) {
     EditText->setGeometry(96, 10, 256, 24);
     EditText->setMaxLength(MaxTextLength);
 
-    GroupKind = MakeGroupBox(this, {12, 40, 200, 92});
+    LabelHint = MakeLabel(this, {96, 36, 256, 30}, "", Qt::AlignLeft | Qt::AlignTop);
+    LabelHint->setWordWrap(true);
+
+    GroupKind = MakeGroupBox(this, {12, 70, 200, 116});
     GroupKind->setTitle(QStringLiteral("Kind"));
     RadioBytes = MakeRadio(GroupKind, {10, 20, 180, 18}, "&Hexadecimal bytes");
-    RadioText = MakeRadio(GroupKind, {10, 44, 180, 18}, "&Text");
-    RadioInstruction = MakeRadio(GroupKind, {10, 68, 180, 18}, "&Instruction");
-    for (QRadioButton* radio : {RadioBytes, RadioText, RadioInstruction})
+    RadioWord = MakeRadio(GroupKind, {10, 44, 180, 18}, "32-bit &word");
+    RadioText = MakeRadio(GroupKind, {10, 68, 180, 18}, "&Text");
+    RadioInstruction = MakeRadio(GroupKind, {10, 92, 180, 18}, "&Instruction");
+    for (QRadioButton* radio : {RadioBytes, RadioWord, RadioText, RadioInstruction})
         WireSignal(radio, &QRadioButton::clicked, this, &TFormFind::KindClick);
     CheckIgnoreCase = new QCheckBox(QStringLiteral("Ignore &case"), this);
-    CheckIgnoreCase->setGeometry(224, 108, 128, 18);
+    CheckIgnoreCase->setGeometry(224, 162, 128, 18);
 
-    ButtonFind = MakeButton(this, {224, 46, 57, 25}, "Find", TTabStop::Yes);
+    ButtonFind = MakeButton(this, {224, 76, 57, 25}, "Find", TTabStop::Yes);
     ButtonFind->setDefault(true);
     WireSignal(ButtonFind, &QPushButton::clicked, this, &TFormFind::ButtonFindClick);
-    ButtonCancel = MakeButton(this, {295, 46, 57, 25}, "Cancel", TTabStop::Yes);
+    ButtonCancel = MakeButton(this, {295, 76, 57, 25}, "Cancel", TTabStop::Yes);
     WireSignal(ButtonCancel, &QPushButton::clicked, this, &TFormFind::ButtonCancelClick);
 
-    LabelProblem = MakeLabel(this, {12, 138, 340, 40}, "", Qt::AlignLeft | Qt::AlignTop);
+    LabelProblem = MakeLabel(this, {12, 194, 340, 40}, "", Qt::AlignLeft | Qt::AlignTop);
     LabelProblem->setWordWrap(true);
     SetTextColor(LabelProblem, ProblemColor);
 
     RadioBytes->setChecked(true);
     KindClick();
     EditText->setFocus();
+    PlaceOverOwner(*this);
 }
 
 void TFormFind::ShowChoice(const TFindChoice& choice) {
@@ -88,6 +108,9 @@ void TFormFind::ShowChoice(const TFindChoice& choice) {
     case TSearchKind::Instruction:
         RadioInstruction->setChecked(true);
         break;
+    case TSearchKind::Word:
+        RadioWord->setChecked(true);
+        break;
     }
     CheckIgnoreCase->setChecked(choice.IgnoreCase);
     KindClick();
@@ -97,6 +120,7 @@ TFindChoice TFormFind::Choice() const {
     TFindChoice choice;
     choice.Kind = RadioText->isChecked()          ? TSearchKind::Text
                   : RadioInstruction->isChecked() ? TSearchKind::Instruction
+                  : RadioWord->isChecked()        ? TSearchKind::Word
                                                   : TSearchKind::Bytes;
     choice.Text = EditText->text().toLatin1().toStdString();
     choice.IgnoreCase = CheckIgnoreCase->isChecked();
@@ -129,6 +153,7 @@ void TFormFind::ButtonCancelClick() {
 void TFormFind::KindClick() {
     CheckIgnoreCase->setEnabled(RadioText->isChecked());
     LabelProblem->clear();
+    LabelHint->setText(Latin1(KindHint(Choice().Kind)));
 }
 
 std::optional<TSearchPattern> AskFindPattern(QWidget* owner, TFindChoice& choice) {

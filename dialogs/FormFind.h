@@ -1,6 +1,7 @@
 #pragma once
-// The find dialog: the text to find and its kind (hexadecimal bytes, text with or without
-// regard to case, or a piece of an instruction line). Find reads the text into a pattern
+// The find dialog: the text to find and its kind (hexadecimal bytes in memory order, a
+// 32-bit word as the word column shows it, text with or without regard to case, or a piece
+// of an instruction line). Find reads the text into a pattern
 // and refuses one it cannot read with the reason under the controls, leaving the dialog
 // open; a pattern is never searched for unless it was read.
 
@@ -34,6 +35,9 @@ public:
     QRadioButton* RadioBytes;
     QRadioButton* RadioText;
     QRadioButton* RadioInstruction;
+    QRadioButton* RadioWord;
+    // How the text is read for the kind chosen: the order of the bytes, the wildcards.
+    QLabel* LabelHint;
     QCheckBox* CheckIgnoreCase;
     QPushButton* ButtonFind;
     QPushButton* ButtonCancel;

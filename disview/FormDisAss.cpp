@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <optional>
@@ -35,6 +36,7 @@
 #include "keep/EditMenus.h"
 #include "keep/ImageFiles.h"
 #include "r3000/R3000.h"
+#include "runtime/Messages.h"
 
 namespace kelpo {
 
@@ -65,6 +67,8 @@ constexpr std::uint8_t CharacterRedFrom = 31;
 
 constexpr TColor CurrentBarColor = clGray;
 constexpr TColor SelectionColor = clSkyBlue;
+// The frame of the lines that hold the last search's hit.
+constexpr TColor HitFrameColor = clLime;
 constexpr TColor CurrentTextColor = clWhite;
 constexpr TColor TextColor = clBlack;
 constexpr TColor HoverTargetColor = clRed;
@@ -162,6 +166,7 @@ void TFormDis::CreateControls() {
     WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormDis::ClientMouseDoubleClick);
     WireEvent(Client, QEvent::Wheel, this, &TFormDis::ClientWheel);
     WireEvent(Client, QEvent::Leave, this, &TFormDis::ClientLeave);
+    WireEvent(Client, QEvent::ToolTip, this, &TFormDis::ClientToolTip);
     WireEvent(this, QEvent::Show, this, &TFormDis::WindowShow);
 
     GroupBox1 = MakeGroupBox(Client, {0, -4, 353, 61});
@@ -275,6 +280,7 @@ void TFormDis::FormPaint() {
 
 void TFormDis::DrawView() {
     HotSpotCount = 0;
+    Finding.Follow(CurrentAddress);
     QImage& bitmap = ViewBitmap();
     LineCount = LineCountFor(bitmap.height());
     // The bitmap takes the screen's resolution, so the canvas uses the screen's fonts as
@@ -356,6 +362,15 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std
     }
     if (!AfterText.empty())
         DrawAfterDecodedText(canvas, font, decodedRight, y, AfterText, current, background);
+    // Last, over the texts: every line that holds a byte of the last search's hit is framed
+    // while the view stays where the search put it; a hit across two words frames both.
+    if (const std::optional<TFindState::THitMark> hit = Finding.Mark(CurrentAddress);
+        hit && (a - hit->First < hit->Count || hit->First - a < 4)) {
+        canvas.SetPenColor(HitFrameColor);
+        // Both ends included: the frame stays on the line's own bar.
+        canvas.FrameRectangle(BarLeft, y, BarRight - 1, y + LineHeight - 1);
+        canvas.FrameRectangle(BarLeft + 1, y + 1, BarRight - 2, y + LineHeight - 2);
+    }
 }
 
 int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
@@ -499,6 +514,22 @@ void TFormDis::ClientLeave(QEvent& /*event*/) {
     FormMouseLeave();
 }
 
+bool TFormDis::ClientToolTip(QHelpEvent& event) {
+    // The symbol column shows a long name's end only: the whole name shows as its tip.
+    const QPoint at = event.pos();
+    std::string_view name;
+    if (Image && at.x() - ViewLeft < SymbolRight && at.y() >= ViewTop) {
+        const std::uint32_t a = LineAddress(TopAddress(CurrentAddress, LineCount),
+                                            (at.y() - ViewTop) / LineHeight);
+        if (!Image->OutOfRange(a)) name = EffectiveName(*Image, a);
+    }
+    if (name.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event.globalPos(), Latin1(name), Client);
+    return true;
+}
+
 void TFormDis::WindowActivate(QEvent& /*event*/) {
     FormActivate();
 }
@@ -538,6 +569,11 @@ void TFormDis::FormShow() {
     IgnoreScrollChange = false;
     Hover.reset();
     Client->setFocus();
+    ImageListening = TChangeListening<TAccess>(Image, [this] { ImageChanged(); });
+}
+
+void TFormDis::ImageChanged() {
+    if (isVisible()) FormPaint();
 }
 
 void TFormDis::FormResize() {
@@ -667,11 +703,15 @@ void TFormDis::ButtonSymbolTableClick() {
     Client->setFocus();
     auto* table = new TFormSymbolTable(this);
     table->Image = Image;
+    table->FileName = FileName;
     WireNotice(table->OnChoose, this, &TFormDis::SymbolTableChoose);
     table->show();
 }
 
 void TFormDis::SymbolTableChoose(std::uint32_t address) {
+    // A name may stand for an address outside the image (a header value, an imported
+    // one): said in words, as Enter Address says it.
+    if (Image && Image->OutOfRange(address)) return ShowMessage("Out Of Range.");
     GoTo(address);
 }
 
@@ -699,7 +739,7 @@ void TFormDis::ViewOptions1Click() {
 
 void TFormDis::ButtonReReadClick() {
     Client->setFocus();
-    if (Image) Image->Load();
+    if (Image) ReadImageAgain(*Image, FileName);
     FormPaint();
 }
 

@@ -38,6 +38,7 @@ class QResizeEvent;
 class QShowEvent;
 class QWheelEvent;
 class QFileDialog;
+class QHelpEvent;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -234,6 +235,7 @@ private:
     void ClientMouseRelease(QMouseEvent& event);
     void ClientMouseDoubleClick(QMouseEvent& event);
     void ClientLeave(QEvent& event);
+    bool ClientToolTip(QHelpEvent& event);
     bool ClientWheel(QWheelEvent& event);
     void Shape1Paint();
 
@@ -260,6 +262,10 @@ private:
     void ClampAddress();
     void SyncScrollBar();
     void ScrollFromBar();
+
+    // The image's bytes changed, here or in another window over it: drawn again at once.
+    void ImageChanged();
+    TChangeListening<TAccess> ImageListening;
 
     // Set while the window system's own paint request is answered: the labels are then
     // only marked for painting, as a paint cannot start another one.

@@ -96,8 +96,10 @@ void TFormDis::FindFrom(TSearchDirection direction) {
     // bytes of the image may lie before the first line at that offset; the view then shows
     // the first line.
     const std::uint32_t line = *hit - ((*hit - CurrentAddress) & 3u);
-    GoTo(disview::ClampAddress(line, Image->LowAddress, Image->HighAddress));
-    Finding.Found(*hit, CurrentAddress);
+    const std::uint32_t shownAt = disview::ClampAddress(line, Image->LowAddress, Image->HighAddress);
+    // Known before the drawing, which marks the hit.
+    Finding.Found(*hit, shownAt);
+    GoTo(shownAt);
 }
 
 void TFormDis::ReferencesToHere1Click() {

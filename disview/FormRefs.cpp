@@ -24,8 +24,10 @@ constexpr int LinePixels = 13;
 
 TFormReferences::TFormReferences(TFormDis* owner) : QWidget(owner, Qt::Window), Owner(owner) {
     setAttribute(Qt::WA_DeleteOnClose);
+    AddCloseOnEscape(*this);
     setFont(WindowFont());
     setGeometry(ClientBounds(FormBounds));
+    PlaceOverOwner(*this);
     Lines = new QListWidget(this);
     Lines->setFont(MakeFontPixels(LineFace, LinePixels, fsRegular));
     Lines->setUniformItemSizes(true);
@@ -39,7 +41,7 @@ TFormReferences::TFormReferences(TFormDis* owner) : QWidget(owner, Qt::Window), 
 
 void TFormReferences::Fill(std::uint32_t address, const std::vector<TReference>& references,
                            const TDecodingOptions& options) {
-    setWindowTitle(QStringLiteral("References to ") + Latin1(HexText8(address)));
+    setWindowTitle(CaptionNaming("References to " + HexText8(address), Owner->FileName));
     Shown = references;
     Lines->clear();
     if (!Owner->Image) return;

@@ -21,6 +21,7 @@ namespace kelpo {
 namespace {
 
 constexpr QRect FormBounds(298, 100, 379, 300);
+constexpr std::string_view FormCaption = "Symbol Table";
 
 // Rows 20 pixels apart; names end near x = 80, addresses start near 95, descriptions
 // near 165, as the table has always been laid out.
@@ -57,9 +58,11 @@ protected:
 } // namespace
 
 TFormSymbolTable::TFormSymbolTable(QWidget* owner) : QWidget(owner, Qt::Window) {
-    setWindowTitle(QStringLiteral("Symbol Table"));
+    setWindowTitle(Latin1(FormCaption));
+    AddCloseOnEscape(*this);
     setFont(WindowFont());
     setGeometry(ClientBounds(FormBounds));
+    PlaceOverOwner(*this);
 
     RowModel = new TSymbolRows(Image, this);
     EditFilter = new QLineEdit(this);
@@ -124,6 +127,7 @@ QString TFormSymbolTable::SelectedText() const {
 }
 
 void TFormSymbolTable::FormShow() {
+    setWindowTitle(CaptionNaming(FormCaption, FileName));
     RowModel->Refresh();
     EditFilter->setFocus();
 }

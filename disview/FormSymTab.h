@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "image/Access.h"
 
@@ -33,6 +34,8 @@ public:
 
     // Set by the opener before showing; shared, so the window outlives a replaced image.
     std::shared_ptr<TAccess> Image;
+    // The file the image was loaded from, set with Image; its name follows the caption.
+    std::string FileName;
     // A row was chosen: its address.
     std::function<void(std::uint32_t)> OnChoose;
 

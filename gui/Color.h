@@ -19,6 +19,7 @@ inline constexpr TColor clNavy = 0x800000;
 inline constexpr TColor clPurple = 0x800080;
 inline constexpr TColor clYellow = 0x00FFFF;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
+inline constexpr TColor clLime = 0x00FF00;
 
 inline QColor ToQColor(TColor color) {
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),

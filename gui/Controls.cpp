@@ -1,10 +1,13 @@
 #include "gui/Controls.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace kelpo {
 
@@ -86,6 +89,30 @@ void FitCaptionInRow(QLabel* label) {
         if (toTheRight && inTheRow) control->move(bounds.left() + growth, bounds.top());
     }
     parent->resize(parent->width() + growth, parent->height());
+}
+
+void AddCloseOnEscape(QWidget& window) {
+    auto* close = new QAction(&window);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(close, &QAction::triggered, &window, &QWidget::close);
+    window.addAction(close);
+}
+
+void PlaceOverOwner(QWidget& window) {
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (!owner) return;
+    const QRect over = owner->frameGeometry();
+    QRect placed(QPoint(), window.size());
+    placed.moveCenter(over.center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), room.left(),
+                                   std::max(room.left(), room.right() - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(),
+                                  std::max(room.top(), room.bottom() - placed.height())));
+    }
+    window.move(placed.topLeft());
 }
 
 } // namespace kelpo

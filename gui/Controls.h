@@ -62,4 +62,12 @@ int FitCaption(QLabel* label);
 // neither runs under them nor pushes them off the edge.
 void FitCaptionInRow(QLabel* label);
 
+// Escape anywhere in the tool window closes it, as it closes a dialog.
+void AddCloseOnEscape(QWidget& window);
+
+// Moves a dialog or tool window over the window that asked for it (its parent's window):
+// centred on it, kept on that window's screen. A window without a parent stays at its
+// designed place.
+void PlaceOverOwner(QWidget& window);
+
 } // namespace kelpo

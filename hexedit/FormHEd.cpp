@@ -66,6 +66,8 @@ constexpr TColor PendingColor = clRed;
 constexpr TColor HighlightColor = clGray;
 constexpr TColor ModifiedColor = clYellow;
 constexpr TColor RangeColor = clSkyBlue;
+// The bytes the last search found, while the cursor stays on them.
+constexpr TColor HitColor = clLime;
 constexpr TColor PrintableColor = clRed;
 constexpr TColor FrameColor = clWhite;
 
@@ -191,10 +193,20 @@ void TFormHexEdit::CreateControls() {
 void TFormHexEdit::FormPaint() {
     UpdateEditItems();
     if (!Image) return;
-    UpdateScrollBar();
     setFocus();
+    DrawView();
+}
+
+void TFormHexEdit::ImageChanged() {
+    UpdateEditItems();
+    if (Image && isVisible()) DrawView();
+}
+
+void TFormHexEdit::DrawView() {
+    UpdateScrollBar();
     TCursorCell cursorCell;
     Cursor.Place(Image->LowAddress, Image->HighAddress);
+    Finding.Follow(Cursor.CurrentAddress);
     {
         TCanvas canvas(Surface->Image());
         canvas.SetFontName(ViewFontFace);
@@ -212,8 +224,7 @@ void TFormHexEdit::FormPaint() {
 }
 
 void TFormHexEdit::UpdateScrollBar() {
-    ScrollBar1->SetPosition(
-        ScrollPosition(Cursor.CurrentAddress, Image->LowAddress, Image->HighAddress));
+    ScrollBar1->SetPosition(Cursor.ScrollBarPosition(Image->LowAddress, Image->HighAddress));
 }
 
 void TFormHexEdit::UpdateEditItems() {
@@ -250,10 +261,13 @@ void TFormHexEdit::DrawByte(TCanvas& canvas, TColor face, std::uint32_t address,
                             bool cursor) {
     const std::uint8_t value = Image->ReadByte(address);
     if (Image->Failed) ReadFailed = true;
-    // Yellow marks a modified byte only where the background would be button face; a
-    // range of bytes Shift+click made shows over both.
-    const TColor plain =
-        InRange(address) ? RangeColor : (Image->IsModified(address) ? ModifiedColor : face);
+    // Yellow marks a modified byte only where the background would be button face; the
+    // bytes of the last search's hit show over it, and a range Shift+click made over both.
+    const std::optional<TFindState::THitMark> hit = Finding.Mark(Cursor.CurrentAddress);
+    const TColor plain = InRange(address)               ? RangeColor
+                         : hit && hit->Holds(address)    ? HitColor
+                         : Image->IsModified(address)   ? ModifiedColor
+                                                        : face;
     const THexDigits hex(value, 2);
     const char pending[2] = {Cursor.PendingDigit, '?'};
     const char character = static_cast<char>(value);
@@ -325,6 +339,7 @@ void TFormHexEdit::FormShow() {
     setWindowTitle(CaptionNaming(FormCaption, FileName));
     if (!Image) return;
     Cursor.Home(Image->LowAddress);
+    ImageListening = TChangeListening<TAccess>(Image, [this] { ImageChanged(); });
 }
 
 void TFormHexEdit::FormKeyDown(int key) {
@@ -390,7 +405,7 @@ void TFormHexEdit::ButtonSaveClick() {
 
 void TFormHexEdit::ButtonReReadClick() {
     if (!Image) return;
-    Image->Load();
+    ReadImageAgain(*Image, FileName);
     FormPaint();
 }
 

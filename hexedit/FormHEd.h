@@ -164,6 +164,12 @@ private:
         int Column = -1;
     };
 
+    // The image's bytes changed, here or in another window over it: drawn again at once,
+    // without taking the focus as a handler's drawing does.
+    void ImageChanged();
+    void DrawView();
+    TChangeListening<TAccess> ImageListening;
+
     void UpdateScrollBar();
     // Undo and Redo greyed by the image's history, which windows share.
     void UpdateEditItems();

@@ -96,8 +96,9 @@ void TFormHexEdit::FindFrom(TSearchDirection direction) {
         ShowMessage(NotFoundMessage);
         return;
     }
+    // Known before the drawing, which marks the hit.
+    Finding.Found(*hit, *hit);
     GoTo(*hit);
-    Finding.Found(*hit, Cursor.CurrentAddress);
 }
 
 bool TFormHexEdit::InRange(std::uint32_t address) const {

@@ -12,6 +12,7 @@
 #include "gui/DialogFolders.h"
 #include "gui/Questions.h"
 #include "gui/SaveDialog.h"
+#include "runtime/FileIO.h"
 #include "runtime/FileReplace.h"
 #include "runtime/Messages.h"
 
@@ -105,6 +106,15 @@ bool ExportEditsToChosenFile(QWidget* parent, const TAccess& image, const std::s
     }
     if (!MayWriteOver(parent, target, loadedFile)) return false;
     return Written(target, WriteContents(target, contents));
+}
+
+void ReadImageAgain(TAccess& image, const std::string& loadedFile) {
+    const TMessagesAbout aboutTheFile(loadedFile);
+    try {
+        image.ReadAgain();
+    } catch (const EInOutError& error) {
+        throw EInOutError(error.ErrorCode, aboutTheFile.Named(error.what()));
+    }
 }
 
 } // namespace kelpo

@@ -21,4 +21,8 @@ bool SaveImageAsChosenFile(QWidget* parent, TAccess& image, const std::string& l
 // filter says. An export that cannot be exact says why and writes nothing. True once written.
 bool ExportEditsToChosenFile(QWidget* parent, const TAccess& image, const std::string& loadedFile);
 
+// Read Again: the image loads its file again; what the load tells, and an I/O error it
+// raises, name the file, as a load from the main window does.
+void ReadImageAgain(TAccess& image, const std::string& loadedFile);
+
 } // namespace kelpo

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QTimer>
 #include <QWheelEvent>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "gui/Application.h"
 #include "gui/PaintSurface.h"
 #include "support/GuiRecorders.h"
+#include "support/ModalScript.h"
 
 using namespace kelpo;
 using namespace kelpo::testing;
@@ -132,11 +135,16 @@ private slots:
         const int caption = dialog.Label1->fontMetrics().horizontalAdvance(dialog.Label1->text());
         const int overflow = std::max(0, caption - 120);
         QCOMPARE(dialog.Label1->geometry(), QRect(16, 16, std::max(120, caption), 13));
-        QCOMPARE(dialog.EditAddress->geometry(), QRect(144 + overflow, 8, 73, 24));
+        // The edit box shows a name of 24 characters; the dialog and its buttons make room.
+        const int editWidth = dialog.EditAddress->width();
+        QVERIFY(editWidth >=
+                dialog.EditAddress->fontMetrics().horizontalAdvance(QString(24, u'W')));
+        const int growth = editWidth - 73;
+        QCOMPARE(dialog.EditAddress->geometry(), QRect(144 + overflow, 8, editWidth, 24));
         QVERIFY(dialog.Label1->geometry().right() < dialog.EditAddress->x());
-        QCOMPARE(dialog.geometry(), QRect(334, 200, 232 + overflow, 83));
-        QCOMPARE(dialog.ButtonOK->geometry(), QRect(88, 48, 57, 25));
-        QCOMPARE(dialog.ButtonCAncel->geometry(), QRect(160, 48, 57, 25));
+        QCOMPARE(dialog.geometry(), QRect(334, 200, 232 + overflow + growth, 83));
+        QCOMPARE(dialog.ButtonOK->geometry(), QRect(88 + growth, 48, 57, 25));
+        QCOMPARE(dialog.ButtonCAncel->geometry(), QRect(160 + growth, 48, 57, 25));
 
         TFormSymbolTable table(nullptr);
         table.show();
@@ -417,6 +425,57 @@ private slots:
         QCOMPARE(reports, std::vector<std::string>{"File not found"});
         QTest::keyClick(form.Client, Qt::Key_Down);
         QCOMPARE(form.CurrentAddress, ImageLow + 4);
+    }
+
+    // The symbol table names its image, opens over the disassembly window that asked for
+    // it, and closes with Escape, from the filter and from the list alike; the address
+    // dialog opens over its window too.
+    void ToolWindowsNameTheirImageOpenOverTheirWindowAndCloseWithEscape() {
+        TDisWindow window;
+        TFormDis& form = *window.Form;
+        form.FileName = window.FileName;
+        form.move(140, 30);
+        for (QWidget* escapeFrom : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(form.Client)}) {
+            TFormSymbolTable* table = OpenSymbolTable(form);
+            QVERIFY(table);
+            QCOMPARE(table->windowTitle(), QStringLiteral("Symbol Table - game.exe"));
+            // Centred on it, to the pixel or two a frame and an odd size take.
+            QVERIFY((table->frameGeometry().center() - form.frameGeometry().center())
+                        .manhattanLength() <= 4);
+            table->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(table));
+            QTest::keyClick(escapeFrom ? static_cast<QWidget*>(table->Rows) : table->EditFilter,
+                            Qt::Key_Escape);
+            QVERIFY(!table->isVisible());
+        }
+        QPoint dialogCentre;
+        TModalScript script({[&](QWidget& modal) {
+            dialogCentre = modal.frameGeometry().center();
+            modal.close();
+        }});
+        QTest::mouseClick(form.ButtonGoto, Qt::LeftButton);
+        QVERIFY(script.Done());
+        QVERIFY((dialogCentre - form.frameGeometry().center()).manhattanLength() <= 4);
+    }
+
+    // A name longer than the symbol column shows only its end there; resting the pointer
+    // on the column shows the whole name.
+    void TheSymbolColumnShowsAWholeNameAsItsTip() {
+        TDisWindow window;
+        TFormDis& form = *window.Form;
+        const std::string name = "a_name_far_too_long_for_the_symbol_column";
+        QCOMPARE(form.Image->UserNames.SetName(ImageLow + 4, name), "");
+        form.FormPaint();
+        const int y = LineTop(form.LineCount / 2 + 1) + 5;
+        const QPoint at = TDisWindow::InClient(30, y);
+        QHelpEvent tip(QEvent::ToolTip, at, form.Client->mapToGlobal(at));
+        QApplication::sendEvent(form.Client, &tip);
+        QTRY_COMPARE(QToolTip::text(), QString::fromStdString(name));
+        // Past the column, or on a line without a name, there is no tip.
+        const QPoint past = TDisWindow::InClient(200, y);
+        QHelpEvent none(QEvent::ToolTip, past, form.Client->mapToGlobal(past));
+        QApplication::sendEvent(form.Client, &none);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void WindowKeepsItsImageWhenTheOwnerDropsIt() {

@@ -231,6 +231,11 @@ private slots:
             {Qt::Key_Left, Qt::ControlModifier, ImageHigh - 1},
             {Qt::Key_Down, Qt::NoModifier, ImageHigh - 1}, // 0x80021FFF + 4 is above: back
             {Qt::Key_A, Qt::NoModifier, ImageHigh - 1},    // not a key of the window
+            // End keeps the alignment offset: the last line at it, not HighAddress itself.
+            {Qt::Key_Home, Qt::NoModifier, ImageLow},
+            {Qt::Key_Right, Qt::NoModifier, ImageLow + 1},
+            {Qt::Key_End, Qt::NoModifier, ImageHigh - 3},
+            {Qt::Key_Down, Qt::NoModifier, ImageHigh - 3}, // clamped
         };
         for (const TStep& step : steps) {
             QTest::keyClick(keys, step.Key, step.Modifiers);

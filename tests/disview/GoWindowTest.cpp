@@ -270,6 +270,19 @@ private slots:
             Shortcut(form, Qt::Key_F, Qt::ControlModifier);
         }
         QCOMPARE(form.CurrentAddress, OddBytesAt - 1);
+        // The hit runs into the next word: both lines are framed, the others not, until the
+        // view moves.
+        const auto framed = [&](int line) {
+            const int y = LineTop(form.LineCount / 2 + line);
+            return window.Count(clLime, 0, y, form.ViewBitmap().width(), y + LineHeight) > 0;
+        };
+        QVERIFY(!framed(-1) && framed(0) && framed(1) && !framed(2));
+        QTest::keyClick(form.Client, Qt::Key_Down);
+        QTest::keyClick(form.Client, Qt::Key_Up);
+        QVERIFY(!framed(0) && !framed(1));
+        Shortcut(form, Qt::Key_F3);
+        QCOMPARE(form.CurrentAddress, OddBytesAt - 1);
+        QVERIFY(framed(0) && framed(1));
 
         // A malformed pattern is refused in the dialog, with a reason; nothing is searched.
         QString problem;
@@ -344,6 +357,30 @@ private slots:
         Shortcut(form, Qt::Key_X);
         QCOMPARE(messages.Messages, std::vector<std::string>{"No references to 80000204."});
         QCOMPARE(form.findChildren<TFormReferences*>().size(), 2);
+    }
+
+    // A references list names its image in its caption, opens over the window that asked
+    // for it, wherever that window stands, and closes with Escape.
+    void ReferencesListNamesItsImageOpensOverItsWindowAndClosesWithEscape() {
+        TDisWindow window(ProgramWords());
+        TFormDis& form = *window.Form;
+        form.FileName = window.FileName;
+        form.move(120, 60);
+        ClickLink(form, FirstCall);
+        ClickLink(form, CallerA);
+        Shortcut(form, Qt::Key_X);
+        const auto lists = form.findChildren<TFormReferences*>();
+        QCOMPARE(lists.size(), 1);
+        TFormReferences& list = *lists.front();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(list.windowTitle(), QStringLiteral("References to 80000200 - game.exe"));
+        // Centred on it, to the pixel or two a frame and an odd size take.
+        QVERIFY((list.frameGeometry().center() - form.frameGeometry().center()).manhattanLength() <=
+                4);
+        list.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&list));
+        QTest::keyClick(list.Lines, Qt::Key_Escape);
+        QTRY_VERIFY(form.findChildren<TFormReferences*>().isEmpty()); // closed and deleted
     }
 
     void AChosenSymbolIsAJump() {

@@ -129,7 +129,7 @@ private slots:
 
     // Enter in the filter goes to the first row left; Down moves into the list, where
     // Enter goes to the current row; a double click goes to the row clicked. An address
-    // outside the image beeps and moves nothing.
+    // outside the image says "Out Of Range." and moves nothing.
     void EnterAndDoubleClickMoveTheDisassemblyWindow() {
         TNamedWindow window;
         TFormDis& form = *window.Form;
@@ -158,15 +158,22 @@ private slots:
         QTest::mouseRelease(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(2));
         QCOMPARE(form.CurrentAddress, 0x80000060u); // vsync_main
 
+        // A name outside the image says so in words, by Enter and by a double click alike.
+        TMessageRecorder messages;
         table.EditFilter->clear();
         QTest::keyClicks(table.EditFilter, QStringLiteral("far"));
         QTest::keyClick(table.EditFilter, Qt::Key_Return);
-        QCOMPARE(beeps.Beeps, 1);
+        QCOMPARE(messages.Messages, std::vector<std::string>{"Out Of Range."});
         QCOMPARE(form.CurrentAddress, 0x80000060u);
+        QTest::mouseClick(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(0));
+        QTest::mouseDClick(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(0));
+        QTest::mouseRelease(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(0));
+        QCOMPARE(messages.Messages, (std::vector<std::string>{"Out Of Range.", "Out Of Range."}));
         QTest::keyClicks(table.EditFilter, QStringLiteral("nothing"));
         QTest::keyClick(table.EditFilter, Qt::Key_Return);
         QCOMPARE(form.CurrentAddress, 0x80000060u);
-        QCOMPARE(beeps.Beeps, 1);
+        QCOMPARE(messages.Messages.size(), std::size_t(2));
+        QCOMPARE(beeps.Beeps, 0);
     }
 
     // A name given in the disassembly window shows in the list at its next paint, and the

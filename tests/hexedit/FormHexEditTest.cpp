@@ -579,6 +579,35 @@ private slots:
         QCOMPARE(Current(), ScrollAddress(dragged, low, high));
     }
 
+    // Clicks of a user, one after another: each arrow or trough click is one step of the
+    // bar, however many come in a row, also as fast as a double click.
+    void everyClickOfTheScrollBarMovesOneStep() {
+        OpenPsx(0x80010000u, 1'500'000);
+        TScrollBar* bar = Form->ScrollBar1;
+        const std::uint32_t low = PsxImage->LowAddress;
+        const std::uint32_t high = PsxImage->HighAddress;
+        const QPoint lowerArrow(8, bar->height() - 8);
+        const QPoint upperArrow(8, 8);
+        int expected = 0;
+        const auto click = [&](QPoint at, int step, int pause) {
+            QTest::mousePress(bar, Qt::LeftButton, {}, at);
+            QTest::qWait(pause);
+            QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+            QTest::qWait(pause);
+            expected += step;
+            QCOMPARE(bar->Position(), expected);
+            QCOMPARE(Current(), ScrollAddress(expected, low, high));
+        };
+        for (const int pause : {40, 0}) {
+            for (int i = 0; i < 3; ++i) click(lowerArrow, 1, pause);
+            // The trough below the thumb, then above it, and the upper arrow.
+            for (int i = 0; i < 3; ++i) click(QPoint(8, bar->height() - 30), 1, pause);
+            for (int i = 0; i < 2; ++i) click(QPoint(8, ThumbRect(*bar).top() - 4), -1, pause);
+            for (int i = 0; i < 2; ++i) click(upperArrow, -1, pause);
+        }
+        QCOMPARE(expected, 4);
+    }
+
     // Real wheel events over the grid: three rows a notch whatever the keys held, a
     // touchpad's pixels adding up to notches, through the clamp and the scroll bar.
     void theWheelMovesThreeRowsANotch() {
@@ -610,6 +639,36 @@ private slots:
             QCOMPARE(Form->LabelCurrent->text(), QString::fromLatin1(HexText8(turn.Expected)));
         }
         QVERIFY(ShowsCell(Shot(), HexCellX(0), RowY(0), "00", clWhite, clBlue));
+    }
+
+    // Rolled down from the top, the rows move at once and the cursor with them: it stays
+    // on the cell it was clicked in, also as the rows stop at the end and the cursor goes on.
+    void theWheelScrollsTheRowsWithTheCursorInItsCell() {
+        Open(10000);
+        Click(HexCellX(4), RowY(5));
+        const QPoint at(HexCellX(8), RowY(8));
+        const auto turn = [&](int notchesDown) {
+            QWheelEvent wheel(at, Form->mapToGlobal(at), {}, {0, -120 * notchesDown},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(Form.get(), &wheel);
+        };
+        for (int notch = 1; notch <= 3; ++notch) {
+            turn(1);
+            QCOMPARE(Form->Cursor.TopAddress, 48u * static_cast<std::uint32_t>(notch));
+            QCOMPARE(Current(), Form->Cursor.TopAddress + 5 * 16 + 4);
+            const THexDigits byte(Current() & 0xFF, 2);
+            QVERIFY(ShowsCell(Shot(), HexCellX(4), RowY(5), byte, clWhite, clBlue));
+            QVERIFY(ShowsCell(Shot(), AddressLeft, RowY(0), THexDigits(Form->Cursor.TopAddress, 8),
+                              clBlack, Face, fsBold));
+        }
+        turn(-3);
+        QCOMPARE(Form->Cursor.TopAddress, 0u);
+        QCOMPARE(Current(), 5u * 16 + 4);
+        // To the end: the rows stop with the last byte on the last row, the cursor on it.
+        turn(300);
+        QCOMPARE(Form->Cursor.TopAddress, 10000u - 23 * 16);
+        QCOMPARE(Current(), 10000u);
+        QCOMPARE(Form->ScrollBar1->Position(), 100);
     }
 
     void theAddressDialogAcceptsTheImageRangeOnly() {
@@ -877,12 +936,14 @@ private slots:
 
             testing::TTempDir::Overwrite(path, std::vector<std::uint8_t>(MaxFileSize + 1));
             QTest::mouseClick(disassembly->ButtonReRead, Qt::LeftButton);
-            QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+            // Read Again names the file, as the main window's loads do.
+            const std::vector<std::string> tooLarge{"File Too Large.\n" + path};
+            QCOMPARE(messages.Messages, tooLarge);
             testing::TTempDir::Overwrite(path, good);
             QTest::mouseClick(disassembly->ButtonReRead, Qt::LeftButton);
 
             QTest::mouseClick(front.ButtonHexEdit, Qt::LeftButton);
-            QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+            QCOMPARE(messages.Messages, tooLarge);
             TFormHexEdit* hex = front.findChildren<TFormHexEdit*>().back();
             QVERIFY(!hex->ReadFailed);
             QTest::qWait(1200); // a tick of its timer
@@ -902,11 +963,11 @@ private slots:
         front.DirectoryListBox1->SetDirectory(QString::fromStdString(folder.Path().string()));
         QVERIFY(front.FileListBox1->SelectFile(QStringLiteral("big.bin")));
         QTest::mouseClick(front.ButtonLoadFileBin, Qt::LeftButton);
-        QCOMPARE(messages.Messages, std::vector<std::string>{"File Too Large."});
+        const std::string tooLarge = "File Too Large.\n" + (folder.Path() / "big.bin").string();
+        QCOMPARE(messages.Messages, std::vector<std::string>{tooLarge});
 
         QTest::mouseClick(front.ButtonHexEdit, Qt::LeftButton);
-        QCOMPARE(messages.Messages,
-                 (std::vector<std::string>{"File Too Large.", "Failed To Read"}));
+        QCOMPARE(messages.Messages, (std::vector<std::string>{tooLarge, "Failed To Read"}));
         const auto windows = front.findChildren<TFormHexEdit*>();
         QCOMPARE(windows.size(), 1);
         QVERIFY(windows[0]->ReadFailed);

@@ -194,6 +194,26 @@ private slots:
         QCOMPARE(Current(), 0x200u);
     }
 
+    // The bytes a search found are marked until the cursor moves; a word is found as the
+    // word column shows it, at any byte, "?" for any digit.
+    void findMarksTheBytesItFound() {
+        Open();
+        const auto marked = [&](std::uint32_t address) {
+            const QImage shot = Form->Client->grab().toImage();
+            const QPoint cell = CellPoint(*Form, address) - QPoint(5, 5);
+            return FromQColor(shot.pixelColor(cell)) == clLime;
+        };
+        Find(QStringLiteral("0C0001??"), &TFormFind::RadioWord);
+        QCOMPARE(Current(), 0x200u);
+        QVERIFY(marked(0x201) && marked(0x202) && marked(0x203));
+        QVERIFY(!marked(0x1FF) && !marked(0x204));
+        Shortcut(Qt::Key_Right);
+        QVERIFY(!marked(0x202) && !marked(0x203));
+        Find(QStringLiteral("??ADBE"), &TFormFind::RadioBytes);
+        QCOMPARE(Current(), 0x123u);
+        QVERIFY(marked(0x124) && marked(0x125) && !marked(0x126));
+    }
+
     void ctrlCCopiesTheByteOrTheShiftClickedRange() {
         Open();
         GoToAddress(QStringLiteral("41"));

@@ -188,6 +188,49 @@ private slots:
         QCOMPARE(UndoRedoShown(dis.get(), dis->Undo1, dis->Redo1), std::pair(false, false));
     }
 
+    // Side by side over one image, each window shows what the other did at once: a NOP
+    // from the disassembly window's Edit menu, a byte typed in the hex editor, and undo and
+    // redo in either, without a key pressed in the window that did not act.
+    void BothWindowsShowEveryChangeAtOnce() {
+        std::string fileName;
+        const std::vector<std::uint8_t> code{0xE8, 0xFF, 0xBD, 0x27, 0x10, 0x00, 0x00, 0x0C};
+        const auto image =
+            Load<TAcFilePSE>("both.exe", testing::MakePsxExe(0x80010000, 8, code), fileName);
+        const auto dis = OpenDis(image, fileName);
+        const auto hex = OpenHex(image, fileName);
+        QVERIFY(dis && hex);
+        // What the disassembly window shows against what it draws once told to.
+        const auto disShowsTheImage = [&] {
+            const QImage shown = dis->ViewBitmap().copy();
+            dis->FormPaint();
+            return dis->ViewBitmap() == shown;
+        };
+
+        ChooseMenuItem(dis.get(), Qt::Key_E, Qt::Key_N); // Edit, Replace with NOP
+        QCOMPARE(image->ReadByte(0x80010000), std::uint8_t(0));
+        QVERIFY(ShowsCell(*hex, 3, 0, "00", clYellow));
+        Activate(hex.get());
+        QVERIFY(ShowsCell(*hex, 3, 0, "00", clYellow));
+
+        QTest::keyClicks(hex.get(), QStringLiteral("c0"));
+        QCOMPARE(image->ReadByte(0x80010000), std::uint8_t(0xC0));
+        QVERIFY(disShowsTheImage());
+
+        QTest::keyClick(hex.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(image->ReadByte(0x80010000), std::uint8_t(0));
+        QVERIFY(disShowsTheImage());
+        QTest::keyClick(hex.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(disShowsTheImage());
+        QVERIFY(ShowsCell(*hex, 3, 0, "27", ButtonFaceColor()));
+
+        Activate(dis.get());
+        QTest::keyClick(dis->Client, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(image->ReadByte(0x80010003), std::uint8_t(0));
+        QVERIFY(ShowsCell(*hex, 3, 0, "00", clYellow));
+        QTest::keyClick(dis->Client, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ShowsCell(*hex, 3, 0, "27", ButtonFaceColor()));
+    }
+
     void ReplaceWithNopAndRestoreOriginalActOnTheCurrentWord() {
         std::string fileName;
         const std::vector<std::uint8_t> code{0xE8, 0xFF, 0xBD, 0x27, 0x10, 0x00,
