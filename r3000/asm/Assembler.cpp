@@ -26,7 +26,11 @@ std::string Hex8(std::uint32_t value) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Appended piece by piece: GCC 12 warns, wrongly, of an overlap in "'" + text.
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted += '\'';
+    return quoted;
 }
 
 bool IsSpace(char c) {
