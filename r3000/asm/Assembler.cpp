@@ -1,5 +1,6 @@
 #include "r3000/asm/Assembler.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "hextext/HexText.h"
@@ -90,9 +91,14 @@ std::string_view ElementName(TElement element) {
     return "";
 }
 
+// LI takes a value beside the register of its row.
+std::size_t OperandsTaken(const TRow& row) {
+    return row.OperandCount() + (row.Kind == TKind::LoadConstant ? 1 : 0);
+}
+
 // "3 operands (rt, rs, immediate)", "no operands".
 std::string DescribeOperands(const TRow& row) {
-    const std::size_t count = row.Kind == TKind::LoadConstant ? 2 : row.OperandCount();
+    const std::size_t count = OperandsTaken(row);
     if (count == 0) return "no operands";
     std::string text = std::to_string(count) + (count == 1 ? " operand (" : " operands (");
     for (std::size_t at = 0; at < row.OperandCount(); ++at) {
@@ -163,18 +169,18 @@ private:
 
         const std::vector<TPiece> operands = SplitOperands(rest);
         const TRow* row = nullptr;
+        std::size_t most = 0;
         for (const TRow& candidate : match.Rows) {
-            const std::size_t count =
-                candidate.Kind == TKind::LoadConstant ? 2 : candidate.OperandCount();
-            if (count == operands.size()) row = &candidate;
+            if (OperandsTaken(candidate) == operands.size()) row = &candidate;
+            most = std::max(most, OperandsTaken(candidate));
         }
         if (row == nullptr) {
             std::string takes;
             for (const TRow& candidate : match.Rows)
                 takes += (takes.empty() ? "" : " or ") + DescribeOperands(candidate);
-            const std::size_t column = operands.size() > first.OperandCount()
-                                           ? operands[first.OperandCount()].Column
-                                           : line.Column + line.Text.size();
+            // At the first operand too many, or after the text for one too few.
+            const std::size_t column =
+                operands.size() > most ? operands[most].Column : line.Column + line.Text.size();
             return Fail(column, std::string(mnemonic.Text) + " takes " + takes);
         }
         for (const TPiece& operand : operands) {

@@ -270,6 +270,8 @@ TEST(AssemblerTest, ErrorsSayWhatAndWhere) {
         {"ADDU a0, a1, a2, a3", Base, "column 18: ADDU takes 3 operands (rd, rs, rt)"},
         {"JALR", Base, "column 5: JALR takes 2 operands (rd, rs) or 1 operand (rs)"},
         {"NOP a0", Base, "column 5: NOP takes no operands"},
+        {"LI a0, 1, 2", Base, "column 11: LI takes 2 operands (rt, value)"},
+        {"LI a0", Base, "column 6: LI takes 2 operands (rt, value)"},
         {"ADDU a0,, a1", Base, "column 9: missing operand"},
         {"ORI a0, a0, -1", Base, "column 13: immediate '-1' out of range: 0 to 0xFFFF"},
         {"ORI a0, a0, 0x10000", Base, "column 13: immediate '0x10000' out of range: 0 to 0xFFFF"},
