@@ -10,7 +10,8 @@
 // is the same (SLL zr, zr, 0x00 becomes the word 0, NOOP); without the simple option, to
 // the word itself when no bit of it can be cleared without changing its text. Any text
 // either assembles or says why, with a column inside the text or just after it and the
-// word 0; a word it assembles to is the one its own text (with gte) assembles to.
+// word 0; a word it assembles to is the one its own text assembles to, with the gte option
+// or without.
 
 #include <cstdint>
 #include <cstring>
@@ -62,14 +63,18 @@ void CheckText(std::string_view text) {
         if (assembly.Message().empty()) fuzz::Violated("an error without a message");
         return;
     }
+    // Without the gte option COPz shows every bit of its command; with it, CTCz, BCzF,
+    // BCzT, RFE and the GTE's commands are known.
     static TR3000 decoder;
-    decoder.Options.Gte = true;
     decoder.InstrAddress = TextAddress;
     decoder.InstrWord = assembly.Word;
-    decoder.Decode();
-    if (decoder.DecodedText == "Unknown Opcode") fuzz::Violated("assembled to an unknown word");
-    const TAssembly again = AssembleInstruction(decoder.DecodedText, TextAddress);
-    if (again.Word != assembly.Word) fuzz::Violated("an assembled word is not its text's word");
+    for (const bool gte : {false, true}) {
+        decoder.Options.Gte = gte;
+        decoder.Decode();
+        if (decoder.DecodedText == "Unknown Opcode") continue;
+        if (AssembleInstruction(decoder.DecodedText, TextAddress).Word == assembly.Word) return;
+    }
+    fuzz::Violated("an assembled word is not the word of its text");
 }
 
 } // namespace
