@@ -2,7 +2,8 @@
 // listing export do: one decoder reused, DecodedText built for every word. Two buffers:
 // random words, which reach every group and many unknown words, and a mix shaped like
 // compiled PlayStation code, heavy in loads, stores, ADDIU and LUI; the mix also with
-// every PlayStation option on (goal: at least 20 million words a second).
+// every PlayStation option on (goal: at least 20 million words a second), and with the
+// simplified mnemonics.
 
 #include <benchmark/benchmark.h>
 
@@ -97,8 +98,10 @@ std::vector<std::uint32_t> MixedWords() {
     return words;
 }
 
-void DecodeImage(benchmark::State& state, const std::vector<std::uint32_t>& words) {
+void DecodeImage(benchmark::State& state, const std::vector<std::uint32_t>& words,
+                 TDecodingOptions options = {}) {
     TR3000 decoder;
+    decoder.Options = options;
     for (auto _ : state) {
         std::uint32_t address = 0x80010000;
         for (std::uint32_t word : words) {
@@ -122,6 +125,12 @@ void RandomWordsImage(benchmark::State& state) {
 void MixedCodeImage(benchmark::State& state) {
     static const std::vector<std::uint32_t> words = MixedWords();
     DecodeImage(state, words);
+}
+
+// The mix with the simplified mnemonics: a MOVE, LI, B, BEQZ or NOP written again.
+void MixedCodeImageSimple(benchmark::State& state) {
+    static const std::vector<std::uint32_t> words = MixedWords();
+    DecodeImage(state, words, {.Simple = true});
 }
 
 // A raw image of the words, loaded from a file as the program loads one, with ten names as
@@ -241,6 +250,7 @@ void SpecialSelectionByPatterns(benchmark::State& state) {
 
 BENCHMARK(RandomWordsImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixedCodeImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixedCodeImageSimple)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixedCodeWithEveryOption)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixedCodeWithEveryOptionFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(SpecialSelectionByPatterns)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@ constexpr TOptionName OptionNames[] = {
     {"pairs", {.Pairs = true}},
     {"names", {.Names = true}},
     {"psx", {.Gte = true, .Bios = true, .Pairs = true, .Names = true}},
+    {"simple", {.Simple = true}},
 };
 
 } // namespace
@@ -36,6 +37,7 @@ bool AddDecodingOptions(std::string_view list, TDecodingOptions& options, std::s
         added.Bios |= match->Turns.Bios;
         added.Pairs |= match->Turns.Pairs;
         added.Names |= match->Turns.Names;
+        added.Simple |= match->Turns.Simple;
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }

@@ -13,12 +13,16 @@ struct TDecodingOptions {
     bool Bios = false;  // calls into the BIOS function tables named
     bool Pairs = false; // addresses built by LUI and a later low half
     bool Names = false; // symbol names after targets and pair addresses
+    // The decoder's own option, not a PlayStation one: MOVE, LI, B, BAL, BEQZ, BNEZ, NEGU,
+    // NOT and NOP for the words they stand for. It adds no annotation, so Any leaves it out.
+    bool Simple = false;
 
     bool Any() const { return Gte || Bios || Pairs || Names; }
     bool operator==(const TDecodingOptions&) const = default;
 };
 
-// The names that turn the options on, as kelpo-list's -M takes them; "psx" turns on all.
+// The names that turn the options on, as kelpo-list's -M takes them; "psx" turns on the
+// PlayStation ones. AddDecodingOptions takes "simple" as well.
 inline constexpr std::string_view DecodingOptionNames = "gte, bios, pairs, names, psx";
 
 // Turns on the options named in a comma-separated list ("gte,pairs", "psx"). An empty or

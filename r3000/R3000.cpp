@@ -75,6 +75,7 @@ void TR3000::DecodeWord() {
         TextColor = White;
         OperandCount = 0;
     }
+    if (Options.Simple) Simplify();
 }
 
 std::string TR3000::RegisterName(int number) {

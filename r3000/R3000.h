@@ -34,7 +34,8 @@ public:
     std::uint32_t TextColor = 0;
     std::uint32_t InstrAddress = 0;
     std::uint32_t InstrWord = 0;
-    // Of the options only Gte concerns single words; the annotations read the others.
+    // Of the options only Gte and Simple concern single words; the annotations read the
+    // others.
     TDecodingOptions Options;
     std::string DecodedText;
     bool HasTarget = false;
@@ -129,6 +130,9 @@ private:
     void FormatCopOperation();
     // With the gte option: a GTE command or RFE; false for any other operation.
     bool FormatPsxOperation();
+    // With the simple option: the text of a word that a simplified mnemonic stands for
+    // (MOVE, LI, B, BAL, BEQZ, BNEZ, NEGU, NOT, NOP) written again in its place.
+    void Simplify();
 
     // A form starts its text with the mnemonic, recording the colour and that the word is
     // known, and adds its operands to Line through the run it is given.

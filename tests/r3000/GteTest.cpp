@@ -221,6 +221,12 @@ TEST(GteTest, OptionNames) {
          true,
          {.Gte = true, .Bios = true, .Pairs = true, .Names = true},
          ""},
+        // The simplified mnemonics are asked for by name; psx leaves them off.
+        {"simple", true, {.Simple = true}, ""},
+        {"psx,simple",
+         true,
+         {.Gte = true, .Bios = true, .Pairs = true, .Names = true, .Simple = true},
+         ""},
         {"gte,GTE", false, {}, "GTE"},
         {"gte,", false, {}, ""},
         {"", false, {}, ""},
