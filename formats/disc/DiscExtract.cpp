@@ -63,7 +63,8 @@ std::string PlaceBelow(const std::string& folder, std::string_view path, bool ma
         problem = folder + " is not a folder";
         return "";
     }
-    const std::string shown = "/" + std::string(path);
+    std::string shown = "/";
+    shown += path;
     // Every name is checked before any folder is made for the path.
     for (std::size_t at = 0; at <= path.size();) {
         std::size_t slash = path.find('/', at);

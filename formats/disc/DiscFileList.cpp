@@ -115,12 +115,13 @@ private:
                 TFound found;
                 found.Sector = at;
                 found.Byte = static_cast<std::uint32_t>(byte);
-                const std::string where = "in " + FolderName(path) + " (sector " +
-                                          std::to_string(at) + ", byte " + std::to_string(byte) +
-                                          "): ";
+                // Written only for a problem: most records have none.
+                const auto where = [&] {
+                    return "in " + FolderName(path) + " (" + Place(found) + "): ";
+                };
                 if (const std::string problem = ReadDirectoryRecord(data.subspan(byte), found.Record);
                     !problem.empty()) {
-                    Report(where + problem + "; the rest of the sector is skipped");
+                    Report(where() + problem + "; the rest of the sector is skipped");
                     break;
                 }
                 byte += found.Record.Length;
@@ -128,7 +129,7 @@ private:
                 std::string problem;
                 found.Name = DiscName(found.Record.Identifier, problem);
                 if (!problem.empty()) {
-                    Report(where + problem + "; skipped");
+                    Report(where() + problem + "; skipped");
                     continue;
                 }
                 (found.Record.Folder() ? folders : files).push_back(std::move(found));
