@@ -155,7 +155,10 @@ TExtractReport ExtractAllDiscFiles(const TDiscSectors& sectors,
             else report.Problems.push_back(problem);
             continue;
         }
-        const std::string target = PlaceBelow(folder, entry.Path, true, false, problem);
+        // A file that cannot be read makes no folders for itself.
+        problem = ReadProblem(sectors, entry, TDiscReading::Extracted);
+        std::string target;
+        if (problem.empty()) target = PlaceBelow(folder, entry.Path, true, false, problem);
         if (problem.empty()) problem = ExtractDiscFileTo(sectors, entry, target);
         if (problem.empty()) ++report.Files;
         else report.Problems.push_back(problem);
