@@ -29,11 +29,12 @@ const std::string& Image(int megabytes, int form) {
     if (const auto found = names.find(key); found != names.end()) return found->second;
 
     testing::TIsoBuilder builder;
-    builder.AddFile("SYSTEM.CNF", {'B', 'O', 'O', 'T', ' ', '=', ' ', 'c', 'd', 'r', 'o', 'm', ':',
-                                   '\\', 'S', 'L', 'U', 'S', '_', '0', '1', '2', '.', '3', '4', ';',
-                                   '1', '\r', '\n'});
+    builder.AddFile("SYSTEM.CNF",
+                    {'B', 'O', 'O', 'T', ' ', '=', ' ', 'c', 'd', 'r', 'o', 'm', ':',  '\\', 'S',
+                     'L', 'U', 'S', '_', '0', '1', '2', '.', '3', '4', ';', '1', '\r', '\n'});
     std::vector<std::uint8_t> boot(BootBytes);
-    for (std::size_t i = 0; i < boot.size(); ++i) boot[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < boot.size(); ++i)
+        boot[i] = static_cast<std::uint8_t>(i * 7);
     builder.AddFile("SLUS_012.34", std::move(boot));
     std::uint64_t used = BootBytes;
     for (int folder = 0; folder < 30; ++folder) {
@@ -77,7 +78,8 @@ const std::string& Image(int megabytes, int form) {
 }
 
 void FileList(benchmark::State& state) {
-    const std::string& name = Image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string& name =
+        Image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t allocated = 0;
     std::size_t entries = 0;
     for (auto _ : state) {
@@ -92,17 +94,22 @@ void FileList(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
     state.counters["allocated_bytes"] = static_cast<double>(allocated);
 }
-BENCHMARK(FileList)->ArgsProduct({{70, 700}, {0, 1}})->ArgNames({"MB", "cue"})->Unit(benchmark::kMillisecond);
+BENCHMARK(FileList)
+    ->ArgsProduct({{70, 700}, {0, 1}})
+    ->ArgNames({"MB", "cue"})
+    ->Unit(benchmark::kMillisecond);
 
 void BootExecutable(benchmark::State& state) {
-    const std::string& name = Image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string& name =
+        Image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     TDisc disc;
     if (!disc.Open(name).empty()) state.SkipWithError("the disc does not open");
     std::size_t allocated = 0;
     for (auto _ : state) {
         const std::size_t before = bench::AllocatedBytes();
         std::vector<std::uint8_t> bytes;
-        if (!ReadDiscFile(disc.Sectors(), *disc.BootEntry(), TDiscReading::Code, 2'000'000, bytes).empty() ||
+        if (!ReadDiscFile(disc.Sectors(), *disc.BootEntry(), TDiscReading::Code, 2'000'000, bytes)
+                 .empty() ||
             bytes.size() != BootBytes)
             state.SkipWithError("the boot executable cannot be read");
         allocated = bench::AllocatedBytes() - before;
@@ -111,7 +118,10 @@ void BootExecutable(benchmark::State& state) {
     state.counters["allocated_bytes"] = static_cast<double>(allocated);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * BootBytes);
 }
-BENCHMARK(BootExecutable)->ArgsProduct({{70, 700}, {0, 1}})->ArgNames({"MB", "cue"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BootExecutable)
+    ->ArgsProduct({{70, 700}, {0, 1}})
+    ->ArgNames({"MB", "cue"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelpo

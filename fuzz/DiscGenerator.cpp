@@ -21,7 +21,8 @@ public:
     std::uint8_t Byte() { return At < Size ? Data[At++] : 0; }
     std::uint32_t Word() {
         std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(Byte()) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            value |= static_cast<std::uint32_t>(Byte()) << (8 * i);
         return value;
     }
     bool Empty() const { return At >= Size; }
@@ -33,27 +34,49 @@ private:
 };
 
 // Names that reach every rule of the reader.
-constexpr std::array<std::string_view, 20> Names{
-    "A.BIN;1", "SYSTEM.CNF;1", "PSX.EXE;1", "DATA", "..", ".", "..;1", "A/B;1", "/",
-    std::string_view("\x01", 1), "NOEXT.;1", "a;b", ";1", "X.Y;32767", "\xFF\xFE.BIN;1",
-    "system.cnf", "DATA;1", std::string_view("A\0B;1", 5), "MOVIE.STR;1", "...;1"};
+constexpr std::array<std::string_view, 20> Names{"A.BIN;1",
+                                                 "SYSTEM.CNF;1",
+                                                 "PSX.EXE;1",
+                                                 "DATA",
+                                                 "..",
+                                                 ".",
+                                                 "..;1",
+                                                 "A/B;1",
+                                                 "/",
+                                                 std::string_view("\x01", 1),
+                                                 "NOEXT.;1",
+                                                 "a;b",
+                                                 ";1",
+                                                 "X.Y;32767",
+                                                 "\xFF\xFE.BIN;1",
+                                                 "system.cnf",
+                                                 "DATA;1",
+                                                 std::string_view("A\0B;1", 5),
+                                                 "MOVIE.STR;1",
+                                                 "...;1"};
 
 std::string Name(TInput& input) {
     const std::uint8_t pick = input.Byte();
     if (pick < 0x80) return std::string(Names[pick % Names.size()]);
     std::string name;
     const unsigned length = pick & 0x7F;
-    for (unsigned i = 0; i < length; ++i) name += static_cast<char>(input.Byte());
+    for (unsigned i = 0; i < length; ++i)
+        name += static_cast<char>(input.Byte());
     return name.empty() ? std::string("E") : name;
 }
 
 std::optional<std::uint16_t> Xa(TInput& input) {
     switch (const std::uint8_t pick = input.Byte(); pick) {
-    case 0: return std::nullopt;
-    case 1: return testing::XaFile;
-    case 2: return testing::XaForm2File;
-    case 3: return std::uint16_t{0x4111};
-    default: return pick < 0x80 ? testing::XaFile : static_cast<std::uint16_t>(input.Word());
+    case 0:
+        return std::nullopt;
+    case 1:
+        return testing::XaFile;
+    case 2:
+        return testing::XaForm2File;
+    case 3:
+        return std::uint16_t{0x4111};
+    default:
+        return pick < 0x80 ? testing::XaFile : static_cast<std::uint16_t>(input.Word());
     }
 }
 
@@ -72,7 +95,8 @@ TGeneratedDisc GenerateDisc(const std::uint8_t* data, std::size_t size) {
 
     const std::uint8_t rootLba = input.Byte();
     const std::uint8_t rootSize = input.Byte();
-    const std::uint32_t root = rootLba & 0x80 ? input.Word() : FirstFolder + (rootLba & 7) % folders;
+    const std::uint32_t root =
+        rootLba & 0x80 ? input.Word() : FirstFolder + (rootLba & 7) % folders;
     const std::uint32_t rootBytes = rootSize & 0x80 ? input.Word() : ((rootSize & 7) + 1) * Sector;
     const auto pvd = testing::PrimaryVolumeBytes(root, rootBytes, sectors);
     std::copy(pvd.begin(), pvd.end(), iso.begin() + 16 * Sector);
@@ -91,12 +115,13 @@ TGeneratedDisc GenerateDisc(const std::uint8_t* data, std::size_t size) {
             std::vector<std::uint8_t> record;
             switch (input.Byte() % 8) {
             case 0:
-                record = testing::DirectoryRecordBytes(std::string_view("\0", 1), FirstFolder + folder,
-                                                       Sector, true, testing::XaFolder);
+                record =
+                    testing::DirectoryRecordBytes(std::string_view("\0", 1), FirstFolder + folder,
+                                                  Sector, true, testing::XaFolder);
                 break;
             case 1:
-                record = testing::DirectoryRecordBytes(std::string_view("\1", 1), FirstFolder, Sector,
-                                                       true, testing::XaFolder);
+                record = testing::DirectoryRecordBytes(std::string_view("\1", 1), FirstFolder,
+                                                       Sector, true, testing::XaFolder);
                 break;
             case 2: {
                 const std::string name = Name(input);
@@ -109,15 +134,18 @@ TGeneratedDisc GenerateDisc(const std::uint8_t* data, std::size_t size) {
             case 3: {
                 const std::string name = Name(input);
                 const std::uint8_t target = input.Byte();
-                const std::uint32_t lba = target == 0xFF ? input.Word() : FirstFolder + target % folders;
+                const std::uint32_t lba =
+                    target == 0xFF ? input.Word() : FirstFolder + target % folders;
                 const std::uint8_t sizePick = input.Byte();
-                const std::uint32_t bytes = sizePick == 0xFF ? input.Word() : ((sizePick & 7) + 1) * Sector;
+                const std::uint32_t bytes =
+                    sizePick == 0xFF ? input.Word() : ((sizePick & 7) + 1) * Sector;
                 record = testing::DirectoryRecordBytes(name, lba, bytes, true, Xa(input));
                 break;
             }
             case 4: {
                 const std::uint8_t length = input.Byte();
-                for (unsigned i = 0; i < length; ++i) record.push_back(input.Byte());
+                for (unsigned i = 0; i < length; ++i)
+                    record.push_back(input.Byte());
                 break;
             }
             case 5: {
@@ -138,7 +166,8 @@ TGeneratedDisc GenerateDisc(const std::uint8_t* data, std::size_t size) {
             }
             }
             const std::size_t count = std::min(record.size(), Sector - at);
-            std::copy_n(record.begin(), count, iso.begin() + static_cast<std::ptrdiff_t>(start + at));
+            std::copy_n(record.begin(), count,
+                        iso.begin() + static_cast<std::ptrdiff_t>(start + at));
             last = at;
             at += count;
         }
@@ -147,12 +176,15 @@ TGeneratedDisc GenerateDisc(const std::uint8_t* data, std::size_t size) {
         const std::size_t start = (firstFile + file) * Sector;
         const std::uint8_t fill = input.Byte();
         std::string text;
-        if (fill == 0) text = "BOOT = cdrom:\\PSX.EXE;1\r\n";
+        if (fill == 0)
+            text = "BOOT = cdrom:\\PSX.EXE;1\r\n";
         else if (fill == 1)
-            for (unsigned i = input.Byte(); i > 0; --i) text += static_cast<char>(input.Byte());
+            for (unsigned i = input.Byte(); i > 0; --i)
+                text += static_cast<char>(input.Byte());
         else
             text = std::string(Sector, static_cast<char>(fill));
-        std::copy_n(text.begin(), std::min(text.size(), Sector), iso.begin() + static_cast<std::ptrdiff_t>(start));
+        std::copy_n(text.begin(), std::min(text.size(), Sector),
+                    iso.begin() + static_cast<std::ptrdiff_t>(start));
     }
 
     if (!disc.Raw) {
@@ -162,10 +194,18 @@ TGeneratedDisc GenerateDisc(const std::uint8_t* data, std::size_t size) {
         for (unsigned damage = input.Byte() % 8; damage > 0; --damage) {
             const std::size_t at = static_cast<std::size_t>(input.Byte() % sectors) * 2352;
             switch (input.Byte() % 4) {
-            case 0: disc.Bytes[at + 18] = disc.Bytes[at + 22] = 0x24; break; // Form 2
-            case 1: disc.Bytes[at + 5] = 0; break;                           // no sync
-            case 2: disc.Bytes[at + 15] = 1; break;                          // mode 1
-            case 3: disc.Bytes[at + 15] = 0; break;                          // mode 0
+            case 0:
+                disc.Bytes[at + 18] = disc.Bytes[at + 22] = 0x24;
+                break; // Form 2
+            case 1:
+                disc.Bytes[at + 5] = 0;
+                break; // no sync
+            case 2:
+                disc.Bytes[at + 15] = 1;
+                break; // mode 1
+            case 3:
+                disc.Bytes[at + 15] = 0;
+                break; // mode 0
             }
         }
     }

@@ -45,13 +45,15 @@ void CheckSheet(std::string_view text, const TCueSheet& sheet, const std::string
             fuzz::Violated("a refusal that says neither line nor sheet");
         return;
     }
-    if (sheet.Files.empty() || sheet.Files.size() > 99) fuzz::Violated("a sheet of no or too many files");
+    if (sheet.Files.empty() || sheet.Files.size() > 99)
+        fuzz::Violated("a sheet of no or too many files");
     unsigned last = 0;
     bool track = false;
     for (const TCueFile& file : sheet.Files) {
         if (file.Name.empty()) fuzz::Violated("a file without a name");
         for (const TCueTrack& entry : file.Tracks) {
-            if (entry.Number <= last || entry.Number > 99) fuzz::Violated("track numbers that do not rise");
+            if (entry.Number <= last || entry.Number > 99)
+                fuzz::Violated("track numbers that do not rise");
             if (entry.FirstIndex > entry.Index01) fuzz::Violated("INDEX 01 before the first index");
             if ((TrackSectorSize(entry.Mode) != 0) != (entry.Mode != TTrackMode::Other))
                 fuzz::Violated("a sector size for a mode not read");
@@ -61,7 +63,8 @@ void CheckSheet(std::string_view text, const TCueSheet& sheet, const std::string
     }
     if (!track) fuzz::Violated("a sheet without a track");
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (text.size() <= MaxCueSheetBytes && DiscFormOf({bytes, text.size()}, text.size()) != TDiscForm::CueSheet)
+    if (text.size() <= MaxCueSheetBytes &&
+        DiscFormOf({bytes, text.size()}, text.size()) != TDiscForm::CueSheet)
         fuzz::Violated("a sheet not told by its content");
 }
 

@@ -55,7 +55,8 @@ void CheckList(const TDisc& disc) {
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const TDiscEntry& entry = entries[index];
         if (!GoodPath(entry.Path)) fuzz::Violated("a path that cannot stand below a folder");
-        while (!open.empty() && open.back().first != entry.Parent) open.pop_back();
+        while (!open.empty() && open.back().first != entry.Parent)
+            open.pop_back();
         if (open.empty()) fuzz::Violated("an entry outside the pre-order");
         if (entry.Parent >= 0) {
             const TDiscEntry& parent = entries[static_cast<std::size_t>(entry.Parent)];
@@ -82,7 +83,8 @@ void CheckList(const TDisc& disc) {
             fuzz::Violated("a path not found again");
     }
     if (!GoodPath(disc.BootPath())) fuzz::Violated("a boot path that is no path");
-    if (disc.SystemCnfText().size() > MaxSystemCnfBytes) fuzz::Violated("SYSTEM.CNF read past its bound");
+    if (disc.SystemCnfText().size() > MaxSystemCnfBytes)
+        fuzz::Violated("SYSTEM.CNF read past its bound");
 }
 
 void CheckReads(const TDisc& disc) {
@@ -92,14 +94,14 @@ void CheckReads(const TDisc& disc) {
         if (++reads > 16) break;
         for (const TDiscReading reading : {TDiscReading::Extracted, TDiscReading::Code}) {
             std::vector<std::uint8_t> bytes;
-            const std::string failure = ReadDiscFile(disc.Sectors(), entry, reading, 1 << 20, bytes);
+            const std::string failure =
+                ReadDiscFile(disc.Sectors(), entry, reading, 1 << 20, bytes);
             if (failure.empty() ? bytes.size() != ContentBytes(entry, reading) : !bytes.empty())
                 fuzz::Violated("a read that gives other bytes than it promises");
             std::uint64_t streamed = 0;
-            const std::string again = ReadDiscFile(disc.Sectors(), entry, reading,
-                                                   [&](std::span<const std::uint8_t> piece) {
-                                                       streamed += piece.size();
-                                                   });
+            const std::string again = ReadDiscFile(
+                disc.Sectors(), entry, reading,
+                [&](std::span<const std::uint8_t> piece) { streamed += piece.size(); });
             if (ContentBytes(entry, reading) <= (1 << 20) && again != failure)
                 fuzz::Violated("reading whole and in pieces disagree");
             if (again.empty() && streamed != ContentBytes(entry, reading))
@@ -112,7 +114,8 @@ void CheckReads(const TDisc& disc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzz::TGeneratedDisc generated = fuzz::GenerateDisc(data, size);
-    const std::string& image = fuzz::WriteScratchFile(generated.Bytes.data(), generated.Bytes.size());
+    const std::string& image =
+        fuzz::WriteScratchFile(generated.Bytes.data(), generated.Bytes.size());
     TDisc disc;
     const std::string failure = disc.Open(image);
     if (!failure.empty()) {

@@ -38,7 +38,8 @@ bool StringStart(const TAccess& image, std::uint32_t address, std::uint32_t& sta
         start = address;
         return true;
     }
-    for (const std::string_view prefix : {std::string_view("cdrom:"), std::string_view("cdrom0:")}) {
+    for (const std::string_view prefix :
+         {std::string_view("cdrom:"), std::string_view("cdrom0:")}) {
         const auto length = static_cast<std::uint32_t>(prefix.size());
         if (SignedDifference(address - length, image.LowAddress) >= 0 &&
             TextAt(image, address - length, prefix)) {
@@ -54,8 +55,8 @@ std::vector<std::uint32_t> FindNames(const TAccess& image, std::string_view path
     const std::vector<std::string> forms = LoadNameForms(path);
     std::vector<std::uint32_t> starts;
     if (forms.empty()) return starts;
-    for (std::uint32_t address = image.LowAddress;
-         SignedDifference(address, image.HighAddress) < 0; ++address) {
+    for (std::uint32_t address = image.LowAddress; SignedDifference(address, image.HighAddress) < 0;
+         ++address) {
         const char first = Lower(static_cast<char>(image.ReadByte(address)));
         for (const std::string& form : forms) {
             if (Lower(form[0]) != first) continue;
@@ -74,8 +75,10 @@ std::vector<std::uint32_t> FindNames(const TAccess& image, std::string_view path
 
 std::vector<std::string> LoadNameForms(std::string_view path) {
     std::string name;
-    for (const char c : path) name += c == '/' ? '\\' : c;
-    while (!name.empty() && name.front() == '\\') name.erase(name.begin());
+    for (const char c : path)
+        name += c == '/' ? '\\' : c;
+    while (!name.empty() && name.front() == '\\')
+        name.erase(name.begin());
     if (name.empty()) return {};
     return {"\\" + name + ";1", "\\" + name, name + ";1", name};
 }
@@ -84,7 +87,8 @@ std::vector<TLoadPlace> FindLoads(const TAccess& image, std::string_view path, s
     std::vector<TLoadPlace> places;
     std::vector<std::uint32_t> strings = FindNames(image, path);
     std::sort(strings.begin(), strings.end());
-    for (const std::uint32_t start : strings) places.push_back({start, TLoadKind::NameText});
+    for (const std::uint32_t start : strings)
+        places.push_back({start, TLoadKind::NameText});
     const bool byLba = lba >= FirstFileSector;
 
     TR3000 decoder;
@@ -92,8 +96,8 @@ std::vector<TLoadPlace> FindLoads(const TAccess& image, std::string_view path, s
     code.Load(image, image.LowAddress);
     // Only the operands count; the text goes to room of its own.
     std::array<char, TTextBuilder::Whole> room;
-    for (std::uint32_t address = image.LowAddress;
-         SignedDifference(address, image.HighAddress) < 0; address += 4, code.Next(image)) {
+    for (std::uint32_t address = image.LowAddress; SignedDifference(address, image.HighAddress) < 0;
+         address += 4, code.Next(image)) {
         const std::uint32_t word = code.Word(0);
         decoder.InstrAddress = address;
         decoder.InstrWord = word;

@@ -32,7 +32,8 @@ TWords SplitWords(std::string_view line) {
     TWords words;
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && IsBlank(line[at])) ++at;
+        while (at < line.size() && IsBlank(line[at]))
+            ++at;
         if (at >= line.size()) break;
         if (line[at] == '"') {
             const std::size_t close = line.find('"', at + 1);
@@ -45,7 +46,8 @@ TWords SplitWords(std::string_view line) {
             continue;
         }
         const std::size_t start = at;
-        while (at < line.size() && !IsBlank(line[at])) ++at;
+        while (at < line.size() && !IsBlank(line[at]))
+            ++at;
         words.Items.push_back(line.substr(start, at - start));
     }
     return words;
@@ -86,8 +88,7 @@ TTrackMode ModeNamed(std::string_view text) {
 
 // Commands that describe the disc and place nothing.
 constexpr std::array<std::string_view, 9> Descriptive{
-    "REM",   "CATALOG",   "CDTEXTFILE", "FLAGS",   "ISRC",
-    "TITLE", "PERFORMER", "SONGWRITER", "POSTGAP"};
+    "REM", "CATALOG", "CDTEXTFILE", "FLAGS", "ISRC", "TITLE", "PERFORMER", "SONGWRITER", "POSTGAP"};
 
 std::string AtLine(unsigned line, std::string_view what) {
     return "line " + std::to_string(line) + ": " + std::string(what);
@@ -125,7 +126,8 @@ std::string ParseCueSheet(std::string_view text, TCueSheet& result) {
         at = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.find('\0') != std::string_view::npos) return AtLine(lineNumber, "holds a NUL byte");
+        if (line.find('\0') != std::string_view::npos)
+            return AtLine(lineNumber, "holds a NUL byte");
 
         const TWords words = SplitWords(line);
         if (words.OpenQuote) return AtLine(lineNumber, "a quote is not closed");
@@ -179,7 +181,8 @@ std::string ParseCueSheet(std::string_view text, TCueSheet& result) {
                 return AtLine(lineNumber, "PREGAP takes a time mm:ss:ff");
         } else {
             bool known = false;
-            for (const std::string_view word : Descriptive) known = known || SameWord(command, word);
+            for (const std::string_view word : Descriptive)
+                known = known || SameWord(command, word);
             if (!known) {
                 // A word of bounded length in the message: the line may be anything.
                 const std::string_view shown = command.substr(0, 32);

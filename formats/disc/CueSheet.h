@@ -25,8 +25,8 @@ struct TCueTrack {
 };
 
 struct TCueFile {
-    std::string Name;     // as the sheet writes it, quotes removed
-    std::string Type;     // BINARY, MOTOROLA, WAVE, ...
+    std::string Name; // as the sheet writes it, quotes removed
+    std::string Type; // BINARY, MOTOROLA, WAVE, ...
     unsigned Line = 0;
     std::vector<TCueTrack> Tracks;
 };

@@ -26,8 +26,7 @@ TDiscForm DiscFormOf(std::span<const std::uint8_t> head, std::uint64_t size) {
     if (head.size() >= 16 && HasSectorSync(head) && (head[15] == 1 || head[15] == 2))
         return TDiscForm::RawSectors;
     if (head.size() >= DescriptorId + 5 &&
-        std::string_view(reinterpret_cast<const char*>(head.data()) + DescriptorId, 5) ==
-            "CD001")
+        std::string_view(reinterpret_cast<const char*>(head.data()) + DescriptorId, 5) == "CD001")
         return TDiscForm::CookedSectors;
     if (size <= MaxCueSheetBytes && head.size() == size) {
         TCueSheet sheet;
@@ -42,8 +41,8 @@ TDiscForm DetectDiscForm(const std::string& name) {
         const std::uint64_t size = MeasureFile(name);
         TReadOnlyFile file;
         if (!file.Open(name)) return TDiscForm::None;
-        std::vector<std::uint8_t> head(static_cast<std::size_t>(
-            std::min<std::uint64_t>(size, DiscProbeBytes)));
+        std::vector<std::uint8_t> head(
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, DiscProbeBytes)));
         head.resize(file.Read(head.data(), head.size()));
         return DiscFormOf(head, size);
     } catch (const EInOutError&) {

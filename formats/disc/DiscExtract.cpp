@@ -119,9 +119,9 @@ std::string ExtractDiscFileTo(const TDiscSectors& sectors, const TDiscEntry& ent
     };
     try {
         ReplaceFile(target, [&](int handle) {
-            const std::string failure = ReadDiscFile(
-                sectors, entry, TDiscReading::Extracted,
-                [&](std::span<const std::uint8_t> piece) { WriteAll(handle, piece); });
+            const std::string failure =
+                ReadDiscFile(sectors, entry, TDiscReading::Extracted,
+                             [&](std::span<const std::uint8_t> piece) { WriteAll(handle, piece); });
             if (!failure.empty()) throw TDiscFailure{failure};
         });
     } catch (const TDiscFailure& failure) {
@@ -151,8 +151,10 @@ TExtractReport ExtractAllDiscFiles(const TDiscSectors& sectors,
         std::string problem;
         if (entry.Folder) {
             PlaceBelow(folder, entry.Path, true, true, problem);
-            if (problem.empty()) ++report.Folders;
-            else report.Problems.push_back(problem);
+            if (problem.empty())
+                ++report.Folders;
+            else
+                report.Problems.push_back(problem);
             continue;
         }
         // A file that cannot be read makes no folders for itself.
@@ -160,8 +162,10 @@ TExtractReport ExtractAllDiscFiles(const TDiscSectors& sectors,
         std::string target;
         if (problem.empty()) target = PlaceBelow(folder, entry.Path, true, false, problem);
         if (problem.empty()) problem = ExtractDiscFileTo(sectors, entry, target);
-        if (problem.empty()) ++report.Files;
-        else report.Problems.push_back(problem);
+        if (problem.empty())
+            ++report.Files;
+        else
+            report.Problems.push_back(problem);
     }
     return report;
 }

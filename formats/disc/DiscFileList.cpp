@@ -71,8 +71,8 @@ private:
 
     // Lists the folder at lba: its files, then each subfolder's entry and contents. A root
     // sector that cannot be read is the disc's failure; anywhere else it is reported.
-    void Folder(std::uint32_t lba, std::uint32_t size, const std::string& path,
-                std::int32_t parent, int depth, std::string* failure) {
+    void Folder(std::uint32_t lba, std::uint32_t size, const std::string& path, std::int32_t parent,
+                int depth, std::string* failure) {
         FoldersRead += size;
         std::vector<TFound> files;
         std::vector<TFound> folders;
@@ -95,11 +95,12 @@ private:
                     *failure = problem;
                     return;
                 }
-                Report("in " + FolderName(path) + ": " + problem + "; the rest of the folder is skipped");
+                Report("in " + FolderName(path) + ": " + problem +
+                       "; the rest of the folder is skipped");
                 break;
             }
-            const std::span<const std::uint8_t> data = sector.UserData().first(
-                std::min<std::uint32_t>(2048, size - index * 2048));
+            const std::span<const std::uint8_t> data =
+                sector.UserData().first(std::min<std::uint32_t>(2048, size - index * 2048));
             std::size_t byte = 0;
             while (byte < data.size()) {
                 // A length of 0 pads the rest of the sector; records after it are not read.
@@ -119,7 +120,8 @@ private:
                 const auto where = [&] {
                     return "in " + FolderName(path) + " (" + Place(found) + "): ";
                 };
-                if (const std::string problem = ReadDirectoryRecord(data.subspan(byte), found.Record);
+                if (const std::string problem =
+                        ReadDirectoryRecord(data.subspan(byte), found.Record);
                     !problem.empty()) {
                     Report(where() + problem + "; the rest of the sector is skipped");
                     break;
@@ -141,9 +143,9 @@ private:
             // A CD audio file names an audio track, which lies outside the data track.
             const std::uint64_t end = static_cast<std::uint64_t>(entry.Lba) + entry.Sectors();
             if (!entry.Audio() && end > Sectors.Count()) {
-                Report("/" + entry.Path + " (" + Place(file) + ") lies past the end of the image (" +
-                       std::to_string(entry.Size) + " bytes from sector " +
-                       std::to_string(entry.Lba) + "; the image holds " +
+                Report("/" + entry.Path + " (" + Place(file) +
+                       ") lies past the end of the image (" + std::to_string(entry.Size) +
+                       " bytes from sector " + std::to_string(entry.Lba) + "; the image holds " +
                        std::to_string(Sectors.Count()) + " sectors); skipped");
                 continue;
             }
@@ -158,12 +160,14 @@ private:
             if (problem.empty()) {
                 const auto seen = Visited.find(entry.Lba);
                 if (seen != Visited.end())
-                    problem = "is " + seen->second + " again (sector " +
-                              std::to_string(entry.Lba) + "), a loop";
+                    problem = "is " + seen->second + " again (sector " + std::to_string(entry.Lba) +
+                              "), a loop";
             }
             if (problem.empty() && FoldersRead + entry.Size > MaxFoldersRead) {
-                Report(shown + " and the folders after it are not read: the folders read so far "
-                               "hold " + std::to_string(FoldersRead) + " bytes");
+                Report(shown +
+                       " and the folders after it are not read: the folders read so far "
+                       "hold " +
+                       std::to_string(FoldersRead) + " bytes");
                 Stopped = true;
             }
             if (Stopped) return;

@@ -14,8 +14,8 @@ constexpr std::size_t PieceBytes = 64 * 1024;
 
 // Reads the sectors of the entry until stop says enough, passing each sector's part on.
 template <typename TTake>
-std::string ReadSectors(const TDiscSectors& sectors, const TDiscEntry& entry,
-                        TDiscReading reading, TTake&& take) {
+std::string ReadSectors(const TDiscSectors& sectors, const TDiscEntry& entry, TDiscReading reading,
+                        TTake&& take) {
     if (const std::string problem = ReadProblem(sectors, entry, reading); !problem.empty())
         return problem;
     const bool form2 = entry.Form2() && reading == TDiscReading::Extracted;
@@ -50,7 +50,8 @@ std::uint64_t ContentBytes(const TDiscEntry& entry, TDiscReading reading) {
     return entry.Size;
 }
 
-std::string ReadProblem(const TDiscSectors& sectors, const TDiscEntry& entry, TDiscReading reading) {
+std::string ReadProblem(const TDiscSectors& sectors, const TDiscEntry& entry,
+                        TDiscReading reading) {
     if (entry.Folder) return entry.Path + " is a folder";
     if (entry.Audio()) return entry.Path + " is a CD audio track, which Kelpo does not read";
     if (entry.Form2()) {
@@ -63,13 +64,13 @@ std::string ReadProblem(const TDiscSectors& sectors, const TDiscEntry& entry, TD
     const std::uint64_t end = static_cast<std::uint64_t>(entry.Lba) + entry.Sectors();
     if (end > sectors.Count())
         return entry.Path + " lies past the end of the image (sectors " +
-               std::to_string(entry.Lba) + " to " + std::to_string(end - 1) +
-               "; the image holds " + std::to_string(sectors.Count()) + ")";
+               std::to_string(entry.Lba) + " to " + std::to_string(end - 1) + "; the image holds " +
+               std::to_string(sectors.Count()) + ")";
     return "";
 }
 
-std::string ReadDiscFile(const TDiscSectors& sectors, const TDiscEntry& entry,
-                         TDiscReading reading, const TDiscSink& sink) {
+std::string ReadDiscFile(const TDiscSectors& sectors, const TDiscEntry& entry, TDiscReading reading,
+                         const TDiscSink& sink) {
     std::vector<std::uint8_t> piece;
     piece.reserve(PieceBytes);
     const std::string failure =
@@ -85,8 +86,8 @@ std::string ReadDiscFile(const TDiscSectors& sectors, const TDiscEntry& entry,
     return failure;
 }
 
-std::string ReadDiscFile(const TDiscSectors& sectors, const TDiscEntry& entry,
-                         TDiscReading reading, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
+std::string ReadDiscFile(const TDiscSectors& sectors, const TDiscEntry& entry, TDiscReading reading,
+                         std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     if (const std::string problem = ReadProblem(sectors, entry, reading); !problem.empty())
         return problem;

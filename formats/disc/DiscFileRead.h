@@ -32,13 +32,13 @@ std::string ReadProblem(const TDiscSectors& sectors, const TDiscEntry& entry, TD
 // e.g. "DATA/A.BIN: sector 31 has no sync pattern (byte 72912 of GAME.bin)"; sink may then
 // have had the pieces before it. An exception from sink passes through.
 using TDiscSink = std::function<void(std::span<const std::uint8_t> piece)>;
-std::string ReadDiscFile(const TDiscSectors& sectors, const TDiscEntry& entry,
-                         TDiscReading reading, const TDiscSink& sink);
+std::string ReadDiscFile(const TDiscSectors& sectors, const TDiscEntry& entry, TDiscReading reading,
+                         const TDiscSink& sink);
 
 // The contents into bytes; refused without reading anything when they are longer than
 // limit. bytes is empty after a failure.
-std::string ReadDiscFile(const TDiscSectors& sectors, const TDiscEntry& entry,
-                         TDiscReading reading, std::uint64_t limit, std::vector<std::uint8_t>& bytes);
+std::string ReadDiscFile(const TDiscSectors& sectors, const TDiscEntry& entry, TDiscReading reading,
+                         std::uint64_t limit, std::vector<std::uint8_t>& bytes);
 
 // At most the first count bytes of a Form 1 file, as text is read (SYSTEM.CNF).
 std::string ReadDiscFileStart(const TDiscSectors& sectors, const TDiscEntry& entry,

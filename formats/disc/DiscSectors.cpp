@@ -20,12 +20,13 @@ char Lower(char c) {
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool EndsWithCue(const std::string& name) {
-    return name.size() >= 4 && SameNameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".cue");
+    return name.size() >= 4 &&
+           SameNameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".cue");
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -136,8 +137,8 @@ std::string TDiscSectors::OpenCueSheet(const std::string& name) {
         return where + "track " + std::to_string(track.Number) + " is " + track.ModeText +
                ", which Kelpo cannot read";
     if (!SameNameIgnoringCase(first.Type, "BINARY"))
-        return name + " line " + std::to_string(first.Line) + ": a data track in a " +
-               first.Type + " file, which Kelpo cannot read";
+        return name + " line " + std::to_string(first.Line) + ": a data track in a " + first.Type +
+               " file, which Kelpo cannot read";
 
     for (const TCueFile& other : sheet.Files) {
         if (&other == &first || !FindTrackFile(name, other.Name).empty()) continue;
@@ -165,7 +166,8 @@ std::string TDiscSectors::OpenTrackFile(const std::string& name, std::uint64_t o
     do {
         Handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     } while (Handle < 0 && errno == EINTR);
-    if (Handle < 0) return name + ": " + InOutErrorText(InOutErrorCode(errno, TFileAction::ReadingOpen));
+    if (Handle < 0)
+        return name + ": " + InOutErrorText(InOutErrorCode(errno, TFileAction::ReadingOpen));
     struct stat status {};
     if (::fstat(Handle, &status) != 0 || !S_ISREG(status.st_mode))
         return name + ": " + InOutErrorText(IoAccessDenied);
@@ -206,8 +208,8 @@ std::string TDiscSectors::Read(std::uint32_t lba, TSector& sector) const {
                std::to_string(at) + " of " + DataFile + ")";
     const std::uint8_t mode = sector.Bytes[15];
     if (mode != 1 && mode != 2)
-        return "sector " + std::to_string(lba) + " is of mode " + std::to_string(mode) +
-               " (byte " + std::to_string(at) + " of " + DataFile + ")";
+        return "sector " + std::to_string(lba) + " is of mode " + std::to_string(mode) + " (byte " +
+               std::to_string(at) + " of " + DataFile + ")";
     sector.Layout = mode == 1 ? TSectorLayout::Mode1 : TSectorLayout::Mode2;
     return "";
 }

@@ -34,7 +34,9 @@ struct TSector {
 
     // The Form 1 user data.
     std::span<const std::uint8_t, SectorUserBytes> UserData() const {
-        const std::size_t at = Layout == TSectorLayout::Mode2 ? 24 : Layout == TSectorLayout::Mode1 ? 16 : 0;
+        const std::size_t at = Layout == TSectorLayout::Mode2   ? 24
+                               : Layout == TSectorLayout::Mode1 ? 16
+                                                                : 0;
         return std::span<const std::uint8_t, SectorUserBytes>(Bytes.data() + at, SectorUserBytes);
     }
     // The subheader's submode says Form 2 (bit 5).

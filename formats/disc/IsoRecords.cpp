@@ -38,7 +38,8 @@ std::string ReadPrimaryVolume(std::span<const std::uint8_t> data, TPrimaryVolume
     if (data.size() < 2048 || VolumeDescriptorType(data) != PrimaryDescriptor)
         return "no primary volume descriptor";
     const unsigned blockSize = Little16(data, BlockSizeAt);
-    if (blockSize != 2048) return "logical blocks of " + std::to_string(blockSize) + " bytes, not 2048";
+    if (blockSize != 2048)
+        return "logical blocks of " + std::to_string(blockSize) + " bytes, not 2048";
     TDirectoryRecord root;
     const std::span<const std::uint8_t> rootBytes = data.subspan(RootRecordAt, MinRecordBytes);
     if (rootBytes[0] != MinRecordBytes)
@@ -51,7 +52,8 @@ std::string ReadPrimaryVolume(std::span<const std::uint8_t> data, TPrimaryVolume
     volume.RootSize = root.Size;
     volume.VolumeSectors = Little32(data, VolumeSpaceAt);
     std::string id(reinterpret_cast<const char*>(data.data()) + VolumeIdAt, 32);
-    while (!id.empty() && (id.back() == ' ' || id.back() == '\0')) id.pop_back();
+    while (!id.empty() && (id.back() == ' ' || id.back() == '\0'))
+        id.pop_back();
     for (char& c : id)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
     volume.VolumeId = id;
@@ -76,7 +78,8 @@ std::string ReadDirectoryRecord(std::span<const std::uint8_t> bytes, TDirectoryR
     record.Lba = Little32(bytes, 2);
     record.Size = Little32(bytes, 10);
     record.Flags = bytes[25];
-    record.Identifier = std::string_view(reinterpret_cast<const char*>(bytes.data()) + 33, nameLength);
+    record.Identifier =
+        std::string_view(reinterpret_cast<const char*>(bytes.data()) + 33, nameLength);
     // The system use area begins on an even byte; CD-XA puts 14 bytes there, "XA" at 6.
     const std::size_t systemUse = 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0);
     if (systemUse + 14 <= length && bytes[systemUse + 6] == 'X' && bytes[systemUse + 7] == 'A') {
@@ -92,7 +95,8 @@ std::string DiscName(std::string_view identifier, std::string& problem) {
     for (const char c : identifier) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
-            problem = "the name " + ShownName(identifier) + " holds the control byte " + HexByte(byte);
+            problem =
+                "the name " + ShownName(identifier) + " holds the control byte " + HexByte(byte);
             return "";
         }
         if (c == '/') {
@@ -105,7 +109,8 @@ std::string DiscName(std::string_view identifier, std::string& problem) {
     if (semicolon != std::string_view::npos) {
         const std::string_view version = name.substr(semicolon + 1);
         bool digits = !version.empty() && version.size() <= 5;
-        for (const char c : version) digits = digits && c >= '0' && c <= '9';
+        for (const char c : version)
+            digits = digits && c >= '0' && c <= '9';
         if (digits) {
             name = name.substr(0, semicolon);
             if (name.size() > 1 && name.back() == '.') name.remove_suffix(1);

@@ -148,7 +148,8 @@ TIsoImage TIsoBuilder::Build(std::uint32_t minimumSectors) const {
     const auto visit = [&](const auto& self, const std::string& path) -> void {
         order.push_back(path);
         const TFolder& folder = folders.at(path);
-        for (const std::size_t file : folder.Files) image.Order.push_back(Items[file].Path);
+        for (const std::size_t file : folder.Files)
+            image.Order.push_back(Items[file].Path);
         for (const std::string& sub : folder.Folders) {
             image.Order.push_back(sub);
             self(self, sub);
@@ -217,8 +218,10 @@ TIsoImage TIsoBuilder::Build(std::uint32_t minimumSectors) const {
         std::size_t at = 0;
         std::size_t index = 0;
         for (const auto& record : records) {
-            if (at % SectorBytes + record.size() > SectorBytes) at += SectorBytes - at % SectorBytes;
-            std::copy(record.begin(), record.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            if (at % SectorBytes + record.size() > SectorBytes)
+                at += SectorBytes - at % SectorBytes;
+            std::copy(record.begin(), record.end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at));
             // The records after "." and ".." are the items of the folder in order.
             if (index >= 2) {
                 std::size_t seen = 0;
@@ -243,7 +246,8 @@ TIsoImage TIsoBuilder::Build(std::uint32_t minimumSectors) const {
             std::vector<std::uint8_t> sector(SectorBytes);
             const std::size_t from = static_cast<std::size_t>(s) * SectorBytes;
             const std::size_t count = std::min<std::size_t>(SectorBytes, item.Bytes.size() - from);
-            std::copy_n(item.Bytes.begin() + static_cast<std::ptrdiff_t>(from), count, sector.begin());
+            std::copy_n(item.Bytes.begin() + static_cast<std::ptrdiff_t>(from), count,
+                        sector.begin());
             image.Data[lba + s] = std::move(sector);
         }
     }
@@ -253,7 +257,8 @@ TIsoImage TIsoBuilder::Build(std::uint32_t minimumSectors) const {
 std::vector<std::uint8_t> TIsoImage::Flat() const {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(Sectors) * SectorBytes);
     for (const auto& [lba, sector] : Data)
-        std::copy(sector.begin(), sector.end(), bytes.begin() + static_cast<std::ptrdiff_t>(lba) * SectorBytes);
+        std::copy(sector.begin(), sector.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(lba) * SectorBytes);
     return bytes;
 }
 

@@ -8,8 +8,8 @@
 #include "analysis/loads/FindLoads.h"
 #include "formats/disc/Disc.h"
 #include "formats/disc/DiscFileRead.h"
-#include "loading/ImageKind.h"
 #include "image/Access.h"
+#include "loading/ImageKind.h"
 #include "support/ByteImage.h"
 #include "support/IsoBuilder.h"
 #include "support/MipsWords.h"
@@ -23,7 +23,8 @@ using namespace testing::mips;
 constexpr std::uint32_t Base = 0x80010000;
 
 // Code words from Base, then a text at Base + 0x40.
-std::vector<std::uint8_t> Layout(const std::vector<std::uint32_t>& words, const std::string& text = "") {
+std::vector<std::uint8_t> Layout(const std::vector<std::uint32_t>& words,
+                                 const std::string& text = "") {
     std::vector<std::uint8_t> bytes = WordBytes(words);
     bytes.resize(std::max<std::size_t>(bytes.size(), 0x40), 0);
     bytes.insert(bytes.end(), text.begin(), text.end());
@@ -50,30 +51,38 @@ TEST(FindLoadsTest, NameStringsAndThePairsThatAddressThem) {
         std::vector<std::uint8_t> Bytes;
         TPlaces Places;
     } rows[] = {
-        {"backslashes and version, ADDIU", Layout(pair, std::string("\\DATA\\FILE.BIN;1\0", 17)),
+        {"backslashes and version, ADDIU",
+         Layout(pair, std::string("\\DATA\\FILE.BIN;1\0", 17)),
          {{0x04, NamePair}, {0x40, NameText}}},
-        {"no leading backslash, no version, lower case", Layout(pair, std::string("data\\file.bin\0", 14)),
+        {"no leading backslash, no version, lower case",
+         Layout(pair, std::string("data\\file.bin\0", 14)),
          {{0x04, NamePair}, {0x40, NameText}}},
-        {"after cdrom:", Layout(pair, std::string("cdrom:\\DATA\\FILE.BIN;1\0", 23)),
+        {"after cdrom:",
+         Layout(pair, std::string("cdrom:\\DATA\\FILE.BIN;1\0", 23)),
          {{0x04, NamePair}, {0x40, NameText}}},
-        {"after cdrom0:, addressed past the device", Layout({Lui(a0, 0x8001), Addiu(a0, a0, 0x47)},
-                                                            std::string("cdrom0:\\DATA\\FILE.BIN\0", 22)),
+        {"after cdrom0:, addressed past the device",
+         Layout({Lui(a0, 0x8001), Addiu(a0, a0, 0x47)},
+                std::string("cdrom0:\\DATA\\FILE.BIN\0", 22)),
          {{0x40, NameText}}},
-        {"read by a load byte", Layout({Lui(a0, 0x8001), Nop, Lw(a1, 0x40, a0)},
-                                       std::string("\\DATA\\FILE.BIN;1\0", 17)),
+        {"read by a load byte",
+         Layout({Lui(a0, 0x8001), Nop, Lw(a1, 0x40, a0)}, std::string("\\DATA\\FILE.BIN;1\0", 17)),
          {{0x08, NamePair}, {0x40, NameText}}},
-        {"the string alone", Layout({}, std::string("\\DATA\\FILE.BIN;1\0", 17)), {{0x40, NameText}}},
+        {"the string alone",
+         Layout({}, std::string("\\DATA\\FILE.BIN;1\0", 17)),
+         {{0x40, NameText}}},
         {"the tail of a longer name", Layout(pair, std::string("\\XDATA\\FILE.BIN;1\0", 18)), {}},
         {"another version", Layout(pair, std::string("\\DATA\\FILE.BIN;12\0", 18)), {}},
         {"a longer name", Layout(pair, std::string("\\DATA\\FILE.BIN2\0", 16)), {}},
-        {"a pair to another address", Layout({Lui(a0, 0x8001), Addiu(a0, a0, 0x44)},
-                                             std::string("\\DATA\\FILE.BIN;1\0", 17)),
+        {"a pair to another address",
+         Layout({Lui(a0, 0x8001), Addiu(a0, a0, 0x44)}, std::string("\\DATA\\FILE.BIN;1\0", 17)),
          {{0x40, NameText}}},
-        {"the register written between", Layout({Lui(a0, 0x8001), Addiu(a0, zr, 1), Addiu(a0, a0, 0x40)},
-                                                std::string("\\DATA\\FILE.BIN;1\0", 17)),
+        {"the register written between",
+         Layout({Lui(a0, 0x8001), Addiu(a0, zr, 1), Addiu(a0, a0, 0x40)},
+                std::string("\\DATA\\FILE.BIN;1\0", 17)),
          {{0x40, NameText}}},
     };
-    for (const auto& row : rows) EXPECT_EQ(Found(row.Bytes, path, 999), row.Places) << row.Name;
+    for (const auto& row : rows)
+        EXPECT_EQ(Found(row.Bytes, path, 999), row.Places) << row.Name;
 
     // At the very end of the range the NUL may lie past it.
     const std::string last = "\\DATA\\FILE.BIN";
@@ -90,25 +99,41 @@ TEST(FindLoadsTest, TheLbaAsImmediatePairOrDataWord) {
         std::vector<std::uint32_t> Words;
         TPlaces Places;
     } rows[] = {
-        {"ADDIU and ORI from zr", 0x1234, {Addiu(a1, zr, 0x1234), Ori(t2, zr, 0x1234)},
+        {"ADDIU and ORI from zr",
+         0x1234,
+         {Addiu(a1, zr, 0x1234), Ori(t2, zr, 0x1234)},
          {{0x0, LbaImmediate}, {0x4, LbaImmediate}}},
-        {"from another register, or into zr", 0x1234, {Addiu(a1, t3, 0x1234), Ori(zr, zr, 0x1234)}, {}},
-        {"ADDIU widens past 0x7FFF, ORI does not", 0x9000, {Addiu(a1, zr, 0x9000), Ori(a1, zr, 0x9000)},
+        {"from another register, or into zr",
+         0x1234,
+         {Addiu(a1, t3, 0x1234), Ori(zr, zr, 0x1234)},
+         {}},
+        {"ADDIU widens past 0x7FFF, ORI does not",
+         0x9000,
+         {Addiu(a1, zr, 0x9000), Ori(a1, zr, 0x9000)},
          {{0x4, LbaImmediate}}},
-        {"a LUI pair completed by ORI or ADDIU", 0x12345,
+        {"a LUI pair completed by ORI or ADDIU",
+         0x12345,
          {Lui(t0, 1), Ori(t0, t0, 0x2345), Lui(t1, 1), Addiu(t1, t1, 0x2345)},
          {{0x4, LbaPair}, {0xC, LbaPair}}},
-        {"a LUI pair completed by a load is an address", 0x12345, {Lui(t0, 1), Lw(t1, 0x2345, t0)}, {}},
-        {"data words, aligned only", 0x1234, {0x00001234, 0x12340000, 0x00123400},
+        {"a LUI pair completed by a load is an address",
+         0x12345,
+         {Lui(t0, 1), Lw(t1, 0x2345, t0)},
+         {}},
+        {"data words, aligned only",
+         0x1234,
+         {0x00001234, 0x12340000, 0x00123400},
          {{0x0, LbaWord}}},
         {"the system area is not looked for", 5, {Addiu(a1, zr, 5), 5}, {}},
-        {"the first sector that can hold a file", 16, {Addiu(a1, zr, 16), 16},
+        {"the first sector that can hold a file",
+         16,
+         {Addiu(a1, zr, 16), 16},
          {{0x0, LbaImmediate}, {0x4, LbaWord}}},
     };
     for (const auto& row : rows)
         EXPECT_EQ(Found(Layout(row.Words), "X.BIN", row.Lba), row.Places) << row.Name;
     EXPECT_EQ(LoadNameForms("/DATA/X.BIN"),
-              (std::vector<std::string>{"\\DATA\\X.BIN;1", "\\DATA\\X.BIN", "DATA\\X.BIN;1", "DATA\\X.BIN"}));
+              (std::vector<std::string>{"\\DATA\\X.BIN;1", "\\DATA\\X.BIN", "DATA\\X.BIN;1",
+                                        "DATA\\X.BIN"}));
     EXPECT_TRUE(LoadNameForms("").empty());
 }
 
@@ -117,8 +142,8 @@ TEST(FindLoadsTest, PlacesInTheBootExecutableOfADisc) {
     // learn where the disc puts the files, then written with those sectors.
     const auto exe = [](std::uint32_t overlayLba) {
         std::vector<std::uint8_t> text = WordBytes({
-            Lui(a0, 0x8001), Addiu(a0, a0, 0x100), Jal(0x80010400), Nop,  // the file search
-            Addiu(a0, zr, overlayLba), Jal(0x80010500), Nop,              // a read by sector
+            Lui(a0, 0x8001), Addiu(a0, a0, 0x100), Jal(0x80010400), Nop, // the file search
+            Addiu(a0, zr, overlayLba), Jal(0x80010500), Nop,             // a read by sector
         });
         text.resize(0x100);
         const std::string name = "\\DATA\\MOVIE.STR;1";
@@ -130,7 +155,8 @@ TEST(FindLoadsTest, PlacesInTheBootExecutableOfADisc) {
     };
     const auto build = [&](std::uint32_t overlayLba) {
         testing::TIsoBuilder builder;
-        builder.AddFile("SYSTEM.CNF", {'B', 'O', 'O', 'T', '=', 'c', 'd', 'r', 'o', 'm', ':', 'M', 'A', 'I', 'N', '.', 'E', 'X', 'E'});
+        builder.AddFile("SYSTEM.CNF", {'B', 'O', 'O', 'T', '=', 'c', 'd', 'r', 'o', 'm', ':', 'M',
+                                       'A', 'I', 'N', '.', 'E', 'X', 'E'});
         builder.AddFile("MAIN.EXE", exe(overlayLba));
         builder.AddFolder("DATA");
         builder.AddFile("DATA/MOVIE.STR", testing::Counting(9000));
@@ -143,16 +169,19 @@ TEST(FindLoadsTest, PlacesInTheBootExecutableOfADisc) {
     ASSERT_EQ(disc.Open(dir.Write("game.iso", build(overlay).Flat())), "");
     ASSERT_NE(disc.BootEntry(), nullptr);
     std::vector<std::uint8_t> bytes;
-    ASSERT_EQ(ReadDiscFile(disc.Sectors(), *disc.BootEntry(), TDiscReading::Code, 2'000'000, bytes), "");
+    ASSERT_EQ(ReadDiscFile(disc.Sectors(), *disc.BootEntry(), TDiscReading::Code, 2'000'000, bytes),
+              "");
     const auto image = LoadImageFile(dir.Write("MAIN.EXE", bytes), TImageKind::Psx);
     ASSERT_FALSE(image->Failed);
 
     const TDiscEntry& movie = *disc.Find("DATA/MOVIE.STR");
     EXPECT_EQ(FindLoads(*image, movie.Path, movie.Lba),
-              (std::vector<TLoadPlace>{{Base + 4, TLoadKind::NamePair}, {Base + 0x100, TLoadKind::NameText}}));
+              (std::vector<TLoadPlace>{{Base + 4, TLoadKind::NamePair},
+                                       {Base + 0x100, TLoadKind::NameText}}));
     const TDiscEntry& data = *disc.Find("DATA/OVERLAY.BIN");
     EXPECT_EQ(FindLoads(*image, data.Path, data.Lba),
-              (std::vector<TLoadPlace>{{Base + 0x10, TLoadKind::LbaImmediate}, {Base + 0x180, TLoadKind::LbaWord}}));
+              (std::vector<TLoadPlace>{{Base + 0x10, TLoadKind::LbaImmediate},
+                                       {Base + 0x180, TLoadKind::LbaWord}}));
 }
 
 } // namespace

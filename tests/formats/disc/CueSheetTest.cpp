@@ -26,7 +26,8 @@ TEST(CueSheetTest, SheetsAreRead) {
         const char* Text;
         const char* Summary;
     } rows[] = {
-        {"one data track", "FILE \"GAME.BIN\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n",
+        {"one data track",
+         "FILE \"GAME.BIN\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n",
          "[GAME.BIN BINARY] 1 MODE2/2352 0/0"},
         {"audio tracks in files of their own",
          "FILE \"Game (Track 1).bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
@@ -46,7 +47,8 @@ TEST(CueSheetTest, SheetsAreRead) {
          "FILE x.iso BINARY\nTRACK 01 MODE1/2048\nINDEX 01 00:00:00\n"
          "FILE y.bin BINARY\nTRACK 02 MODE2/2336\nINDEX 01 00:00:00\n",
          "[x.iso BINARY] 1 MODE1/2048 0/0[y.bin BINARY] 2 MODE2/2336 0/0"},
-        {"the longest times", "FILE x BINARY\nTRACK 99 AUDIO\nINDEX 99 999:59:74\nINDEX 01 00:00:00\n",
+        {"the longest times",
+         "FILE x BINARY\nTRACK 99 AUDIO\nINDEX 99 999:59:74\nINDEX 01 00:00:00\n",
          "[x BINARY] 99 AUDIO 0/0"},
     };
     for (const auto& row : rows) {
@@ -89,7 +91,8 @@ TEST(CueSheetTest, BrokenSheetsSayWhatAndWhere) {
         {"", "the sheet names no track"},
         {"FILE x BINARY\n", "the sheet names no track"},
         {"\x89PNG\r\n\x1A\n", "line 1: unknown command \"?PNG\""},
-        {track + "INDEX 01 00:00:00\n" + std::string(64 * 1024, '\n'), "the sheet is longer than 64 KiB"},
+        {track + "INDEX 01 00:00:00\n" + std::string(64 * 1024, '\n'),
+         "the sheet is longer than 64 KiB"},
     };
     for (const auto& row : rows) {
         TCueSheet sheet;
@@ -107,7 +110,8 @@ TEST(CueSheetTest, ManyFilesAndTracksStopAtTheirLimits) {
     TCueSheet sheet;
     ASSERT_EQ(ParseCueSheet(text, sheet), "");
     EXPECT_EQ(sheet.Files.size(), 99U);
-    EXPECT_EQ(ParseCueSheet(text + "FILE more.bin BINARY\n", sheet), "line 298: more than 99 FILE lines");
+    EXPECT_EQ(ParseCueSheet(text + "FILE more.bin BINARY\n", sheet),
+              "line 298: more than 99 FILE lines");
 }
 
 } // namespace

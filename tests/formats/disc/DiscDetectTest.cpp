@@ -24,7 +24,8 @@ std::vector<std::uint8_t> Cooked(std::size_t size) {
 }
 
 TEST(DiscDetectTest, FilesAreToldByTheirContent) {
-    const std::string cue = "FILE \"game.bin\" BINARY\r\n  TRACK 01 MODE2/2352\r\n    INDEX 01 00:00:00\r\n";
+    const std::string cue =
+        "FILE \"game.bin\" BINARY\r\n  TRACK 01 MODE2/2352\r\n    INDEX 01 00:00:00\r\n";
     std::vector<std::uint8_t> rawMode0 = testing::RawSector(0, {}, 2);
     rawMode0[15] = 0;
     std::vector<std::uint8_t> brokenSync = testing::RawSector(0, {}, 2);
@@ -40,14 +41,18 @@ TEST(DiscDetectTest, FilesAreToldByTheirContent) {
         {"raw mode 2 sectors", testing::WrapIsoAsRaw(Cooked(20 * 2048), 2), TDiscForm::RawSectors},
         {"raw mode 1 sector", testing::RawSector(0, {}, 1), TDiscForm::RawSectors},
         {"2048-byte sectors", Cooked(20 * 2048), TDiscForm::CookedSectors},
-        {"2048-byte sectors, exactly a 2 MiB RAM dump's size", Cooked(2'097'152), TDiscForm::CookedSectors},
-        {"2048-byte sectors, exactly an 8 MiB RAM dump's size", Cooked(8'388'608), TDiscForm::CookedSectors},
-        {"2048-byte sectors cut after the identifier", Cooked(16 * 2048 + 6), TDiscForm::CookedSectors},
+        {"2048-byte sectors, exactly a 2 MiB RAM dump's size", Cooked(2'097'152),
+         TDiscForm::CookedSectors},
+        {"2048-byte sectors, exactly an 8 MiB RAM dump's size", Cooked(8'388'608),
+         TDiscForm::CookedSectors},
+        {"2048-byte sectors cut after the identifier", Cooked(16 * 2048 + 6),
+         TDiscForm::CookedSectors},
         {"the sync with mode 0", rawMode0, TDiscForm::None},
         {"a broken sync", brokenSync, TDiscForm::None},
         {"\"cD001\"", misplaced, TDiscForm::None},
         {"2048-byte sectors cut before the identifier", Cooked(16 * 2048 + 5), TDiscForm::None},
-        {"a PS-X EXE", testing::MakePsxExe(0x80010000, 0x800, testing::Counting(0x800)), TDiscForm::None},
+        {"a PS-X EXE", testing::MakePsxExe(0x80010000, 0x800, testing::Counting(0x800)),
+         TDiscForm::None},
         {"an empty file", {}, TDiscForm::None},
         {"a sheet that names no track", Bytes("FILE \"game.bin\" BINARY\n"), TDiscForm::None},
         {"a text", Bytes("Just some notes\nabout a game\n"), TDiscForm::None},

@@ -25,7 +25,8 @@ bool OnPath(const std::string& program) {
 
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -69,7 +70,8 @@ std::vector<TIsoinfoEntry> IsoinfoList(const std::string& image) {
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, file)) {
         std::string line(buffer);
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
         const std::string lead = "Directory listing of /";
         if (line.rfind(lead, 0) == 0) {
             folder = line.substr(lead.size());

@@ -63,7 +63,8 @@ TEST_F(ExtractTest, PathsThatWouldLeaveTheFolderAreRefused) {
     EXPECT_EQ(report.Files, 0U);
     EXPECT_EQ(report.Folders, 0U);
     ASSERT_EQ(report.Problems.size(), entries.size());
-    EXPECT_EQ(report.Problems[0], "/../outside/victim has an empty name, \".\" or \"..\"; not written");
+    EXPECT_EQ(report.Problems[0],
+              "/../outside/victim has an empty name, \".\" or \"..\"; not written");
     EXPECT_EQ(report.Problems[7], "/DATA/\x01 has a name with '/' or a control byte; not written");
     EXPECT_EQ(Tree(), before);
     EXPECT_EQ(testing::ReadFile(Victim), "keep me");
@@ -78,18 +79,23 @@ TEST_F(ExtractTest, PathsThatWouldLeaveTheFolderAreRefused) {
 TEST_F(ExtractTest, LinksInTheFolderAreNotWrittenThrough) {
     fs::create_directory_symlink(Outside, Chosen / "DATA");
     fs::create_symlink(Victim, Chosen / "SYSTEM.CNF");
-    const TExtractReport report = ExtractAllDiscFiles(Disc.Sectors(), Disc.Entries(), Chosen.string());
+    const TExtractReport report =
+        ExtractAllDiscFiles(Disc.Sectors(), Disc.Entries(), Chosen.string());
     EXPECT_EQ(report.Files, 0U);
-    EXPECT_EQ(report.Problems,
-              (std::vector<std::string>{
-                  Chosen.string() + "/SYSTEM.CNF is a folder, a link or a device; /SYSTEM.CNF not written",
-                  Chosen.string() + "/DATA is not a folder (a file, a link or missing); /DATA not written",
-                  Chosen.string() +
-                      "/DATA is not a folder (a file, a link or missing); /DATA/A.BIN not written"}));
+    EXPECT_EQ(
+        report.Problems,
+        (std::vector<std::string>{
+            Chosen.string() +
+                "/SYSTEM.CNF is a folder, a link or a device; /SYSTEM.CNF not written",
+            Chosen.string() +
+                "/DATA is not a folder (a file, a link or missing); /DATA not written",
+            Chosen.string() +
+                "/DATA is not a folder (a file, a link or missing); /DATA/A.BIN not written"}));
     EXPECT_EQ(testing::ReadFile(Victim), "keep me");
     EXPECT_EQ(testing::FilesIn(Outside), 1U);
     EXPECT_EQ(ExtractDiscFile(Disc.Sectors(), *Disc.Find("SYSTEM.CNF"), Chosen.string()),
-              Chosen.string() + "/SYSTEM.CNF is a folder, a link or a device; /SYSTEM.CNF not written");
+              Chosen.string() +
+                  "/SYSTEM.CNF is a folder, a link or a device; /SYSTEM.CNF not written");
 }
 
 TEST_F(ExtractTest, FilesAreReplacedWholeOrNotAtAll) {
@@ -116,7 +122,8 @@ TEST_F(ExtractTest, FilesAreReplacedWholeOrNotAtAll) {
     EXPECT_EQ(testing::FilesIn(Chosen / "DATA"), 1U);
 
     report = ExtractAllDiscFiles(Disc.Sectors(), Disc.Entries(), (Dir.Path() / "missing").string());
-    EXPECT_EQ(report.Problems, std::vector<std::string>{(Dir.Path() / "missing").string() + " is not a folder"});
+    EXPECT_EQ(report.Problems,
+              std::vector<std::string>{(Dir.Path() / "missing").string() + " is not a folder"});
 }
 
 } // namespace

@@ -26,7 +26,8 @@ using TTree = std::map<std::string, std::vector<std::uint8_t>>;
 
 std::size_t FileCount(const TTree& tree) {
     std::size_t count = 0;
-    for (const auto& item : tree) count += item.first.back() == '/' ? 0 : 1;
+    for (const auto& item : tree)
+        count += item.first.back() == '/' ? 0 : 1;
     return count;
 }
 
@@ -41,8 +42,8 @@ TTree GameTree() {
     TTree tree;
     tree["SYSTEM.CNF"] = Text("BOOT = cdrom:\\SLUS_000.01;1\r\nTCB = 4\r\nEVENT = 10\r\n"
                               "STACK = 801FFFF0\r\n");
-    tree["SLUS_000.01"] = testing::MakePsxExe(0x80010000, 0x3000, testing::Counting(0x3000, 5),
-                                              0x80010000);
+    tree["SLUS_000.01"] =
+        testing::MakePsxExe(0x80010000, 0x3000, testing::Counting(0x3000, 5), 0x80010000);
     tree["NOEXT"] = Text("a name without an extension\n");
     tree["DATA/A.BIN"] = testing::Counting(3000);
     tree["DATA/SECTOR.BIN"] = testing::Counting(2048, 7);
@@ -52,7 +53,8 @@ TTree GameTree() {
     for (int i = 0; i < 100; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "MANY/F%03d.BIN", i);
-        tree[name] = testing::Counting(static_cast<std::size_t>(i * 37), static_cast<std::uint8_t>(i));
+        tree[name] =
+            testing::Counting(static_cast<std::size_t>(i * 37), static_cast<std::uint8_t>(i));
     }
     tree["DEEP/L1/L2/L3/L4/L5/END.BIN"] = Text("deep\n");
     tree["EMPTY/"] = {};
@@ -82,7 +84,8 @@ void WriteTree(const std::filesystem::path& root, const TTree& tree) {
         }
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
 }
 
@@ -93,21 +96,24 @@ struct TForm {
 };
 
 const TForm Forms[] = {
-    {"iso", [](const TTempDir& dir, const std::vector<std::uint8_t>& iso) {
-         return dir.Write("game.iso", iso);
-     }},
-    {"MODE2/2352 sheet", [](const TTempDir& dir, const std::vector<std::uint8_t>& iso) {
+    {"iso", [](const TTempDir& dir,
+               const std::vector<std::uint8_t>& iso) { return dir.Write("game.iso", iso); }},
+    {"MODE2/2352 sheet",
+     [](const TTempDir& dir, const std::vector<std::uint8_t>& iso) {
          dir.Write("game.bin", testing::WrapIsoAsRaw(iso, 2));
          return dir.Write("game.cue", testing::CueText("game.bin"));
      }},
-    {"MODE1/2352 sheet", [](const TTempDir& dir, const std::vector<std::uint8_t>& iso) {
+    {"MODE1/2352 sheet",
+     [](const TTempDir& dir, const std::vector<std::uint8_t>& iso) {
          dir.Write("mode1.bin", testing::WrapIsoAsRaw(iso, 1));
          return dir.Write("mode1.cue", testing::CueText("mode1.bin", "MODE1/2352"));
      }},
-    {"lone raw image", [](const TTempDir& dir, const std::vector<std::uint8_t>& iso) {
+    {"lone raw image",
+     [](const TTempDir& dir, const std::vector<std::uint8_t>& iso) {
          return dir.Write("lone.img", testing::WrapIsoAsRaw(iso, 2));
      }},
-    {"MODE1/2048 sheet", [](const TTempDir& dir, const std::vector<std::uint8_t>& iso) {
+    {"MODE1/2048 sheet",
+     [](const TTempDir& dir, const std::vector<std::uint8_t>& iso) {
          dir.Write("cooked.iso", iso);
          return dir.Write("cooked.cue", testing::CueText("cooked.iso", "MODE1/2048"));
      }},
@@ -120,7 +126,8 @@ protected:
         Tree = GetParam() ? OddTree() : GameTree();
         WriteTree(Dir.Path() / "tree", Tree);
         IsoName = (Dir.Path() / "made.iso").string();
-        ASSERT_TRUE(testing::MakeIso((Dir.Path() / "tree").string(), IsoName, GetParam() ? "-U" : ""));
+        ASSERT_TRUE(
+            testing::MakeIso((Dir.Path() / "tree").string(), IsoName, GetParam() ? "-U" : ""));
         Iso = testing::ReadBytes(IsoName);
         Expected = testing::IsoinfoList(IsoName);
         ASSERT_FALSE(Expected.empty());
@@ -143,7 +150,8 @@ std::vector<testing::TIsoinfoEntry> Listed(const TDisc& disc) {
 TEST_P(GenisoimageTest, EveryFormListsWhatIsoinfoListsAndExtractsTheSourceFiles) {
     // Every file and folder of the tree is on the disc, and nothing else.
     std::size_t files = 0;
-    for (const auto& entry : Expected) files += entry.Folder ? 0 : 1;
+    for (const auto& entry : Expected)
+        files += entry.Folder ? 0 : 1;
     EXPECT_EQ(files, FileCount(Tree));
 
     for (const TForm& form : Forms) {
@@ -167,7 +175,8 @@ TEST_P(GenisoimageTest, EveryFormListsWhatIsoinfoListsAndExtractsTheSourceFiles)
         }
 
         TTempDir out;
-        const TExtractReport report = ExtractAllDiscFiles(disc.Sectors(), disc.Entries(), out.Path().string());
+        const TExtractReport report =
+            ExtractAllDiscFiles(disc.Sectors(), disc.Entries(), out.Path().string());
         EXPECT_TRUE(report.Problems.empty()) << report.Problems.front();
         EXPECT_EQ(report.Files, FileCount(Tree));
         for (const auto& [path, bytes] : Tree) {
@@ -219,7 +228,8 @@ protected:
         const std::size_t folder = static_cast<std::size_t>(folderLba) * 2048;
         for (std::size_t at = folder; at < folder + 2048 && Iso[at] != 0; at += Iso[at])
             if (std::string(Iso.begin() + static_cast<std::ptrdiff_t>(at) + 33,
-                            Iso.begin() + static_cast<std::ptrdiff_t>(at) + 33 + Iso[at + 32]) == identifier)
+                            Iso.begin() + static_cast<std::ptrdiff_t>(at) + 33 + Iso[at + 32]) ==
+                identifier)
                 return at;
         ADD_FAILURE() << identifier << " not found";
         return 0;
@@ -234,7 +244,8 @@ TEST_F(GameDiscTest, BchunkTurnsTheWrappedSectorsBackIntoTheSameIso) {
     const std::string bin = Dir.Write("wrapped.bin", testing::WrapIsoAsRaw(Iso, 2));
     const std::string cue = Dir.Write("wrapped.cue", testing::CueText("wrapped.bin"));
     const std::string base = (Dir.Path() / "back").string();
-    ASSERT_TRUE(testing::RunTool("bchunk", "'" + bin + "' '" + cue + "' '" + base + "' > /dev/null"));
+    ASSERT_TRUE(
+        testing::RunTool("bchunk", "'" + bin + "' '" + cue + "' '" + base + "' > /dev/null"));
     EXPECT_EQ(testing::ReadBytes(base + "01.iso"), Iso);
 }
 
@@ -281,7 +292,8 @@ TEST_F(GameDiscTest, Form2FilesAreListedSoAndExtractedAs2336BytesASector) {
     marked[attributes] = static_cast<std::uint8_t>(testing::XaForm2File >> 8);
     marked[attributes + 1] = static_cast<std::uint8_t>(testing::XaForm2File);
     std::vector<std::uint32_t> form2;
-    for (std::uint32_t s = 0; s < stream.Sectors(); ++s) form2.push_back(stream.Lba + s);
+    for (std::uint32_t s = 0; s < stream.Sectors(); ++s)
+        form2.push_back(stream.Lba + s);
     form2.push_back(plain.Lba + 1);
     const std::vector<std::uint8_t> raw = testing::WrapIsoAsRaw(marked, 2, form2);
     Dir.Write("xa.bin", raw);
@@ -318,9 +330,10 @@ TEST_F(GameDiscTest, Form2FilesAreListedSoAndExtractedAs2336BytesASector) {
     TDisc cooked;
     ASSERT_EQ(cooked.Open(Dir.Write("xa.iso", marked)), "");
     ASSERT_TRUE(cooked.Find("DATA/SUB/BIG.STR")->Form2());
-    EXPECT_EQ(ExtractDiscFile(cooked.Sectors(), *cooked.Find("DATA/SUB/BIG.STR"), out.Path().string()),
-              "DATA/SUB/BIG.STR is a Form 2 file, and the image holds only the 2048 user bytes "
-              "of each sector");
+    EXPECT_EQ(
+        ExtractDiscFile(cooked.Sectors(), *cooked.Find("DATA/SUB/BIG.STR"), out.Path().string()),
+        "DATA/SUB/BIG.STR is a Form 2 file, and the image holds only the 2048 user bytes "
+        "of each sector");
 }
 
 } // namespace

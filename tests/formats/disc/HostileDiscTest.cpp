@@ -65,7 +65,8 @@ void SetIdentifier(TBytes& iso, const TIsoImage& layout, const std::string& path
                    const std::string& identifier) {
     const std::size_t at = RecordOf(layout, path);
     iso[at + 32] = static_cast<std::uint8_t>(identifier.size());
-    std::copy(identifier.begin(), identifier.end(), iso.begin() + static_cast<std::ptrdiff_t>(at) + 33);
+    std::copy(identifier.begin(), identifier.end(),
+              iso.begin() + static_cast<std::ptrdiff_t>(at) + 33);
 }
 
 std::size_t RootPvd() {
@@ -117,13 +118,15 @@ void CheckRow(const TRow& row, const std::string& image) {
         reported = reported || problem.find(row.Problem) != std::string::npos;
     EXPECT_TRUE(reported) << "no problem says: " << row.Problem << "\nfirst: "
                           << (disc.Problems().empty() ? "(none)" : disc.Problems().front());
-    for (const std::string& path : row.Gone) EXPECT_EQ(disc.Find(path), nullptr) << path;
+    for (const std::string& path : row.Gone)
+        EXPECT_EQ(disc.Find(path), nullptr) << path;
     for (const std::string& path : row.Kept) {
         const TDiscEntry* entry = disc.Find(path);
         ASSERT_NE(entry, nullptr) << path;
         std::vector<std::uint8_t> bytes;
         if (!entry->Folder) {
-            EXPECT_EQ(ReadDiscFile(disc.Sectors(), *entry, TDiscReading::Extracted, 1 << 20, bytes), "")
+            EXPECT_EQ(ReadDiscFile(disc.Sectors(), *entry, TDiscReading::Extracted, 1 << 20, bytes),
+                      "")
                 << path;
         }
     }
@@ -141,47 +144,115 @@ TEST(HostileDiscTest, BadVolumeDescriptorsAndRootsFailTheDisc) {
     const std::string bin = (dir.Path() / "hostile.bin").string();
     const std::string sectors = std::to_string(BaseDisc().Sectors);
     const TRow rows[] = {
-        {"no volume descriptor", TForm::Raw, pvd([](TBytes& s) { std::fill(s.begin(), s.end(), 0); }),
-         nullptr, "volume descriptor at sector 16: no \"CD001\"", "", {}, {}},
-        {"the set ends first", TForm::Iso,
-         pvd([](TBytes& s) { s = testing::TerminatorBytes(); }), nullptr,
+        {"no volume descriptor",
+         TForm::Raw,
+         pvd([](TBytes& s) { std::fill(s.begin(), s.end(), 0); }),
+         nullptr,
+         "volume descriptor at sector 16: no \"CD001\"",
+         "",
+         {},
+         {}},
+        {"the set ends first",
+         TForm::Iso,
+         pvd([](TBytes& s) { s = testing::TerminatorBytes(); }),
+         nullptr,
          "volume descriptor at sector 16: the set of descriptors ends without a primary volume "
-         "descriptor", "", {}, {}},
-        {"blocks of 512 bytes", TForm::Iso, pvd([](TBytes& s) { s[128] = 0; s[129] = 2; }), nullptr,
-         "volume descriptor at sector 16: logical blocks of 512 bytes, not 2048", "", {}, {}},
-        {"a root record of 20 bytes", TForm::Iso,
-         [](TBytes& iso, const TIsoImage&) { iso[RootPvd()] = 20; }, nullptr,
-         "volume descriptor at sector 16: the root directory record is 20 bytes long, not 34", "", {}, {}},
-        {"a root record that is no folder", TForm::Iso,
-         [](TBytes& iso, const TIsoImage&) { iso[RootPvd() + 25] = 0; }, nullptr,
-         "volume descriptor at sector 16: the root directory record is not marked as a folder", "", {}, {}},
-        {"a root of 0 bytes", TForm::Iso,
-         [](TBytes& iso, const TIsoImage&) { PutBoth32(iso, RootPvd() + 10, 0); }, nullptr,
-         "the root directory (sector 18, 0 bytes) is empty (0 bytes)", "", {}, {}},
-        {"a root of 4 GiB", TForm::Iso,
-         [](TBytes& iso, const TIsoImage&) { PutBoth32(iso, RootPvd() + 10, 0xFFFFF800); }, nullptr,
+         "descriptor",
+         "",
+         {},
+         {}},
+        {"blocks of 512 bytes",
+         TForm::Iso,
+         pvd([](TBytes& s) {
+             s[128] = 0;
+             s[129] = 2;
+         }),
+         nullptr,
+         "volume descriptor at sector 16: logical blocks of 512 bytes, not 2048",
+         "",
+         {},
+         {}},
+        {"a root record of 20 bytes",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage&) { iso[RootPvd()] = 20; },
+         nullptr,
+         "volume descriptor at sector 16: the root directory record is 20 bytes long, not 34",
+         "",
+         {},
+         {}},
+        {"a root record that is no folder",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage&) { iso[RootPvd() + 25] = 0; },
+         nullptr,
+         "volume descriptor at sector 16: the root directory record is not marked as a folder",
+         "",
+         {},
+         {}},
+        {"a root of 0 bytes",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage&) { PutBoth32(iso, RootPvd() + 10, 0); },
+         nullptr,
+         "the root directory (sector 18, 0 bytes) is empty (0 bytes)",
+         "",
+         {},
+         {}},
+        {"a root of 4 GiB",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage&) { PutBoth32(iso, RootPvd() + 10, 0xFFFFF800); },
+         nullptr,
          "the root directory (sector 18, 4294965248 bytes) claims 4294965248 bytes, more than a "
-         "folder may hold (4194304)", "", {}, {}},
-        {"a root past the end", TForm::Iso,
-         [](TBytes& iso, const TIsoImage&) { PutBoth32(iso, RootPvd() + 2, 0xFFFFFFFF); }, nullptr,
+         "folder may hold (4194304)",
+         "",
+         {},
+         {}},
+        {"a root past the end",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage&) { PutBoth32(iso, RootPvd() + 2, 0xFFFFFFFF); },
+         nullptr,
          "the root directory (sector 4294967295, 2048 bytes) lies past the end of the image "
-         "(sectors 4294967295 to 4294967295; the image holds " + sectors + ")", "", {}, {}},
-        {"a root sector without its sync", TForm::Raw, nullptr,
+         "(sectors 4294967295 to 4294967295; the image holds " +
+             sectors + ")",
+         "",
+         {},
+         {}},
+        {"a root sector without its sync",
+         TForm::Raw,
+         nullptr,
          [](TBytes& raw, const TIsoImage&) { raw[RawOffset(18) + 3] = 0; },
-         "the root directory (sector 18, 2048 bytes): sector 18 has no sync pattern (byte 42336 of " +
-             bin + ")", "", {}, {}},
-        {"a root sector of Form 2", TForm::Raw, nullptr,
+         "the root directory (sector 18, 2048 bytes): sector 18 has no sync pattern (byte 42336 "
+         "of " +
+             bin + ")",
+         "",
+         {},
+         {}},
+        {"a root sector of Form 2",
+         TForm::Raw,
+         nullptr,
          [](TBytes& raw, const TIsoImage&) { raw[RawOffset(18) + 18] = 0x20; },
-         "the root directory (sector 18, 2048 bytes): sector 18 is a Form 2 sector", "", {}, {}},
-        {"cut before the root", TForm::Raw, nullptr,
+         "the root directory (sector 18, 2048 bytes): sector 18 is a Form 2 sector",
+         "",
+         {},
+         {}},
+        {"cut before the root",
+         TForm::Raw,
+         nullptr,
          [](TBytes& raw, const TIsoImage&) { raw.resize(RawOffset(18) + 100); },
          "the root directory (sector 18, 2048 bytes) lies past the end of the image (sectors 18 to "
-         "18; the image holds 18)", "", {}, {}},
-        {"cut before the volume descriptor", TForm::Raw, nullptr,
+         "18; the image holds 18)",
+         "",
+         {},
+         {}},
+        {"cut before the volume descriptor",
+         TForm::Raw,
+         nullptr,
          [](TBytes& raw, const TIsoImage&) { raw.resize(RawOffset(10)); },
-         "volume descriptor at sector 16: sector 16 lies past the end of the image (10 sectors)", "", {}, {}},
+         "volume descriptor at sector 16: sector 16 lies past the end of the image (10 sectors)",
+         "",
+         {},
+         {}},
     };
-    for (const TRow& row : rows) CheckRow(row, ImageName(dir, row));
+    for (const TRow& row : rows)
+        CheckRow(row, ImageName(dir, row));
 }
 
 TEST(HostileDiscTest, DescriptorsThatNeverEndFailTheDisc) {
@@ -212,103 +283,200 @@ TEST(HostileDiscTest, BadEntriesAreReportedAndSkipped) {
     const std::string inData = "in folder /DATA " + at(layout, "DATA/A.BIN") + ": ";
     const std::string inDataB = "in folder /DATA " + at(layout, "DATA/B.BIN") + ": ";
     const TRow rows[] = {
-        {"a folder that loops back to the root", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetLba(iso, l, "DATA", 18); }, nullptr, "",
-         "folder /DATA " + at(layout, "DATA") + " is the root directory again (sector 18), a loop; skipped",
-         {"DATA", "DATA/A.BIN"}, rest},
-        {"a folder that loops back to its parent", TForm::Iso,
-         [data](TBytes& iso, const TIsoImage& l) { SetLba(iso, l, "DATA/SUB", data); }, nullptr, "",
+        {"a folder that loops back to the root",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetLba(iso, l, "DATA", 18); },
+         nullptr,
+         "",
+         "folder /DATA " + at(layout, "DATA") +
+             " is the root directory again (sector 18), a loop; skipped",
+         {"DATA", "DATA/A.BIN"},
+         rest},
+        {"a folder that loops back to its parent",
+         TForm::Iso,
+         [data](TBytes& iso, const TIsoImage& l) { SetLba(iso, l, "DATA/SUB", data); },
+         nullptr,
+         "",
          "folder /DATA/SUB " + at(layout, "DATA/SUB") + " is /DATA again (sector " +
              std::to_string(data) + "), a loop; skipped",
-         {"DATA/SUB"}, {"DATA/A.BIN", "DATA/B.BIN", "MAIN.EXE"}},
-        {"a folder past the end", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetLba(iso, l, "DATA/SUB", 0x00FFFFFF); }, nullptr, "",
+         {"DATA/SUB"},
+         {"DATA/A.BIN", "DATA/B.BIN", "MAIN.EXE"}},
+        {"a folder past the end",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetLba(iso, l, "DATA/SUB", 0x00FFFFFF); },
+         nullptr,
+         "",
          "folder /DATA/SUB " + at(layout, "DATA/SUB") +
              " lies past the end of the image (sectors 16777215 to 16777215; the image holds " +
              sectors + "); skipped",
-         {"DATA/SUB"}, {"DATA/A.BIN", "MAIN.EXE"}},
-        {"a folder of 4 GiB", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetSize(iso, l, "DATA", 0xFFFFF800); }, nullptr, "",
-         "claims 4294965248 bytes, more than a folder may hold (4194304); skipped", {"DATA"}, rest},
-        {"a folder of 0 bytes", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetSize(iso, l, "DATA", 0); }, nullptr, "",
-         "folder /DATA " + at(layout, "DATA") + " is empty (0 bytes); skipped", {"DATA"}, rest},
-        {"a file past the end", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetLba(iso, l, "DATA/B.BIN", 0x7FFFFFF0); }, nullptr, "",
+         {"DATA/SUB"},
+         {"DATA/A.BIN", "MAIN.EXE"}},
+        {"a folder of 4 GiB",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetSize(iso, l, "DATA", 0xFFFFF800); },
+         nullptr,
+         "",
+         "claims 4294965248 bytes, more than a folder may hold (4194304); skipped",
+         {"DATA"},
+         rest},
+        {"a folder of 0 bytes",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetSize(iso, l, "DATA", 0); },
+         nullptr,
+         "",
+         "folder /DATA " + at(layout, "DATA") + " is empty (0 bytes); skipped",
+         {"DATA"},
+         rest},
+        {"a file past the end",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetLba(iso, l, "DATA/B.BIN", 0x7FFFFFF0); },
+         nullptr,
+         "",
          "/DATA/B.BIN " + at(layout, "DATA/B.BIN") +
              " lies past the end of the image (100 bytes from sector 2147483632; the image holds " +
              sectors + " sectors); skipped",
-         {"DATA/B.BIN"}, all},
-        {"a file of 4 GiB", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetSize(iso, l, "DATA/B.BIN", 0xFFFFFFFF); }, nullptr, "",
-         "/DATA/B.BIN " + at(layout, "DATA/B.BIN") + " lies past the end of the image (4294967295 bytes",
-         {"DATA/B.BIN"}, all},
-        {"a record of length 0 before more", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { iso[RecordOf(l, "DATA/A.BIN")] = 0; }, nullptr, "",
+         {"DATA/B.BIN"},
+         all},
+        {"a file of 4 GiB",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetSize(iso, l, "DATA/B.BIN", 0xFFFFFFFF); },
+         nullptr,
+         "",
+         "/DATA/B.BIN " + at(layout, "DATA/B.BIN") +
+             " lies past the end of the image (4294967295 bytes",
+         {"DATA/B.BIN"},
+         all},
+        {"a record of length 0 before more",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { iso[RecordOf(l, "DATA/A.BIN")] = 0; },
+         nullptr,
+         "",
          inData + "a record of length 0 before more records; the rest of the sector is skipped",
-         {"DATA/A.BIN", "DATA/B.BIN", "DATA/SUB"}, rest},
-        {"a record of 20 bytes", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { iso[RecordOf(l, "DATA/A.BIN")] = 20; }, nullptr, "",
+         {"DATA/A.BIN", "DATA/B.BIN", "DATA/SUB"},
+         rest},
+        {"a record of 20 bytes",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { iso[RecordOf(l, "DATA/A.BIN")] = 20; },
+         nullptr,
+         "",
          inData + "a record of 20 bytes, shorter than 34; the rest of the sector is skipped",
-         {"DATA/A.BIN", "DATA/B.BIN"}, rest},
-        {"a record past its folder's end", TForm::Iso,
+         {"DATA/A.BIN", "DATA/B.BIN"},
+         rest},
+        {"a record past its folder's end",
+         TForm::Iso,
          [](TBytes& iso, const TIsoImage& l) {
-             SetSize(iso, l, "DATA", static_cast<std::uint32_t>(RecordOf(l, "DATA/B.BIN") % Sector + 10));
+             SetSize(iso, l, "DATA",
+                     static_cast<std::uint32_t>(RecordOf(l, "DATA/B.BIN") % Sector + 10));
          },
-         nullptr, "", inDataB + "a record of 54 bytes runs past the 10 bytes left in its sector",
-         {"DATA/B.BIN", "DATA/SUB"}, {"DATA/A.BIN", "MAIN.EXE"}},
-        {"a name past its record", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { iso[RecordOf(l, "DATA/A.BIN") + 32] = 200; }, nullptr, "",
-         inData + "a name of 200 bytes runs past its record of 54", {"DATA/A.BIN"}, rest},
-        {"a name of 0 bytes", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { iso[RecordOf(l, "DATA/A.BIN") + 32] = 0; }, nullptr, "",
-         inData + "a record with a name of 0 bytes", {"DATA/A.BIN"}, rest},
-        {"a name \"..\"", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", "..;1"); }, nullptr, "",
-         inData + "the name \"..;1\" cannot stand in a path; skipped", {"DATA/A.BIN"},
+         nullptr,
+         "",
+         inDataB + "a record of 54 bytes runs past the 10 bytes left in its sector",
+         {"DATA/B.BIN", "DATA/SUB"},
+         {"DATA/A.BIN", "MAIN.EXE"}},
+        {"a name past its record",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { iso[RecordOf(l, "DATA/A.BIN") + 32] = 200; },
+         nullptr,
+         "",
+         inData + "a name of 200 bytes runs past its record of 54",
+         {"DATA/A.BIN"},
+         rest},
+        {"a name of 0 bytes",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { iso[RecordOf(l, "DATA/A.BIN") + 32] = 0; },
+         nullptr,
+         "",
+         inData + "a record with a name of 0 bytes",
+         {"DATA/A.BIN"},
+         rest},
+        {"a name \"..\"",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", "..;1"); },
+         nullptr,
+         "",
+         inData + "the name \"..;1\" cannot stand in a path; skipped",
+         {"DATA/A.BIN"},
          {"DATA/B.BIN", "MAIN.EXE"}},
-        {"a name \".\"", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", "."); }, nullptr, "",
-         inData + "the name \".\" cannot stand in a path; skipped", {"DATA/A.BIN"}, {"DATA/B.BIN"}},
-        {"a name of a version alone", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", ";1"); }, nullptr, "",
-         inData + "the name \";1\" cannot stand in a path; skipped", {"DATA/A.BIN"}, {"DATA/B.BIN"}},
-        {"a name with '/'", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", "../../X;1"); },
-         nullptr, "", inData + "the name \"../../X;1\" holds '/'; skipped", {"DATA/A.BIN"},
+        {"a name \".\"",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", "."); },
+         nullptr,
+         "",
+         inData + "the name \".\" cannot stand in a path; skipped",
+         {"DATA/A.BIN"},
          {"DATA/B.BIN"}},
-        {"a folder named with '/'", TForm::Iso,
-         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA", "/ETC"); }, nullptr, "",
+        {"a name of a version alone",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", ";1"); },
+         nullptr,
+         "",
+         inData + "the name \";1\" cannot stand in a path; skipped",
+         {"DATA/A.BIN"},
+         {"DATA/B.BIN"}},
+        {"a name with '/'",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", "../../X;1"); },
+         nullptr,
+         "",
+         inData + "the name \"../../X;1\" holds '/'; skipped",
+         {"DATA/A.BIN"},
+         {"DATA/B.BIN"}},
+        {"a folder named with '/'",
+         TForm::Iso,
+         [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA", "/ETC"); },
+         nullptr,
+         "",
          "in the root folder " + at(layout, "DATA") + ": the name \"/ETC\" holds '/'; skipped",
-         {"DATA", "DATA/A.BIN"}, rest},
-        {"a name with a control byte", TForm::Iso,
+         {"DATA", "DATA/A.BIN"},
+         rest},
+        {"a name with a control byte",
+         TForm::Iso,
          [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", "A\x1B[2J;1"); },
-         nullptr, "", inData + "the name \"A\\x1B[2J;1\" holds the control byte 0x1B; skipped",
-         {"DATA/A.BIN"}, {"DATA/B.BIN"}},
-        {"a name with DEL", TForm::Iso,
+         nullptr,
+         "",
+         inData + "the name \"A\\x1B[2J;1\" holds the control byte 0x1B; skipped",
+         {"DATA/A.BIN"},
+         {"DATA/B.BIN"}},
+        {"a name with DEL",
+         TForm::Iso,
          [](TBytes& iso, const TIsoImage& l) { SetIdentifier(iso, l, "DATA/A.BIN", "A\x7F;1"); },
-         nullptr, "", inData + "the name \"A\\x7F;1\" holds the control byte 0x7F; skipped",
-         {"DATA/A.BIN"}, {"DATA/B.BIN"}},
-        {"a truncated image", TForm::Raw, nullptr,
+         nullptr,
+         "",
+         inData + "the name \"A\\x7F;1\" holds the control byte 0x7F; skipped",
+         {"DATA/A.BIN"},
+         {"DATA/B.BIN"}},
+        {"a truncated image",
+         TForm::Raw,
+         nullptr,
          [](TBytes& raw, const TIsoImage& l) {
              raw.resize(RawOffset(l.Placed.at("END/LAST.BIN").Lba + 1) + 700);
          },
-         "", "/END/LAST.BIN " + at(layout, "END/LAST.BIN") + " lies past the end of the image",
+         "",
+         "/END/LAST.BIN " + at(layout, "END/LAST.BIN") + " lies past the end of the image",
          {"END/LAST.BIN"},
          {"MAIN.EXE", "DATA/A.BIN", "DATA/SUB/C.BIN"}},
-        {"a folder sector without its sync", TForm::Raw, nullptr,
-         [data](TBytes& raw, const TIsoImage&) { raw[RawOffset(data) + 1] = 0; }, "",
+        {"a folder sector without its sync",
+         TForm::Raw,
+         nullptr,
+         [data](TBytes& raw, const TIsoImage&) { raw[RawOffset(data) + 1] = 0; },
+         "",
          "in folder /DATA: sector " + std::to_string(data) + " has no sync pattern (byte " +
              std::to_string(RawOffset(data)) + " of ",
-         {"DATA/A.BIN", "DATA/SUB"}, rest},
-        {"a folder sector of Form 2", TForm::Raw, nullptr,
-         [data](TBytes& raw, const TIsoImage&) { raw[RawOffset(data) + 18] = 0x24; }, "",
+         {"DATA/A.BIN", "DATA/SUB"},
+         rest},
+        {"a folder sector of Form 2",
+         TForm::Raw,
+         nullptr,
+         [data](TBytes& raw, const TIsoImage&) { raw[RawOffset(data) + 18] = 0x24; },
+         "",
          "in folder /DATA: sector " + std::to_string(data) +
              " is a Form 2 sector; the rest of the folder is skipped",
-         {"DATA/A.BIN"}, rest},
+         {"DATA/A.BIN"},
+         rest},
     };
     testing::TTempDir dir;
-    for (const TRow& row : rows) CheckRow(row, ImageName(dir, row));
+    for (const TRow& row : rows)
+        CheckRow(row, ImageName(dir, row));
 }
 
 TEST(HostileDiscTest, DeepFoldersAndFloodsOfBadRecordsStayBounded) {
@@ -330,11 +498,13 @@ TEST(HostileDiscTest, DeepFoldersAndFloodsOfBadRecordsStayBounded) {
 
     // 300 records whose names hold a control byte.
     testing::TIsoBuilder flood;
-    for (int i = 0; i < 300; ++i) flood.AddFile("F" + std::to_string(1000 + i), testing::Counting(1));
+    for (int i = 0; i < 300; ++i)
+        flood.AddFile("F" + std::to_string(1000 + i), testing::Counting(1));
     flood.AddFile("GOOD.BIN", testing::Counting(1));
     const TIsoImage layout = flood.Build();
     TBytes iso = layout.Flat();
-    for (int i = 0; i < 300; ++i) iso[RecordOf(layout, "F" + std::to_string(1000 + i)) + 33] = 0x01;
+    for (int i = 0; i < 300; ++i)
+        iso[RecordOf(layout, "F" + std::to_string(1000 + i)) + 33] = 0x01;
     ASSERT_EQ(disc.Open(dir.Write("flood.iso", iso)), "");
     ASSERT_EQ(disc.Problems().size(), MaxProblems + 1);
     EXPECT_EQ(disc.Problems().back(), "100 more problems are not shown");
@@ -346,7 +516,8 @@ TEST(HostileDiscTest, BadSystemCnfLeavesPsxExeAsTheBootExecutable) {
     std::string megabyte(1 << 20, '\x7F');
     megabyte.replace(70'000, 26, "\nBOOT = cdrom:\\LATE.EXE;1\n");
     std::string junk;
-    for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 37) & 0xFF);
+    for (int i = 0; i < 4096; ++i)
+        junk += static_cast<char>((i * 37) & 0xFF);
     const struct {
         const char* Name;
         std::string Text;
@@ -357,7 +528,8 @@ TEST(HostileDiscTest, BadSystemCnfLeavesPsxExeAsTheBootExecutable) {
         {"binary junk", junk, "", junk.size()},
         {"a BOOT line naming another device", "BOOT = host:\\MAIN.EXE;1\r\n",
          "SYSTEM.CNF line 1: BOOT does not name a file on cdrom:; the boot executable is taken to "
-         "be PSX.EXE", 25},
+         "be PSX.EXE",
+         25},
     };
     testing::TTempDir dir;
     for (const auto& row : rows) {
@@ -401,13 +573,16 @@ TEST(HostileDiscTest, CueSheetsThatCannotBeReadSayWhy) {
         std::string Failure; // after "Cant read disc image: "; "" when it opens
         std::string Note;    // what Problems says when it opens
     } rows[] = {
-        {"a missing track file", "FILE \"gone.bin\" BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n",
+        {"a missing track file",
+         "FILE \"gone.bin\" BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n",
          sheet + " line 1: \"gone.bin\" is not there", ""},
-        {"a track type Kelpo cannot read", "FILE game.bin BINARY\nTRACK 01 MODE2/2336\nINDEX 01 00:00:00\n",
+        {"a track type Kelpo cannot read",
+         "FILE game.bin BINARY\nTRACK 01 MODE2/2336\nINDEX 01 00:00:00\n",
          sheet + " line 2: track 1 is MODE2/2336, which Kelpo cannot read", ""},
         {"an audio track first", "FILE game.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n",
          sheet + " line 2: track 1 is an audio track; the first track must hold the data", ""},
-        {"a data track in a WAVE file", "FILE game.bin WAVE\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n",
+        {"a data track in a WAVE file",
+         "FILE game.bin WAVE\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n",
          sheet + " line 1: a data track in a WAVE file, which Kelpo cannot read", ""},
         {"a broken sheet", "FILE game.bin BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:61:00\n",
          sheet + " line 3: the time is not mm:ss:ff", ""},
@@ -416,8 +591,9 @@ TEST(HostileDiscTest, CueSheetsThatCannotBeReadSayWhy) {
          bin + ": the data track begins at byte 105840000, past the end of the file (" +
              std::to_string(raw.size()) + " bytes)",
          ""},
-        {"a missing audio file", "FILE game.bin BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n"
-                                  "FILE \"track 2.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n",
+        {"a missing audio file",
+         "FILE game.bin BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n"
+         "FILE \"track 2.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n",
          "", sheet + " line 4: \"track 2.bin\" is not there; its tracks are not needed"},
         {"a track file named from another system in another case",
          "FILE \"C:\\Games\\GAME.BIN\" BINARY\nTRACK 01 MODE2/2352\nINDEX 01 00:00:00\n", "", ""},
@@ -444,7 +620,8 @@ TEST(HostileDiscTest, CueSheetsThatCannotBeReadSayWhy) {
               "Cant read disc image: " + (dir.Path() / "notes.txt").string() +
                   " is neither a CUE sheet nor an image of 2352- or 2048-byte sectors");
     EXPECT_EQ(disc.Open((dir.Path() / "missing.cue").string()),
-              "Cant read disc image: " + (dir.Path() / "missing.cue").string() + ": File not found");
+              "Cant read disc image: " + (dir.Path() / "missing.cue").string() +
+                  ": File not found");
 }
 
 } // namespace

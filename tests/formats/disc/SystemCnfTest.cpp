@@ -23,7 +23,8 @@ TEST(SystemCnfTest, TheBootLineNamesThePath) {
         {"BOOT = cdrom:\\\\DATA\\\\NOEXT.;1\n", "DATA/NOEXT", 1, ""},
         {"BOOT = cdrom:MAIN.EXE\n", "MAIN.EXE", 1, ""},
         // The first BOOT line counts; BOOT2 and BOOTX are other keys.
-        {"BOOT2 = cdrom0:\\SLPS_000.01;1\nBOOTX = cdrom:A\nBOOT = cdrom:\\B;1\nBOOT = cdrom:\\C;1\n",
+        {"BOOT2 = cdrom0:\\SLPS_000.01;1\nBOOTX = cdrom:A\nBOOT = cdrom:\\B;1\nBOOT = "
+         "cdrom:\\C;1\n",
          "B", 3, ""},
         {"TCB = 4\nEVENT = 10\n", "", 0, ""},
         {"", "", 0, ""},
@@ -34,8 +35,9 @@ TEST(SystemCnfTest, TheBootLineNamesThePath) {
         {"BOOT = cdrom:\\\n", "", 1, "line 1: BOOT names no file"},
         {"BOOT = cdrom:\\..\\A;1\n", "", 1,
          "line 1: BOOT names a path whose name \"..\" cannot stand in a path"},
-        {"BOOT = cdrom:\\A\x01" "B;1\n", "", 1,
-         "line 1: BOOT names a path whose name \"A\\x01B;1\" holds the control byte 0x01"},
+        {"BOOT = cdrom:\\A\x01"
+         "B;1\n",
+         "", 1, "line 1: BOOT names a path whose name \"A\\x01B;1\" holds the control byte 0x01"},
         {"\xFF\xFE\x00\x01 junk \x80\x90\nBOOT = cdrom:\\OK;1\n", "", 0, ""},
         {"\xFF\xFE junk \x80\x90\nBOOT = cdrom:\\OK;1\n", "OK", 2, ""},
     };
