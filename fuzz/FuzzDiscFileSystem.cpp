@@ -3,7 +3,7 @@
 //
 // Invariants: a disc that fails says "Cant read disc image: " and lists nothing; one that
 // opens lists entries whose paths are names joined by '/', none empty, ".", ".." or holding
-// a control byte, each below its parent folder; the list runs in pre-order with each
+// '\' or a control byte, each below its parent folder; the list runs in pre-order with each
 // folder's files before its subfolders; folders are listed once per extent (no loops) and,
 // like files other than CD audio, lie within the image; problems stay bounded; a file read
 // gives exactly the bytes its reading promises or a failure and nothing; every path is found
@@ -38,7 +38,7 @@ bool GoodPath(const std::string& path) {
         const std::string name = path.substr(at, slash - at);
         if (name.empty() || name == "." || name == "..") return false;
         for (const char c : name)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\') return false;
         if (slash == path.size()) return true;
         at = slash + 1;
     }
@@ -79,7 +79,7 @@ void CheckList(const TDisc& disc) {
                 fuzz::Violated("a file past the end of the image");
         }
         const TDiscEntry* found = disc.Find(entry.Path);
-        if (!found || NormalDiscPath(Lower(found->Path)) != NormalDiscPath(Lower(entry.Path)))
+        if (!found || Lower(found->Path) != Lower(entry.Path))
             fuzz::Violated("a path not found again");
     }
     if (!GoodPath(disc.BootPath())) fuzz::Violated("a boot path that is no path");

@@ -79,9 +79,18 @@ std::string TDisc::Open(const std::string& name) {
 }
 
 const TDiscEntry* TDisc::Find(std::string_view path) const {
-    const std::string wanted = NormalDiscPath(path);
-    for (const TDiscEntry& entry : List.Entries)
-        if (SameIgnoringCase(entry.Path, wanted)) return &entry;
+    // A listed name may end in what looks like a version ("A;1" from "A;1;1"): the path as
+    // given is tried before the one without versions.
+    std::string given;
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t end = path.find_first_of("/\\", at);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > at) given += (given.empty() ? "" : "/") + std::string(path.substr(at, end - at));
+        at = end + 1;
+    }
+    for (const std::string& wanted : {given, NormalDiscPath(path)})
+        for (const TDiscEntry& entry : List.Entries)
+            if (SameIgnoringCase(entry.Path, wanted)) return &entry;
     return nullptr;
 }
 

@@ -34,7 +34,8 @@ public:
     const std::vector<std::string>& Problems() const { return Notes; }
 
     // The entry at the path, '/' or '\' between names, matched without regard to case, to
-    // versions (";1") and to leading separators; nullptr when there is none.
+    // versions (";1") and to leading separators; nullptr when there is none. A path as
+    // listed finds its own entry.
     const TDiscEntry* Find(std::string_view path) const;
 
     // SYSTEM.CNF in the root, its first MaxSystemCnfBytes as text ("" without one).

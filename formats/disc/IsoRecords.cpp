@@ -99,8 +99,9 @@ std::string DiscName(std::string_view identifier, std::string& problem) {
                 "the name " + ShownName(identifier) + " holds the control byte " + HexByte(byte);
             return "";
         }
-        if (c == '/') {
-            problem = "the name " + ShownName(identifier) + " holds '/'";
+        // Kelpo's paths and the console's ("\DATA\FILE.BIN;1") join names by these.
+        if (c == '/' || c == '\\') {
+            problem = "the name " + ShownName(identifier) + " holds '" + c + "'";
             return "";
         }
     }

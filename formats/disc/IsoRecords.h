@@ -60,8 +60,8 @@ std::string ReadDirectoryRecord(std::span<const std::uint8_t> bytes, TDirectoryR
 
 // The name a record's identifier gives a file or folder: the version (";1") removed, and
 // the dot of an empty extension before it ("README.;1" is "README"). Returns "" and sets
-// problem when the name cannot stand in a path: empty, "." or "..", or holding '/', a NUL
-// or another control byte.
+// problem when the name cannot stand in a path: empty, "." or "..", or holding '/' or '\',
+// a NUL or another control byte.
 std::string DiscName(std::string_view identifier, std::string& problem);
 
 // The identifier as text for a message: control and other bytes as \xNN, at most 64
