@@ -85,7 +85,10 @@ const TDiscEntry* TDisc::Find(std::string_view path) const {
     for (std::size_t at = 0; at <= path.size();) {
         std::size_t end = path.find_first_of("/\\", at);
         if (end == std::string_view::npos) end = path.size();
-        if (end > at) given += (given.empty() ? "" : "/") + std::string(path.substr(at, end - at));
+        if (end > at) {
+            if (!given.empty()) given += '/';
+            given += path.substr(at, end - at);
+        }
         at = end + 1;
     }
     for (const std::string& wanted : {given, NormalDiscPath(path)})
