@@ -10,6 +10,7 @@ KELPO_PACKAGES=(
   fonts-liberation fontconfig
   xvfb xauth
   binutils-mipsel-linux-gnu
+  genisoimage bchunk
   libelf-dev
   desktop-file-utils appstream man-db groff-base shared-mime-info
 )
