@@ -62,6 +62,9 @@ public:
     // they do not: for every held address that is in the range, ReadByte gives
     // HeldBytes()[address - HeldAddresses().First]. TWordReader reads words through it.
     virtual const std::uint8_t* HeldBytes() const { return nullptr; }
+    // Called once the bytes of one action are all in place (an edit committed or dropped,
+    // an undo, a redo): a kind that passes writes on (a live target) sends them then, as one.
+    virtual void EditDone() {}
 
     // The address's byte in the file as last loaded or read again; 0 where it has none.
     std::uint8_t OriginalByte(std::uint32_t address) const;
@@ -100,6 +103,10 @@ protected:
     // Where every successful load ends: the file's bytes are kept, and the history, which
     // spoke of the bytes before, is dropped.
     void KeepLoadedFile(TFileBytes bytes);
+    // For a kind whose bytes change from outside (a running target's memory read again):
+    // the edit revision changes, so that what depends on the bytes is redone; the history
+    // is kept.
+    void NoteBytesChanged() { History.Touch(); }
 
 private:
     friend class TEditAction;

@@ -53,9 +53,16 @@ void TGdbSession::Publish() {
     IsRunning = Client.Running();
 }
 
+void TGdbSession::Finish(const TDone& done, const std::string& problem) {
+    Publish();
+    NoteLoss(ConnectedAtStart);
+    if (done) done(problem);
+}
+
 void TGdbSession::NoteLoss(bool wasConnected) {
-    if (wasConnected && !Client.Connected() && !Client.LostBecause().empty() && Events.Lost)
-        Events.Lost(Client.LostBecause());
+    if (LossTold || !wasConnected || Client.Connected() || Client.LostBecause().empty()) return;
+    LossTold = true;
+    if (Events.Lost) Events.Lost(Client.LostBecause());
 }
 
 void TGdbSession::ReportStop(const TGdbStop& stop) {
@@ -77,10 +84,11 @@ void TGdbSession::Work() {
             }
         }
         if (job) {
-            const bool wasConnected = Client.Connected();
+            ConnectedAtStart = Client.Connected();
+            LossTold = false;
             job();
             Publish();
-            NoteLoss(wasConnected);
+            NoteLoss(ConnectedAtStart);
             continue;
         }
         // Nothing asked: wait for a request, or for the running target's stop.
@@ -94,6 +102,7 @@ void TGdbSession::Work() {
         }
         if (watch && waits[1].revents != 0) {
             std::optional<TGdbStop> stop;
+            LossTold = false;
             Client.CollectStop(stop);
             Publish();
             if (stop) ReportStop(*stop);
@@ -106,14 +115,14 @@ void TGdbSession::Connect(const TGdbEndpoint& endpoint, TDone done) {
     Queue([this, endpoint, done = std::move(done)] {
         const std::string problem = Client.Connect(endpoint);
         Publish();
-        if (done) done(problem);
+        Finish(done, problem);
     });
 }
 
 void TGdbSession::Detach(TDone done) {
     Queue([this, done = std::move(done)] {
         const std::string problem = Client.Detach();
-        if (done) done(problem);
+        Finish(done, problem);
     });
 }
 
@@ -123,14 +132,14 @@ void TGdbSession::Pause(TDone done) {
         TGdbStop stop;
         const std::string problem = Client.Interrupt(stop);
         if (problem.empty() && ran) ReportStop(stop);
-        if (done) done(problem);
+        Finish(done, problem);
     });
 }
 
 void TGdbSession::Continue(TDone done) {
     Queue([this, done = std::move(done)] {
         const std::string problem = Client.Continue();
-        if (done) done(problem);
+        Finish(done, problem);
     });
 }
 
@@ -139,7 +148,7 @@ void TGdbSession::Step(TDone done) {
         TGdbStop stop;
         const std::string problem = Client.Step(stop);
         if (problem.empty()) ReportStop(stop);
-        if (done) done(problem);
+        Finish(done, problem);
     });
 }
 
@@ -153,6 +162,8 @@ void TGdbSession::ReadRegisters(
     Queue([this, done = std::move(done)] {
         TGdbRegisters registers;
         const std::string problem = Client.ReadRegisters(registers);
+        Publish();
+        NoteLoss(ConnectedAtStart);
         if (done) done(problem, registers);
     });
 }
@@ -189,7 +200,7 @@ void TGdbSession::RunStopped(std::function<std::string(TGdbClient&)> work, TDone
         if (resume) {
             TGdbStop stop;
             if (std::string problem = Client.Interrupt(stop); !problem.empty()) {
-                if (done) done(problem);
+                Finish(done, problem);
                 return;
             }
             // Stopped at a breakpoint just as it was interrupted: a stop of its own.
@@ -209,7 +220,7 @@ void TGdbSession::RunStopped(std::function<std::string(TGdbClient&)> work, TDone
             const std::string going = Client.Continue();
             if (problem.empty()) problem = going;
         }
-        if (done) done(problem);
+        Finish(done, problem);
     });
 }
 

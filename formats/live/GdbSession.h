@@ -70,7 +70,10 @@ private:
     void Queue(std::function<void()> job);
     void Work();
     void Publish();
-    // Reports the end of a connection that a job or a stop brought about.
+    // Publishes the state first, so that a caller woken by done sees it.
+    void Finish(const TDone& done, const std::string& problem);
+    // Reports the end of a connection that a job or a stop brought about, once, before the
+    // job's own result.
     void NoteLoss(bool wasConnected);
     void ReportStop(const TGdbStop& stop);
 
@@ -82,6 +85,9 @@ private:
     std::atomic<bool> Stopping{false};
     std::atomic<bool> IsConnected{false};
     std::atomic<bool> IsRunning{false};
+    // The worker's own: the job under way began connected; its loss is told.
+    bool ConnectedAtStart = false;
+    bool LossTold = false;
     int WakeRead = -1;
     int WakeWrite = -1;
     std::thread Worker;

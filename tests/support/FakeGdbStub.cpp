@@ -304,7 +304,12 @@ std::optional<std::string> TFakeGdbStub::Answer(const std::string& request, int)
             Breaks.erase(address);
         return "OK";
     }
-    if (request == "D") return "OK";
+    if (request == "D") {
+        // Let go, the target goes on.
+        IsRunning = true;
+        RunningSince = std::chrono::steady_clock::now();
+        return "OK";
+    }
     return "";
 }
 
