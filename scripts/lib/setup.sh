@@ -10,6 +10,7 @@ KELPO_PACKAGES=(
   fonts-liberation fontconfig
   xvfb xauth
   binutils-mipsel-linux-gnu
+  gcc-mipsel-linux-gnu libc6-dev-mipsel-cross qemu-user
   libelf-dev
   desktop-file-utils appstream man-db groff-base shared-mime-info
 )
