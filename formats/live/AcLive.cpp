@@ -421,8 +421,8 @@ void TAcLive::ApplyWriteDone(std::uint64_t id, const std::string& problem) {
     NoteBytesChanged();
     const std::size_t count = refused.OldValues.size();
     Report(problem +
-           (count == 1 ? " The byte at " + HexText8(refused.Address) + " is"
-                       : " The " + std::to_string(count) + " bytes from " +
+           (count == 1 ? std::string(" The byte at ") + HexText8(refused.Address) + " is"
+                       : std::string(" The ") + std::to_string(count) + " bytes from " +
                              HexText8(refused.Address) + " are") +
            " back as the target has " + (count == 1 ? "it." : "them."));
     if (Notices.BytesChanged)

@@ -17,15 +17,15 @@ std::string NameGdbRequest(std::string_view request) {
 }
 
 std::string TGdbClient::Fail(std::string_view request, const std::string& problem) {
-    Lost = "No good reply to '" + NameGdbRequest(request) + "' from " + Where.Name() + ": " +
-           problem + ".";
+    Lost = std::string("No good reply to '") + NameGdbRequest(request) + "' from " + Where.Name() +
+           ": " + problem + ".";
     Link.Close();
     IsRunning = false;
     return Lost;
 }
 
 std::string TGdbClient::Refuse(std::string_view request, const std::string& problem) {
-    Lost = "The reply to '" + NameGdbRequest(request) + "' from " + Where.Name() +
+    Lost = std::string("The reply to '") + NameGdbRequest(request) + "' from " + Where.Name() +
            " was refused: " + problem + ".";
     Link.Close();
     IsRunning = false;
@@ -34,10 +34,11 @@ std::string TGdbClient::Refuse(std::string_view request, const std::string& prob
 
 std::string TGdbClient::Refused(std::string_view request, std::string_view reply) {
     if (IsGdbError(reply))
-        return Where.Name() + " refused '" + NameGdbRequest(request) + "' with " +
+        return Where.Name() + std::string(" refused '") + NameGdbRequest(request) + "' with " +
                QuoteGdbData(reply) + ".";
-    if (reply.empty()) return Where.Name() + " does not offer '" + NameGdbRequest(request) + "'.";
-    return Refuse(request, "'" + QuoteGdbData(reply) + "' is no answer to it");
+    if (reply.empty())
+        return Where.Name() + std::string(" does not offer '") + NameGdbRequest(request) + "'.";
+    return Refuse(request, std::string("'") + QuoteGdbData(reply) + "' is no answer to it");
 }
 
 std::string TGdbClient::Exchange(std::string_view request, std::string& reply,
@@ -156,7 +157,7 @@ std::string TGdbClient::Detach() {
     if (!problem.empty() && !closed)
         return "No good reply to 'D' from " + Where.Name() + ": " + problem + ".";
     if (problem.empty() && reply != "OK")
-        return Where.Name() + " answered 'D' with '" + QuoteGdbData(reply) + "'.";
+        return Where.Name() + std::string(" answered 'D' with '") + QuoteGdbData(reply) + "'.";
     return "";
 }
 

@@ -36,7 +36,7 @@ int WaitLeft(const TGdbDeadline& deadline) {
 std::string TGdbConnection::Open(const std::string& host, std::uint16_t port,
                                  std::chrono::milliseconds limit) {
     Close();
-    const std::string where = host + ":" + std::to_string(port);
+    const std::string where = host + std::string(":") + std::to_string(port);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -51,7 +51,8 @@ std::string TGdbConnection::Open(const std::string& host, std::uint16_t port,
             socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                    address->ai_protocol);
         if (s < 0) {
-            problem = "Kelpo could not connect to " + where + ": " + SystemText(errno) + ".";
+            problem =
+                "Kelpo could not connect to " + where + std::string(": ") + SystemText(errno) + ".";
             continue;
         }
         int error = 0;
@@ -72,10 +73,10 @@ std::string TGdbConnection::Open(const std::string& host, std::uint16_t port,
         }
         if (error != 0) {
             close(s);
-            problem =
-                error == ETIMEDOUT
-                    ? "Kelpo could not connect to " + where + " within " + Milliseconds(limit) + "."
-                    : "Kelpo could not connect to " + where + ": " + SystemText(error) + ".";
+            problem = error == ETIMEDOUT ? "Kelpo could not connect to " + where +
+                                               std::string(" within ") + Milliseconds(limit) + "."
+                                         : "Kelpo could not connect to " + where +
+                                               std::string(": ") + SystemText(error) + ".";
             continue;
         }
         // Requests are small and answered one by one: no waiting to fill a segment.
@@ -110,10 +111,11 @@ std::string TGdbConnection::Write(std::string_view bytes, TGdbDeadline deadline)
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd wait{Socket, POLLOUT, 0};
             const int ready = poll(&wait, 1, WaitLeft(deadline));
-            if (ready == 0) return "the stub took nothing in for " + Milliseconds(deadline.Limit);
+            if (ready == 0)
+                return std::string("the stub took nothing in for ") + Milliseconds(deadline.Limit);
             continue;
         }
-        return "the connection failed: " + SystemText(errno);
+        return std::string("the connection failed: ") + SystemText(errno);
     }
     return "";
 }
@@ -144,7 +146,7 @@ std::string TGdbConnection::NextInput(TGdbInput& input, const TGdbDeadline* dead
             const int ready = poll(&wait, 1, WaitLeft(*deadline));
             if (ready < 0 && errno == EINTR) continue;
             if (ready == 0) return TimedOut(*deadline);
-            if (ready < 0) return "the connection failed: " + SystemText(errno);
+            if (ready < 0) return std::string("the connection failed: ") + SystemText(errno);
         }
         const ssize_t count = recv(Socket, In.data(), In.size(), MSG_DONTWAIT);
         if (count > 0) {
@@ -160,15 +162,15 @@ std::string TGdbConnection::NextInput(TGdbInput& input, const TGdbDeadline* dead
             if (!deadline) return "";
             continue;
         }
-        return "the connection failed: " + SystemText(errno);
+        return std::string("the connection failed: ") + SystemText(errno);
     }
 }
 
 std::string TGdbConnection::TimedOut(const TGdbDeadline& deadline) {
     if (Reader.InsidePacket())
-        return "the reply was still incomplete after " + Milliseconds(deadline.Limit);
+        return std::string("the reply was still incomplete after ") + Milliseconds(deadline.Limit);
     WaitEnd = TWaitEnd::QuietTimeout;
-    return "no reply came within " + Milliseconds(deadline.Limit);
+    return std::string("no reply came within ") + Milliseconds(deadline.Limit);
 }
 
 std::string TGdbConnection::Send(std::string_view data, TGdbDeadline deadline) {
@@ -187,7 +189,8 @@ std::string TGdbConnection::Send(std::string_view data, TGdbDeadline deadline) {
             return "";
         case TGdbInput::TKind::Nak:
             if (++resent > GdbRetries)
-                return "the stub asked for the packet again " + std::to_string(resent) + " times";
+                return std::string("the stub asked for the packet again ") +
+                       std::to_string(resent) + " times";
             if (std::string problem = Write(LastSent, deadline); !problem.empty()) return problem;
             break;
         case TGdbInput::TKind::Packet:
@@ -220,7 +223,8 @@ std::string TGdbConnection::Accept(TGdbInput& input, std::string& data, bool& do
     case TGdbInput::TKind::Nak:
         if (LastSent.empty()) return "";
         if (++BadReplies > GdbRetries)
-            return "the stub asked for the packet again " + std::to_string(BadReplies) + " times";
+            return std::string("the stub asked for the packet again ") +
+                   std::to_string(BadReplies) + " times";
         return Write(LastSent, TGdbDeadline::In(std::chrono::milliseconds(1000)));
     case TGdbInput::TKind::Packet:
         if (Acks) {
@@ -234,7 +238,7 @@ std::string TGdbConnection::Accept(TGdbInput& input, std::string& data, bool& do
         return "";
     case TGdbInput::TKind::BadChecksum:
         if (!Acks || ++BadReplies > GdbRetries)
-            return "a reply '" + QuoteGdbData(input.Data) + "' with " + input.Problem;
+            return std::string("a reply '") + QuoteGdbData(input.Data) + "' with " + input.Problem;
         return Write("-", TGdbDeadline::In(std::chrono::milliseconds(1000)));
     case TGdbInput::TKind::Fault:
         return input.Problem;

@@ -104,7 +104,7 @@ void TGdbReplyReader::Fail(std::string problem) {
 
 bool TGdbReplyReader::Append(char c) {
     if (Data.size() >= MaxPayload) {
-        Fail("a packet longer than " + Decimal(MaxPayload) + " bytes");
+        Fail(std::string("a packet longer than ") + Decimal(MaxPayload) + " bytes");
         return false;
     }
     Data += c;
@@ -128,7 +128,8 @@ std::size_t TGdbReplyReader::Feed(std::string_view bytes) {
                 RawLength = 0;
                 Sum = 0;
             } else if (++Noise > GdbMaxNoise) {
-                Fail("more than " + Decimal(GdbMaxNoise) + " bytes outside any packet");
+                Fail(std::string("more than ") + Decimal(GdbMaxNoise) +
+                     " bytes outside any packet");
             }
             break;
         case TState::Data: {
@@ -141,9 +142,12 @@ std::size_t TGdbReplyReader::Feed(std::string_view bytes) {
             }
             const std::size_t plain = run - (i - 1);
             if (plain > 0) {
-                if (Data.size() + plain > MaxPayload) {
-                    Fail("a packet longer than " + Decimal(MaxPayload) + " bytes");
-                    return i;
+                // As byte by byte: the bytes up to the limit are taken, and the one past it
+                // is refused.
+                if (plain > MaxPayload - Data.size()) {
+                    const std::size_t room = MaxPayload - Data.size();
+                    Fail(std::string("a packet longer than ") + Decimal(MaxPayload) + " bytes");
+                    return i + room;
                 }
                 const std::string_view piece = bytes.substr(i - 1, plain);
                 Data.append(piece);
@@ -156,7 +160,7 @@ std::size_t TGdbReplyReader::Feed(std::string_view bytes) {
             if (c == '#') {
                 State = TState::Checksum1;
             } else if (c == '$') {
-                Fail("a '$' at byte " + Decimal(RawLength) + " inside a packet");
+                Fail(std::string("a '$' at byte ") + Decimal(RawLength) + " inside a packet");
             } else if (c == '}') {
                 Sum = static_cast<std::uint8_t>(Sum + static_cast<std::uint8_t>(c));
                 State = TState::Escape;
@@ -172,7 +176,8 @@ std::size_t TGdbReplyReader::Feed(std::string_view bytes) {
         case TState::Escape:
             ++RawLength;
             if (c == '#' || c == '$') {
-                Fail("an escape '}' with no byte after it, at byte " + Decimal(RawLength));
+                Fail(std::string("an escape '}' with no byte after it, at byte ") +
+                     Decimal(RawLength));
                 break;
             }
             Sum = static_cast<std::uint8_t>(Sum + static_cast<std::uint8_t>(c));
@@ -181,15 +186,15 @@ std::size_t TGdbReplyReader::Feed(std::string_view bytes) {
         case TState::RunCount: {
             ++RawLength;
             if (!IsRunCount(c)) {
-                Fail("run-length count '" + QuoteGdbData(std::string_view(&c, 1)) + "' at byte " +
-                     Decimal(RawLength) + " is not a count");
+                Fail(std::string("run-length count '") + QuoteGdbData(std::string_view(&c, 1)) +
+                     "' at byte " + Decimal(RawLength) + " is not a count");
                 break;
             }
             Sum = static_cast<std::uint8_t>(Sum + static_cast<std::uint8_t>(c));
             const std::size_t copies = static_cast<std::size_t>(c - 29);
             if (copies > MaxPayload - Data.size()) {
-                Fail("a run-length code at byte " + Decimal(RawLength) + " that expands past " +
-                     Decimal(MaxPayload) + " bytes");
+                Fail(std::string("a run-length code at byte ") + Decimal(RawLength) +
+                     " that expands past " + Decimal(MaxPayload) + " bytes");
                 break;
             }
             Data.append(copies, Data.back());
@@ -199,7 +204,7 @@ std::size_t TGdbReplyReader::Feed(std::string_view bytes) {
         case TState::Checksum1: {
             const int value = GdbHexValue(c);
             if (value < 0) {
-                Fail("checksum digit '" + QuoteGdbData(std::string_view(&c, 1)) +
+                Fail(std::string("checksum digit '") + QuoteGdbData(std::string_view(&c, 1)) +
                      "' is not hexadecimal");
                 break;
             }
@@ -210,7 +215,7 @@ std::size_t TGdbReplyReader::Feed(std::string_view bytes) {
         case TState::Checksum2: {
             const int value = GdbHexValue(c);
             if (value < 0) {
-                Fail("checksum digit '" + QuoteGdbData(std::string_view(&c, 1)) +
+                Fail(std::string("checksum digit '") + QuoteGdbData(std::string_view(&c, 1)) +
                      "' is not hexadecimal");
                 break;
             }

@@ -54,23 +54,24 @@ std::string ParseGdbStop(std::string_view data, TGdbStop& stop) {
     if (data.empty()) return "an empty reply where a stop reply was due";
     const char kind = data[0];
     if (kind != 'S' && kind != 'T' && kind != 'W' && kind != 'X')
-        return "'" + QuoteGdbData(data) + "' is not a stop reply";
+        return std::string("'") + QuoteGdbData(data) + "' is not a stop reply";
     const std::optional<std::uint8_t> code = HexByteAt(data, 1);
-    if (!code) return "stop reply '" + QuoteGdbData(data) + "' has no two-digit code";
+    if (!code) return std::string("stop reply '") + QuoteGdbData(data) + "' has no two-digit code";
     stop.Code = *code;
     stop.Kind = kind == 'W'   ? TGdbStop::TKind::Exited
                 : kind == 'X' ? TGdbStop::TKind::Killed
                               : TGdbStop::TKind::Signal;
     std::string_view rest = data.substr(3);
     if (kind == 'S') {
-        if (!rest.empty()) return "stop reply '" + QuoteGdbData(data) + "' goes on past its code";
+        if (!rest.empty())
+            return std::string("stop reply '") + QuoteGdbData(data) + "' goes on past its code";
         return "";
     }
     // W and X may name the process (";process:pid"); T carries "name:value;" pairs.
     if (kind != 'T') {
         if (rest.empty()) return "";
         if (rest[0] != ';' || rest.substr(1, 8) != "process:")
-            return "stop reply '" + QuoteGdbData(data) + "' goes on past its code";
+            return std::string("stop reply '") + QuoteGdbData(data) + "' goes on past its code";
         return "";
     }
     while (!rest.empty()) {
@@ -78,8 +79,8 @@ std::string ParseGdbStop(std::string_view data, TGdbStop& stop) {
         const std::string_view pair = rest.substr(0, end);
         const std::size_t colon = pair.find(':');
         if (colon == std::string_view::npos || colon == 0)
-            return "stop reply '" + QuoteGdbData(data) + "' holds '" + QuoteGdbData(pair) +
-                   "', which is no name:value pair";
+            return std::string("stop reply '") + QuoteGdbData(data) + std::string("' holds '") +
+                   QuoteGdbData(pair) + "', which is no name:value pair";
         if (pair.substr(0, colon) == "thread") stop.Thread = std::string(pair.substr(colon + 1));
         if (end == std::string_view::npos) break;
         rest = rest.substr(end + 1);
@@ -95,7 +96,7 @@ std::string ParseGdbRegisters(std::string_view data, TGdbRegisters& registers) {
     registers.Values.clear();
     if (data.empty()) return "the stub sent no registers";
     if (data.size() % 8 != 0)
-        return "the registers are " + std::to_string(data.size()) +
+        return std::string("the registers are ") + std::to_string(data.size()) +
                " digits, not a whole number of eight-digit registers";
     registers.Values.reserve(data.size() / 8);
     for (std::size_t at = 0; at < data.size(); at += 8) {
@@ -109,8 +110,8 @@ std::string ParseGdbRegisters(std::string_view data, TGdbRegisters& registers) {
             const std::optional<std::uint8_t> part = HexByteAt(word, 2 * byte);
             if (!part) {
                 registers.Values.clear();
-                return "register " + std::to_string(at / 8) + " is '" + QuoteGdbData(word) +
-                       "', not eight hexadecimal digits";
+                return std::string("register ") + std::to_string(at / 8) + std::string(" is '") +
+                       QuoteGdbData(word) + "', not eight hexadecimal digits";
             }
             value |= static_cast<std::uint32_t>(*part) << (8 * byte);
         }
@@ -121,13 +122,13 @@ std::string ParseGdbRegisters(std::string_view data, TGdbRegisters& registers) {
 
 std::string ParseGdbHexBytes(std::string_view data, std::span<std::uint8_t> out) {
     if (data.size() != 2 * out.size())
-        return std::to_string(data.size()) + " digits where " + std::to_string(2 * out.size()) +
-               " were due";
+        return std::to_string(data.size()) + std::string(" digits where ") +
+               std::to_string(2 * out.size()) + " were due";
     for (std::size_t i = 0; i < out.size(); ++i) {
         const int high = GdbHexValue(data[2 * i]);
         const int low = GdbHexValue(data[2 * i + 1]);
         if (high < 0 || low < 0)
-            return "'" + QuoteGdbData(data.substr(2 * i, 2)) + "' at digit " +
+            return std::string("'") + QuoteGdbData(data.substr(2 * i, 2)) + "' at digit " +
                    std::to_string(2 * i) + " is not a hexadecimal byte";
         out[i] = static_cast<std::uint8_t>(high << 4 | low);
     }

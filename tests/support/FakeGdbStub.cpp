@@ -223,7 +223,9 @@ bool TFakeGdbStub::Reply(int connection, const std::string& data) {
 }
 
 std::string TFakeGdbStub::StopText(int signal) const {
-    return "T" + HexByte(static_cast<std::uint8_t>(signal)) + "thread:p01.01;";
+    std::string text = "T";
+    text += HexByte(static_cast<std::uint8_t>(signal));
+    return text + "thread:p01.01;";
 }
 
 std::optional<std::string> TFakeGdbStub::Answer(const std::string& request, int) {

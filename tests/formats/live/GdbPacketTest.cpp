@@ -168,6 +168,30 @@ TEST(GdbPacket, AClaimedGigabyteIsRefusedAtTheLimitNotRead) {
     EXPECT_EQ(reader.Take().Data, "OK");
 }
 
+TEST(GdbPacket, HowTheBytesAreSplitNeverChangesWhatIsRead) {
+    // Each refusal takes the same bytes whole or in pieces, so what follows reads the same.
+    const std::string streams[] = {
+        "$" + std::string(80, 'a') + "+$OK#9a",
+        "$" + std::string(63, 'a') + "}]" + "$OK#9a",
+        "$aa*~" + std::string(10, 'b') + "-",
+        "$ab$cd#00+",
+        std::string(GdbMaxNoise + 3, 'z') + "$OK#9a",
+    };
+    for (const std::string& stream : streams) {
+        const TRead whole = ReadAll(stream, 0, 64);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+            const TRead split = ReadAll(stream, piece, 64);
+            ASSERT_EQ(split.Inputs.size(), whole.Inputs.size()) << stream << " in " << piece;
+            for (std::size_t i = 0; i < whole.Inputs.size(); ++i) {
+                EXPECT_EQ(split.Inputs[i].Kind, whole.Inputs[i].Kind) << stream << " #" << i;
+                EXPECT_EQ(split.Inputs[i].Data, whole.Inputs[i].Data) << stream << " #" << i;
+                EXPECT_EQ(split.Inputs[i].Problem, whole.Inputs[i].Problem) << stream << " #" << i;
+            }
+        }
+        EXPECT_EQ(whole.Inputs.front().Kind, TKind::Fault) << stream;
+    }
+}
+
 TEST(GdbPacket, QuotesBytesForMessages) {
     EXPECT_EQ(QuoteGdbData("m80000000,4"), "m80000000,4");
     EXPECT_EQ(QuoteGdbData(std::string("a\0\x7f", 3)), "a\\x00\\x7f");
