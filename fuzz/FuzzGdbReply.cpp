@@ -20,7 +20,8 @@ std::vector<TGdbInput> ReadAll(std::string_view bytes, std::size_t piece, std::s
     std::vector<TGdbInput> inputs;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::size_t size = piece == 0 || piece > bytes.size() - at ? bytes.size() - at : piece;
+        const std::size_t size =
+            piece == 0 || piece > bytes.size() - at ? bytes.size() - at : piece;
         const std::size_t used = reader.Feed(bytes.substr(at, size));
         if (used > size) fuzz::Violated("Feed took more than it was given");
         at += used;
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Violated("pieces gave another input");
         if (whole[i].Kind != TGdbInput::TKind::Packet) continue;
         CheckReplies(whole[i].Data);
-        const std::vector<TGdbInput> again = ReadAll(FrameGdbPacket(whole[i].Data), 0, GdbMaxPayload);
+        const std::vector<TGdbInput> again =
+            ReadAll(FrameGdbPacket(whole[i].Data), 0, GdbMaxPayload);
         if (again.size() != 1 || again[0].Kind != TGdbInput::TKind::Packet ||
             again[0].Data != whole[i].Data)
             fuzz::Violated("a framed packet did not read back");

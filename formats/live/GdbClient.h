@@ -63,8 +63,10 @@ public:
     const std::set<std::uint32_t>& Breakpoints() const { return Inserted; }
     // What ended the last connection; empty while connected or after Disconnect.
     const std::string& LostBecause() const { return Lost; }
-    // For a caller that waits for a stop while the target runs.
+    // For a caller that waits for a stop while the target runs: the connection to wait on,
+    // and whether CollectStop has bytes to go through without waiting.
     int Descriptor() const { return Link.Descriptor(); }
+    bool HasUnread() const { return Link.HasUnread(); }
 
     std::string ReadRegisters(TGdbRegisters& registers);
     // Exactly out.size() bytes from the address on (wrapping past 0xFFFFFFFF).

@@ -65,10 +65,9 @@ public:
     // time ran out with no part of a packet come, or the stub closed the connection.
     enum class TWaitEnd { Other, QuietTimeout, Closed };
     TWaitEnd LastWaitEnd() const { return WaitEnd; }
-    // Bytes have come that no packet has taken yet.
-    bool HasBuffered() const {
-        return InStart < InEnd || Reader.InsidePacket() || Held.has_value();
-    }
+    // Bytes have come that no input has taken yet: ReceiveWaiting has more to give without
+    // reading. (A packet begun and waiting for its end is not counted.)
+    bool HasUnread() const { return InStart < InEnd || Held.has_value(); }
 
 private:
     // The next input from the stub, reading as needed until the deadline. Without one, only

@@ -94,13 +94,13 @@ void TGdbSession::Work() {
         // Nothing asked: wait for a request, or for the running target's stop.
         const bool watch = Client.Connected() && Client.Running();
         pollfd waits[2] = {{WakeRead, POLLIN, 0}, {Client.Descriptor(), POLLIN, 0}};
-        if (poll(waits, watch ? 2 : 1, -1) < 0) continue;
+        if (poll(waits, watch ? 2 : 1, watch && Client.HasUnread() ? 0 : -1) < 0) continue;
         if (waits[0].revents != 0) {
             char drained[64];
             while (read(WakeRead, drained, sizeof drained) > 0) {
             }
         }
-        if (watch && waits[1].revents != 0) {
+        if (watch && (waits[1].revents != 0 || Client.HasUnread())) {
             std::optional<TGdbStop> stop;
             LossTold = false;
             Client.CollectStop(stop);

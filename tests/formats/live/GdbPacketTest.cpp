@@ -171,10 +171,8 @@ TEST(GdbPacket, AClaimedGigabyteIsRefusedAtTheLimitNotRead) {
 TEST(GdbPacket, HowTheBytesAreSplitNeverChangesWhatIsRead) {
     // Each refusal takes the same bytes whole or in pieces, so what follows reads the same.
     const std::string streams[] = {
-        "$" + std::string(80, 'a') + "+$OK#9a",
-        "$" + std::string(63, 'a') + "}]" + "$OK#9a",
-        "$aa*~" + std::string(10, 'b') + "-",
-        "$ab$cd#00+",
+        "$" + std::string(80, 'a') + "+$OK#9a",       "$" + std::string(63, 'a') + "}]" + "$OK#9a",
+        "$aa*~" + std::string(10, 'b') + "-",         "$ab$cd#00+",
         std::string(GdbMaxNoise + 3, 'z') + "$OK#9a",
     };
     for (const std::string& stream : streams) {

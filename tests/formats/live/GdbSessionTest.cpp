@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -134,6 +135,28 @@ TEST(GdbSession, AStopOfTheTargetsOwnIsReportedWithoutARequest) {
     const std::vector<std::string> notes = recorder.Await(4);
     EXPECT_EQ(notes, (std::vector<std::string>{"connected", "breakpoint", "continued",
                                                "stopped 5 at 2048"}));
+    EXPECT_FALSE(session.Running());
+}
+
+TEST(GdbSession, ConsoleOutputInOneBurstWithTheStopIsAllPassedOn) {
+    // More packets in one write than the worker takes in one go: the rest must not wait
+    // for bytes that will never come.
+    TFakeGdbStub stub(Base, 0x1000);
+    stub.SetOverride([](const std::string& request) -> std::optional<std::string> {
+        if (request != "c") return std::nullopt;
+        std::string burst;
+        for (int i = 0; i < 100; ++i)
+            burst += "$O41#b4";
+        return burst + "$S05#b8";
+    });
+    TRecorder recorder;
+    TGdbSession session(Quick, Recording(recorder));
+    session.Connect(stub.Endpoint(), Noting(recorder, "connected"));
+    session.Continue(Noting(recorder, "continued"));
+    const std::vector<std::string> notes = recorder.Await(103);
+    ASSERT_EQ(notes.size(), 103u);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), "console A"), 100);
+    EXPECT_EQ(notes.back(), "stopped 5 at 256");
     EXPECT_FALSE(session.Running());
 }
 
