@@ -23,25 +23,18 @@ TAcLive::TAcLive(TGdbEndpoint endpoint, std::uint32_t first, std::uint32_t size,
                  TGdbTimeouts timeouts)
     : Where(std::move(endpoint)), Size(CheckedSize(size)), Area(size),
       Session(timeouts,
-              TGdbSession::TEvents{[this](const TGdbStop& stop, const TGdbRegisters& registers) {
-                                       TArrival arrival;
-                                       arrival.Kind = TArrival::TKind::Stopped;
-                                       arrival.Stop = stop;
-                                       arrival.Registers = registers;
-                                       Deliver(std::move(arrival));
-                                   },
-                                   [this](const std::string& text) {
-                                       TArrival arrival;
-                                       arrival.Kind = TArrival::TKind::Console;
-                                       arrival.Text = text;
-                                       Deliver(std::move(arrival));
-                                   },
-                                   [this](const std::string& problem) {
-                                       TArrival arrival;
-                                       arrival.Kind = TArrival::TKind::Lost;
-                                       arrival.Text = problem;
-                                       Deliver(std::move(arrival));
-                                   }}) {
+              TGdbSession::TEvents{
+                  [this](const TGdbStop& stop, const TGdbRegisters& registers) {
+                      TArrival arrival;
+                      arrival.Kind = TArrival::TKind::Stopped;
+                      arrival.Stop = stop;
+                      arrival.Registers = registers;
+                      Deliver(std::move(arrival));
+                  },
+                  [this](const std::string& text) { DeliverText(TArrival::TKind::Console, text); },
+                  [this](const std::string& problem) {
+                      DeliverText(TArrival::TKind::Lost, problem);
+                  }}) {
     LowAddress = first;
     HighAddress = first + size - 1;
     First = {first, 0};
@@ -128,10 +121,7 @@ void TAcLive::Load() {
     ++RefreshesUnderWay;
     Session.Run([this](TGdbClient& client) {
         if (client.Connected()) return;
-        TArrival arrival;
-        arrival.Kind = TArrival::TKind::Connected;
-        arrival.Text = client.Connect(Where);
-        Deliver(std::move(arrival));
+        DeliverText(TArrival::TKind::Connected, client.Connect(Where));
     });
     const TAddressSpan first = First;
     Session.RunStopped(
@@ -139,12 +129,7 @@ void TAcLive::Load() {
             RefreshWaiting = false;
             return ReadSnapshot(client, first);
         },
-        [this](const std::string& problem) {
-            TArrival arrival;
-            arrival.Kind = TArrival::TKind::RefreshDone;
-            arrival.Text = problem;
-            Deliver(std::move(arrival));
-        });
+        [this](const std::string& problem) { DeliverText(TArrival::TKind::RefreshDone, problem); });
 }
 
 std::string TAcLive::ReadSnapshot(TGdbClient& client, TAddressSpan first) {
@@ -154,10 +139,7 @@ std::string TAcLive::ReadSnapshot(TGdbClient& client, TAddressSpan first) {
     TGdbRegisters registers;
     if (std::string problem = client.ReadRegisters(registers); !problem.empty()) {
         if (!client.Connected()) return problem;
-        TArrival arrival;
-        arrival.Kind = TArrival::TKind::Problem;
-        arrival.Text = problem;
-        Deliver(std::move(arrival));
+        DeliverText(TArrival::TKind::Problem, problem);
     } else {
         TArrival arrival;
         arrival.Kind = TArrival::TKind::Registers;
@@ -199,35 +181,17 @@ std::string TAcLive::ReadSnapshot(TGdbClient& client, TAddressSpan first) {
 
 void TAcLive::Pause() {
     Flush();
-    Session.Pause([this](const std::string& problem) {
-        if (problem.empty()) return;
-        TArrival arrival;
-        arrival.Kind = TArrival::TKind::Problem;
-        arrival.Text = problem;
-        Deliver(std::move(arrival));
-    });
+    Session.Pause(Reporting());
 }
 
 void TAcLive::Continue() {
     Flush();
-    Session.Continue([this](const std::string& problem) {
-        if (problem.empty()) return;
-        TArrival arrival;
-        arrival.Kind = TArrival::TKind::Problem;
-        arrival.Text = problem;
-        Deliver(std::move(arrival));
-    });
+    Session.Continue(Reporting());
 }
 
 void TAcLive::Step() {
     Flush();
-    Session.Step([this](const std::string& problem) {
-        if (problem.empty()) return;
-        TArrival arrival;
-        arrival.Kind = TArrival::TKind::Problem;
-        arrival.Text = problem;
-        Deliver(std::move(arrival));
-    });
+    Session.Step(Reporting());
 }
 
 void TAcLive::SetBreakpoint(std::uint32_t address, bool on) {
@@ -244,12 +208,21 @@ void TAcLive::SetBreakpoint(std::uint32_t address, bool on) {
 
 void TAcLive::Detach() {
     Flush();
-    Session.Detach([this](const std::string& problem) {
-        TArrival arrival;
-        arrival.Kind = TArrival::TKind::Lost;
-        arrival.Text = problem;
-        Deliver(std::move(arrival));
-    });
+    Session.Detach(
+        [this](const std::string& problem) { DeliverText(TArrival::TKind::Lost, problem); });
+}
+
+TGdbSession::TDone TAcLive::Reporting() {
+    return [this](const std::string& problem) {
+        if (!problem.empty()) DeliverText(TArrival::TKind::Problem, problem);
+    };
+}
+
+void TAcLive::DeliverText(TArrival::TKind kind, std::string text) {
+    TArrival arrival;
+    arrival.Kind = kind;
+    arrival.Text = std::move(text);
+    Deliver(std::move(arrival));
 }
 
 void TAcLive::SetWake(std::function<void()> wake) {

@@ -170,6 +170,9 @@ private:
     void SendRun(std::uint32_t address, std::vector<std::uint8_t> values,
                  std::vector<std::uint8_t> olds, std::vector<std::uint8_t> flags);
     void Deliver(TArrival arrival);
+    void DeliverText(TArrival::TKind kind, std::string text);
+    // A request's result that is worth a word only when it is a problem.
+    TGdbSession::TDone Reporting();
     void Apply(TArrival& arrival);
     void ApplyBytes(std::uint32_t address, const std::vector<std::uint8_t>& bytes);
     void ApplyWriteDone(std::uint64_t id, const std::string& problem);
