@@ -29,6 +29,7 @@ bool TAccess::Undo() {
     // Backwards, so that a byte changed twice in one action ends as it was before both.
     for (auto change = step->rbegin(); change != step->rend(); ++change)
         PutByte(change->Address, change->OldValue, change->OldModified);
+    EditDone();
     BytesChanged.Tell();
     return true;
 }
@@ -38,6 +39,7 @@ bool TAccess::Redo() {
     if (!step) return false;
     for (const TByteChange& change : *step)
         PutByte(change.Address, change.NewValue, change.NewModified);
+    EditDone();
     BytesChanged.Tell();
     return true;
 }

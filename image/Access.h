@@ -63,6 +63,9 @@ public:
     // they do not: for every held address that is in the range, ReadByte gives
     // HeldBytes()[address - HeldAddresses().First]. TWordReader reads words through it.
     virtual const std::uint8_t* HeldBytes() const { return nullptr; }
+    // Called once the bytes of one action are all in place (an edit committed or dropped,
+    // an undo, a redo): a kind that passes writes on (a live target) sends them then, as one.
+    virtual void EditDone() {}
 
     // The address's byte in the file as last loaded or read again; 0 where it has none.
     std::uint8_t OriginalByte(std::uint32_t address) const;
@@ -106,6 +109,13 @@ protected:
     // Where every successful load ends: the file's bytes are kept, and the history, which
     // spoke of the bytes before, is dropped.
     void KeepLoadedFile(TFileBytes bytes);
+    // For a kind whose bytes change from outside (a running target's memory read again):
+    // the edit revision changes, so that what depends on the bytes is redone, and the
+    // windows are told; the history is kept. On the thread the windows live on.
+    void NoteBytesChanged() {
+        History.Touch();
+        BytesChanged.Tell();
+    }
 
 private:
     friend class TEditAction;

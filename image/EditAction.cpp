@@ -6,6 +6,12 @@ TEditAction::~TEditAction() {
     if (Committed) return;
     for (auto change = Changes.rbegin(); change != Changes.rend(); ++change)
         Image.PutByte(change->Address, change->OldValue, change->OldModified);
+    // Often on the way out of an exception: a kind that cannot pass the bytes on now does
+    // at its next chance.
+    try {
+        Image.EditDone();
+    } catch (...) {
+    }
 }
 
 void TEditAction::Write(std::uint32_t address, std::uint8_t value) {
@@ -40,6 +46,7 @@ void TEditAction::Commit() {
     const bool changed = !Changes.empty();
     if (changed) Image.History.Record(std::move(Changes));
     Committed = true;
+    Image.EditDone();
     if (changed) Image.BytesChanged.Tell();
 }
 

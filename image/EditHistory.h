@@ -36,8 +36,10 @@ public:
 
     std::size_t UndoCount() const { return Done; }
     std::size_t RedoCount() const { return Actions.size() - Done; }
-    // Changes with every action recorded, taken back, replayed or cleared away.
+    // Changes with every action recorded, taken back, replayed or cleared away, and when
+    // the bytes change from outside (Touch).
     std::uint64_t Revision() const { return Changes; }
+    void Touch() { ++Changes; }
 
 private:
     std::deque<TEditStep> Actions;

@@ -11,6 +11,7 @@ KELPO_PACKAGES=(
   xvfb xauth
   binutils-mipsel-linux-gnu
   genisoimage bchunk
+  gcc-mipsel-linux-gnu libc6-dev-mipsel-cross qemu-user
   libelf-dev
   desktop-file-utils appstream man-db groff-base shared-mime-info
 )
