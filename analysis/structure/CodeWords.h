@@ -9,4 +9,7 @@ namespace kelpo {
 
 bool IsPlausibleCode(std::uint32_t word);
 
+// The CPU registers the word reads, a bit each (zr's bit never set).
+std::uint32_t RegistersRead(std::uint32_t word);
+
 } // namespace kelpo

@@ -19,6 +19,9 @@ constexpr unsigned Ra = 31;
 constexpr std::uint32_t CancelCheckSteps = 16384;
 // How far past a call that may not return NOP padding is skipped to find what follows.
 constexpr std::uint32_t PaddingLook = 8;
+// How far after such a call a return through ra is looked for.
+constexpr std::uint32_t ReturnLook = 32;
+constexpr std::uint32_t JrRa = Ra << 21 | 0x08;
 
 // ADDIU sp, sp, -N: a function making its stack frame.
 bool IsPrologue(std::uint32_t word) {
@@ -30,6 +33,28 @@ bool IsCall(std::uint32_t bits) {
     const TInstructionWord word{bits};
     return word.Opcode() == 3 || (word.Opcode() == 0 && word.Funct() == 9) ||
            (word.Opcode() == 1 && (word.Rt() == 16 || word.Rt() == 17));
+}
+
+// A branch that may fall through: BEQ and BNE of two registers, BLEZ, BGTZ, BLTZ, BGEZ
+// and the coprocessor branches.
+bool IsConditionalBranch(std::uint32_t bits) {
+    const TInstructionWord word{bits};
+    switch (word.Opcode()) {
+    case 1:
+        return word.Rs() != 0 && (word.Rt() == 0 || word.Rt() == 1);
+    case 4:
+    case 5:
+        return word.Rs() != word.Rt() || word.Opcode() == 5;
+    case 6:
+    case 7:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -223,19 +248,23 @@ TStructureBuilder::TWalk TStructureBuilder::WalkFunction(std::uint32_t start, TM
 bool TStructureBuilder::Transfer(std::uint32_t i, std::uint32_t bits, std::uint32_t start) {
     const TInstructionWord word{bits};
     const std::uint32_t address = AddressOf(i);
+    GoodEnd = false;
+    LeavesImage = false;
     const auto forward = [&](std::uint32_t target) {
+        LeavesImage = target == None;
         if (target != None && target > i + 1 && target < Limit) Reach = std::max(Reach, target);
     };
     // An unconditional branch: a jump ahead inside the function, or the end of a path.
     const auto always = [&](std::uint32_t target) {
+        LeavesImage = target == None;
         if (target != None && target > i + 1 && target < Limit) {
             Reach = std::max(Reach, target);
             return false;
         }
+        // A branch back into the function closes it as a loop or a shared exit would.
+        GoodEnd = target != None && target >= start;
         return Reach <= i + 1;
     };
-    GoodEnd = false;
-    LeavesImage = false;
     switch (word.Opcode()) {
     case 0:
         if (word.Funct() == 0x08) { // JR
@@ -302,12 +331,29 @@ bool TStructureBuilder::IsFoundStart(std::uint32_t address) const {
 // A call ends the function when nothing reaches past it and what follows, past any NOP
 // padding, starts as a function does: a call that does not return.
 bool TStructureBuilder::CallEnds(std::uint32_t i) {
+    GoodEnd = NoReturn(i);
+    return GoodEnd;
+}
+
+bool TStructureBuilder::NoReturn(std::uint32_t i) const {
     if (Reach > i + 1) return false;
     std::uint32_t next = i + 2;
     while (next < Count && next < i + 2 + PaddingLook && Words[next] == 0)
         ++next;
     if (next >= Count || Kinds[next] != TWordKind::Data) return false;
-    return (Flags[next] & (Certain | Referenced | TailTarget)) != 0 || IsPrologue(Words[next]);
+    if ((Flags[next] & (Certain | Referenced | TailTarget)) != 0 || IsPrologue(Words[next]))
+        return true;
+    // Or the words after it return through ra without writing it first: the call has put
+    // its own return address there, so they cannot continue this function; the call does
+    // not return, and they are the next one.
+    for (std::uint32_t k = next; k < Limit && k < next + ReturnLook; ++k) {
+        const std::uint32_t word = Words[k];
+        const TWordEffects effects = WordEffects(word);
+        if (!effects.Known || effects.Written == Ra) return false;
+        if (word == JrRa) return true;
+        if (effects.Branches && !IsConditionalBranch(word)) return false;
+    }
+    return false;
 }
 
 bool TStructureBuilder::FindTable(const TTableJump& jump, std::uint32_t jr, std::uint32_t start) {

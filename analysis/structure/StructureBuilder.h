@@ -68,8 +68,9 @@ private:
     }
     std::uint32_t AddressOf(std::uint32_t index) const { return First + 4 * index; }
     bool Stopped();
-    // A call ends the function at its delay slot.
+    // Whether the call at index i ends the function at its delay slot; sets GoodEnd.
     bool CallEnds(std::uint32_t i);
+    bool NoReturn(std::uint32_t i) const;
     void SortTables();
 
     void Mark();
