@@ -121,8 +121,8 @@ void TStructureBuilder::Mark() {
         if (const std::uint32_t entry = IndexOf(*In.Entry); entry != None) Flags[entry] |= Entry;
 }
 
-// A name with a size is a function when its last two words are a jump or branch and its
-// delay slot: a data object's size would rarely end so.
+// A name with a size is a function when it ends, NOP padding aside, with a jump or branch
+// and its delay slot: a data object's size would rarely end so.
 void TStructureBuilder::MarkSized() {
     for (const TSizedName& name : In.SizedNames) {
         ++Steps;
@@ -131,7 +131,13 @@ void TStructureBuilder::MarkSized() {
         const std::uint64_t words = (std::uint64_t{name.Size} + 3) / 4;
         if (words < 2 || words > Count - start) continue;
         const auto end = static_cast<std::uint32_t>(start + words - 1);
-        if (!WordEffects(Words[end - 1]).Branches) continue;
+        std::uint32_t last = end;
+        while (last > start && last + PaddingLook > end && Words[last] == 0) {
+            ++Steps;
+            --last;
+        }
+        if (!WordEffects(Words[last]).Branches && !WordEffects(Words[last - (last > start)]).Branches)
+            continue;
         SizedRuns.push_back({start, end});
     }
     // The first name given for a start decides its extent.
