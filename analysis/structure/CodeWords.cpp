@@ -48,48 +48,15 @@ bool PlausibleSpecial(const TInstructionWord& word) {
     }
 }
 
-std::uint32_t Bit(unsigned reg) {
-    return (1U << reg) & ~1U;
-}
-
-std::uint32_t SpecialRead(const TInstructionWord& word) {
-    switch (word.Funct()) {
-    case 0x00: // SLL, SRL, SRA
-    case 0x02:
-    case 0x03:
-        return Bit(word.Rt());
-    case 0x08: // JR, JALR, MTHI, MTLO
-    case 0x09:
-    case 0x11:
-    case 0x13:
-        return Bit(word.Rs());
-    case 0x0C: // SYSCALL, BREAK, MFHI, MFLO
-    case 0x0D:
-    case 0x10:
-    case 0x12:
-        return 0;
-    default:
-        return Bit(word.Rs()) | Bit(word.Rt());
-    }
-}
-
 } // namespace
 
-std::uint32_t RegistersRead(std::uint32_t bits) {
-    const TInstructionWord word{bits};
-    const unsigned opcode = word.Opcode();
-    if (opcode == 0) return SpecialRead(word);
-    if (opcode == 2 || opcode == 3 || opcode == 15) return 0; // J, JAL, LUI
-    if (opcode == 4 || opcode == 5 || (opcode >= 40 && opcode <= 46)) // BEQ, BNE, stores
-        return Bit(word.Rs()) | Bit(word.Rt());
-    if (opcode >= 16 && opcode <= 19) // MTCz and CTCz read rt
-        return word.Rs() == 4 || word.Rs() == 6 ? Bit(word.Rt()) : 0;
-    return Bit(word.Rs());
+bool IsPlausibleCode(std::uint32_t bits) {
+    return IsPlausibleCode(bits, WordEffects(bits));
 }
 
-bool IsPlausibleCode(std::uint32_t bits) {
+bool IsPlausibleCode(std::uint32_t bits, const TWordEffects& effects) {
     if (bits == 0) return true;
-    if (!WordEffects(bits).Known || WritesZr(bits)) return false;
+    if (!effects.Known || WritesZr(bits)) return false;
     const TInstructionWord word{bits};
     switch (word.Opcode()) {
     case 0:

@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
+#include "r3000/WordEffects.h"
+
 namespace kelpo {
 
 bool IsPlausibleCode(std::uint32_t word);
-
-// The CPU registers the word reads, a bit each (zr's bit never set).
-std::uint32_t RegistersRead(std::uint32_t word);
+// The same for a word whose effects are known already.
+bool IsPlausibleCode(std::uint32_t word, const TWordEffects& effects);
 
 } // namespace kelpo

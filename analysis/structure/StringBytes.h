@@ -3,6 +3,7 @@
 // return, Shift-JIS (a lead byte 81-9F or E0-FC and its trail byte 40-7E or 80-FC, and the
 // half-width katakana A1-DF), ended by a NUL.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,12 +11,6 @@ namespace kelpo {
 
 // The fewest characters before the NUL that make a string.
 inline constexpr std::size_t MinStringLength = 4;
-
-struct TStringRun {
-    // The bytes before the NUL, or before the byte that is no character.
-    std::size_t Length = 0;
-    bool Terminated = false; // ended by a NUL
-};
 
 constexpr bool IsPlainStringByte(int byte) {
     return (byte >= 0x20 && byte <= 0x7E) || byte == '\t' || byte == '\n' || byte == '\r' ||
@@ -28,20 +23,15 @@ constexpr bool IsShiftJisTrail(int byte) {
     return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
-// Reads the run from byteAt(0) on; byteAt(k) gives -1 where no more bytes may be read.
-template <typename TByteAt> TStringRun ReadStringRun(TByteAt&& byteAt) {
-    std::size_t k = 0;
-    for (;;) {
-        const int byte = byteAt(k);
-        if (byte == 0) return {k, true};
-        if (IsPlainStringByte(byte)) {
-            ++k;
-        } else if (IsShiftJisLead(byte) && IsShiftJisTrail(byteAt(k + 1))) {
-            k += 2;
-        } else {
-            return {k, false};
-        }
-    }
-}
+// What each byte can be in a string, looked up once per byte by the scans over whole
+// images: bit 0 a character of its own, bit 1 a Shift-JIS lead byte, bit 2 a trail byte.
+inline constexpr std::array<std::uint8_t, 256> StringByteClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int byte = 0; byte < 256; ++byte)
+        classes[static_cast<std::size_t>(byte)] =
+            static_cast<std::uint8_t>((IsPlainStringByte(byte) ? 1 : 0) | (IsShiftJisLead(byte) ? 2 : 0) |
+                                      (IsShiftJisTrail(byte) ? 4 : 0));
+    return classes;
+}();
 
 } // namespace kelpo

@@ -16,12 +16,14 @@ namespace kelpo {
 namespace {
 
 constexpr unsigned Ra = 31;
-constexpr std::uint32_t CancelCheckSteps = 16384;
+// The cancel flag is read once every so many words of a loop.
+constexpr std::uint32_t CancelCheckMask = 0xFFF;
 // How far past a call that may not return NOP padding is skipped to find what follows.
 constexpr std::uint32_t PaddingLook = 8;
 // How far after such a call a return through ra is looked for.
 constexpr std::uint32_t ReturnLook = 32;
 constexpr std::uint32_t JrRa = Ra << 21 | 0x08;
+constexpr std::uint32_t JrT2 = 10 << 21 | 0x08;
 
 // ADDIU sp, sp, -N: a function making its stack frame.
 bool IsPrologue(std::uint32_t word) {
@@ -66,8 +68,6 @@ TStructureBuilder::TStructureBuilder(const TStructureInput& input, const std::at
 
 bool TStructureBuilder::Stopped() {
     if (Cancel == nullptr) return false;
-    if (Steps < NextCancelCheck) return Halted;
-    NextCancelCheck = Steps + CancelCheckSteps;
     Halted = Halted || Cancel->load(std::memory_order_relaxed);
     return Halted;
 }
@@ -101,9 +101,11 @@ TProgramStructure TStructureBuilder::Build() {
 void TStructureBuilder::Mark() {
     TPairScanner pairs;
     pairs.Reset();
+    // The steps are counted once for the loop: a count kept in memory would be reloaded
+    // after every flag written.
+    Steps += Count;
     for (std::uint32_t i = 0; i < Count; ++i) {
-        ++Steps;
-        if ((i & 0xFFF) == 0 && Stopped()) return;
+        if ((i & CancelCheckMask) == 0 && Stopped()) return;
         const std::uint32_t word = Words[i];
         const TWordEffects effects = WordEffects(word);
         if (word >> 26 == 2 || word >> 26 == 3) {
@@ -113,9 +115,11 @@ void TStructureBuilder::Mark() {
         if (std::uint32_t address = 0; pairs.Step(word, effects, address)) {
             const std::uint32_t target = IndexOf(address);
             if (target != None) Flags[target] |= Referenced;
+            Pairs.push_back({i, address});
         }
         if (const std::uint32_t target = IndexOf(word); target != None) Flags[target] |= Pointed;
-        if (i + 2 < Count && BiosStubAt(word, Words[i + 1], Words[i + 2])) Flags[i] |= Stub;
+        if (i + 2 < Count && Words[i + 1] == JrT2 && BiosStubAt(word, Words[i + 1], Words[i + 2]))
+            Flags[i] |= Stub;
     }
     if (In.Entry)
         if (const std::uint32_t entry = IndexOf(*In.Entry); entry != None) Flags[entry] |= Entry;
@@ -156,9 +160,9 @@ void TStructureBuilder::Walk() {
     Steps += Count;
 
     std::uint32_t at = 0;
-    while (at < Count) {
+    for (std::uint32_t round = 0; at < Count; ++round) {
         ++Steps;
-        if (Stopped()) return;
+        if ((round & CancelCheckMask) == 0 && Stopped()) return;
         if (Kinds[at] != TWordKind::Data) {
             ++at;
             continue;
@@ -197,33 +201,36 @@ TStructureBuilder::TWalk TStructureBuilder::WalkFunction(std::uint32_t start, TM
     // The entry, a name with a size and a stub are functions whatever their words.
     const bool sure = (Flags[start] & (Entry | Sized | Stub)) != 0;
 
-    Registers.Reset();
-    Pairs.Reset();
+    TrackedTo = start;
+    TrackerReset = false;
     Reach = start;
     Function = static_cast<std::uint32_t>(Result.FunctionList.size());
     GoodEnd = false;
     const std::size_t callsFrom = Calls.size();
-    const std::size_t pairsFrom = PairAddresses.size();
     TablesFrom = Result.TableList.size();
 
+    std::uint32_t i = start;
     const auto reject = [&](std::uint32_t resume) {
+        Steps += i - start + 1;
         Calls.resize(callsFrom);
-        PairAddresses.resize(pairsFrom);
         DropTables(TablesFrom);
         return TWalk{false, 0, resume};
+    };
+    const auto accept = [&](std::uint32_t end) {
+        Steps += i - start + 1;
+        return TWalk{true, end, 0};
     };
     const auto finish = [&](std::uint32_t end) {
         if (mode != TMode::Certain && end == start) return reject(start + 1);
         if (mode == TMode::Trial && !GoodEnd) return reject(end + 1);
-        return TWalk{true, end, 0};
+        return accept(end);
     };
 
     std::uint32_t pending = None;
     bool delaySlot = false;
-    for (std::uint32_t i = start;; ++i) {
-        ++Steps;
-        if (i >= Count) return sure ? TWalk{true, Count - 1, 0} : reject(Count);
-        if ((i & 0xFFF) == 0 && Stopped()) return reject(Count);
+    for (;; ++i) {
+        if (i >= Count) return sure ? accept(Count - 1) : reject(Count);
+        if ((i & CancelCheckMask) == 0 && Stopped()) return reject(Count);
         if (i > start && i == Limit) {
             // It runs into a certain start: a call that does not return may end it.
             if (mode != TMode::Trial || (i >= start + 2 && IsCall(Words[i - 2]))) {
@@ -232,19 +239,15 @@ TStructureBuilder::TWalk TStructureBuilder::WalkFunction(std::uint32_t start, TM
             }
             return reject(i);
         }
-        if (i > start && Kinds[i] != TWordKind::Data)
-            return sure ? TWalk{true, i - 1, 0} : reject(i);
+        if (i > start && Kinds[i] != TWordKind::Data) return sure ? accept(i - 1) : reject(i);
         const std::uint32_t word = Words[i];
         const TWordEffects effects = WordEffects(word);
-        if (!effects.Known || (!sure && !IsPlausibleCode(word)))
-            return sure && i > start ? TWalk{true, i - 1, 0} : reject(i + 1);
+        if (!effects.Known || (!sure && !IsPlausibleCode(word, effects)))
+            return sure && i > start ? accept(i - 1) : reject(i + 1);
 
         const bool mayEnd = effects.Branches && !delaySlot && Transfer(i, word, start);
         // Code found by its words alone does not jump out of the image.
         if (LeavesImage && !sure) return reject(i + 1);
-        Registers.Step(word);
-        if (std::uint32_t address = 0; Pairs.Step(word, effects, address))
-            PairAddresses.push_back(address);
         if (i == pending || i == fixed) return finish(i);
         if (mayEnd && fixed == None) pending = i + 1;
         delaySlot = effects.Branches;
@@ -278,11 +281,12 @@ bool TStructureBuilder::Transfer(std::uint32_t i, std::uint32_t bits, std::uint3
                 GoodEnd = true;
                 return Reach <= i + 1;
             }
-            if (const auto jump = Registers.TableJump(word.Rs())) FindTable(*jump, i, start);
+            if (const auto jump = Tracked(i).TableJump(word.Rs())) FindTable(*jump, i, start);
             return Reach <= i + 1;
         }
         if (word.Funct() == 0x09) { // JALR
-            if (const auto target = Registers.BuiltAddress(word.Rs())) Calls.push_back({Function, *target});
+            if (const auto target = Tracked(i).BuiltAddress(word.Rs()))
+                Calls.push_back({Function, *target});
             return CallEnds(i);
         }
         return false;
@@ -324,6 +328,18 @@ bool TStructureBuilder::Transfer(std::uint32_t i, std::uint32_t bits, std::uint3
         forward(IndexOf(word.BranchTarget(address)));
         return false;
     }
+}
+
+const TRegisterTracker& TStructureBuilder::Tracked(std::uint32_t i) {
+    if (!TrackerReset) {
+        Registers.Reset();
+        TrackerReset = true;
+    }
+    for (; TrackedTo < i; ++TrackedTo) {
+        ++Steps;
+        Registers.Step(Words[TrackedTo]);
+    }
+    return Registers;
 }
 
 bool TStructureBuilder::IsFoundStart(std::uint32_t address) const {
@@ -480,63 +496,85 @@ void TStructureBuilder::Accept(std::uint32_t start, std::uint32_t end) {
 
 // NOPs between the end of one function and the start of the next belong to neither.
 void TStructureBuilder::MarkPadding() {
+    std::uint64_t steps = 0;
     for (std::uint32_t i = 1; i < Count;) {
-        ++Steps;
+        ++steps;
         if (Kinds[i] != TWordKind::Data || Words[i] != 0 || Kinds[i - 1] != TWordKind::Code) {
             ++i;
             continue;
         }
         std::uint32_t after = i;
         while (after < Count && Kinds[after] == TWordKind::Data && Words[after] == 0) {
-            ++Steps;
+            ++steps;
             ++after;
         }
         if (after < Count && Kinds[after] == TWordKind::Code)
             std::fill(Kinds.begin() + i, Kinds.begin() + after, TWordKind::Padding);
         i = after;
     }
+    Steps += steps;
 }
 
 void TStructureBuilder::FindStrings() {
-    const auto byte = [&](std::uint64_t at) {
-        return static_cast<std::uint8_t>(Words[at / 4] >> (8 * (at % 4)));
-    };
+    constexpr std::uint8_t Plain = 1, Lead = 2, Trail = 4;
+    std::uint64_t steps = 0; // kept apart from Steps, which the flags written might alias
+    const TWordKind* kinds = Kinds.data();
     for (std::uint32_t i = 0; i < Count;) {
-        ++Steps;
-        if (Kinds[i] != TWordKind::Data) {
+        ++steps;
+        // Most data words start with no character at all.
+        const std::uint8_t first = StringByteClasses[Words[i] & 0xFF];
+        if (kinds[i] != TWordKind::Data || (first & (Plain | Lead)) == 0) {
             ++i;
             continue;
         }
-        // The string's bytes must all lie in data words.
-        std::uint64_t at = std::uint64_t{i} * 4;
-        const auto inData = [&](std::uint64_t position) {
-            return position / 4 < Count && Kinds[position / 4] == TWordKind::Data;
-        };
-        const TStringRun run = ReadStringRun([&](std::size_t k) -> int {
-            ++Steps;
-            const std::uint64_t position = at + k;
-            return inData(position) ? byte(position) : -1;
-        });
-        if (run.Terminated && run.Length >= MinStringLength) {
-            const auto last = static_cast<std::uint32_t>((at + run.Length) / 4);
+        // The characters from word i on, which must all lie in data words, read a word at
+        // a time; a Shift-JIS pair may span two words.
+        std::uint32_t length = 0; // the characters' bytes so far
+        bool trail = false;       // a lead byte is waiting for its trail byte
+        bool terminated = false;
+        bool reading = true;
+        for (std::uint32_t word = i; reading && word < Count && kinds[word] == TWordKind::Data; ++word) {
+            ++steps;
+            for (std::uint32_t bits = Words[word], k = 0; k < 4; ++k, bits >>= 8) {
+                const std::uint32_t byte = bits & 0xFF;
+                const std::uint8_t cls = StringByteClasses[byte];
+                if (trail) {
+                    trail = false;
+                    reading = (cls & Trail) != 0;
+                    length += reading ? 2 : 0;
+                } else if (byte == 0) {
+                    terminated = true;
+                    reading = false;
+                } else if ((cls & Plain) != 0) {
+                    ++length;
+                } else {
+                    trail = (cls & Lead) != 0;
+                    reading = trail;
+                }
+                if (!reading) break;
+            }
+        }
+        if (terminated && length >= MinStringLength) {
+            const std::uint32_t last = i + length / 4; // the word with the NUL
             std::fill(Kinds.begin() + i, Kinds.begin() + last + 1, TWordKind::String);
             Result.StringStarts.push_back(AddressOf(i));
             i = last + 1;
-        } else if (run.Terminated) {
+        } else if (terminated) {
             ++i;
         } else {
             // Every start up to the byte that ended the run would end there too.
-            i = std::max(i + 1, static_cast<std::uint32_t>((at + run.Length) / 4));
+            i = std::max(i + 1, i + length / 4);
         }
     }
+    Steps += steps;
 }
 
 void TStructureBuilder::KeepDataReferences() {
     auto& references = Result.DataRefs;
-    for (const std::uint32_t address : PairAddresses) {
+    for (const auto& [source, address] : Pairs) {
         ++Steps;
         const std::uint32_t offset = address - First;
-        if (offset / 4 >= Count) continue;
+        if (Kinds[source] != TWordKind::Code || offset / 4 >= Count) continue;
         const TWordKind kind = Kinds[offset / 4];
         if (kind == TWordKind::Data || kind == TWordKind::String) references.push_back(address);
     }

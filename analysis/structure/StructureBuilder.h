@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "analysis/structure/PairScanner.h"
@@ -79,6 +80,8 @@ private:
     TWalk WalkFunction(std::uint32_t start, TMode mode);
     // The transfer at index i, with its delay slot; true when the function may end there.
     bool Transfer(std::uint32_t i, std::uint32_t word, std::uint32_t start);
+    // The registers as they are before word i of the function being walked.
+    const TRegisterTracker& Tracked(std::uint32_t i);
     // A function found already starts there.
     bool IsFoundStart(std::uint32_t address) const;
     bool FindTable(const TTableJump& jump, std::uint32_t jr, std::uint32_t start);
@@ -104,13 +107,15 @@ private:
     std::vector<TSized> SizedRuns; // rising starts
     std::size_t NextSized = 0;
     std::uint64_t& Steps;
-    std::uint64_t NextCancelCheck = 0;
     bool Halted = false;
     std::uint64_t TableBudget = 0;
 
     // The walk of the function being found.
+    // The registers before word TrackedTo of the function, followed only once a jump
+    // through a register asks for them: most functions never do.
     TRegisterTracker Registers;
-    TPairScanner Pairs;
+    std::uint32_t TrackedTo = 0;
+    bool TrackerReset = false;
     std::uint32_t Reach = 0;     // the furthest word a branch so far reaches
     std::uint32_t Limit = 0;     // the next certain start, or Count
     std::uint32_t Function = 0;  // the index the function will have
@@ -118,7 +123,8 @@ private:
     bool GoodEnd = false;        // the last transfer ends functions as compilers end them
     bool LeavesImage = false;    // the last transfer jumps or calls outside the image
     std::vector<TCall> Calls;
-    std::vector<std::uint32_t> PairAddresses; // built in accepted functions
+    // Every word that completes a LUI pair, and the address it builds.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Pairs;
     std::vector<std::uint32_t> StubFunctions; // indexes of the stubs' functions
 };
 
