@@ -9,7 +9,7 @@ KELPO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig
   xvfb xauth
-  binutils-mipsel-linux-gnu
+  binutils-mipsel-linux-gnu gcc-mipsel-linux-gnu csmith libcsmith-dev
   libelf-dev
   desktop-file-utils appstream man-db groff-base shared-mime-info
 )
