@@ -2,13 +2,16 @@
 // PS-X EXE in the folder, the analysis of the file alone against the truth of its ELF
 // link, one row per program and optimisation level.
 //
-//   structure_report [-v] [-f] FOLDER
+//   structure_report [-v] [-f] [-p PREFIX] FOLDER
 //
-// -v lists what each row misses, -f every function and table found.
+// -v lists what each row misses, -f every function and table found; -p PREFIX leaves the
+// rows of the programs whose names start with PREFIX out of the table (their sums per
+// level and the lowest share any of them reaches still count, in a table after it).
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,34 @@ std::string Percent(double share) {
     return text;
 }
 
+// Counts summed over rows, and the lowest shares of any one row.
+struct TSum {
+    TStructureScore Total;
+    std::size_t Rows = 0;
+    double LowestPrecision = 1, LowestRecall = 1, LowestExtents = 1;
+
+    void Add(const TStructureScore& score) {
+        Total.TrueFunctions += score.TrueFunctions;
+        Total.FoundFunctions += score.FoundFunctions;
+        Total.RightStarts += score.RightStarts;
+        Total.ExactExtents += score.ExactExtents;
+        Total.TrueTables += score.TrueTables;
+        Total.TablesFound += score.TablesFound;
+        Total.TablesExact += score.TablesExact;
+        Total.FalseTables += score.FalseTables;
+        ++Rows;
+        LowestPrecision = std::min(LowestPrecision, score.StartPrecision());
+        LowestRecall = std::min(LowestRecall, score.StartRecall());
+        LowestExtents = std::min(LowestExtents, score.ExtentShare());
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     bool verbose = false;
     bool found = false;
+    std::string grouped;
     std::string folder;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -38,11 +64,13 @@ int main(int argc, char** argv) {
             verbose = true;
         else if (argument == "-f")
             found = true;
+        else if (argument == "-p" && i + 1 < argc)
+            grouped = argv[++i];
         else
             folder = argument;
     }
     if (folder.empty()) {
-        std::fprintf(stderr, "usage: structure_report [-v] [-f] FOLDER\n");
+        std::fprintf(stderr, "usage: structure_report [-v] [-f] [-p PREFIX] FOLDER\n");
         return 2;
     }
     std::vector<std::filesystem::path> programs;
@@ -54,7 +82,8 @@ int main(int argc, char** argv) {
                 "Exact extents | Tables | Found at address | Exact entries | False | Floors |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     int failing = 0;
-    TStructureScore total;
+    TSum total;
+    std::map<std::string, TSum> groups; // by level
     for (const auto& path : programs) {
         TStructureTruth truth;
         auto elf = path;
@@ -75,14 +104,18 @@ int main(int argc, char** argv) {
         const std::size_t dash = stem.rfind('-');
         const std::string missed = score.FloorsMissed();
         failing += missed.empty() ? 0 : 1;
-        std::printf("| %s | -%s | %zu | %zu | %s | %s | %s | %zu | %s | %s | %zu | %s |\n",
-                    stem.substr(0, dash).c_str(), stem.substr(dash + 1).c_str(),
-                    score.TrueFunctions, score.FoundFunctions,
-                    Percent(score.StartPrecision()).c_str(), Percent(score.StartRecall()).c_str(),
-                    Percent(score.ExtentShare()).c_str(), score.TrueTables,
-                    Percent(score.TablesFoundShare()).c_str(),
-                    Percent(score.TablesExactShare()).c_str(), score.FalseTables,
-                    missed.empty() ? "met" : "**missed**");
+        const std::string program = stem.substr(0, dash), level = stem.substr(dash + 1);
+        total.Add(score);
+        const bool inGroup = !grouped.empty() && program.starts_with(grouped);
+        if (inGroup) groups[level].Add(score);
+        if (!inGroup || !missed.empty())
+            std::printf("| %s | -%s | %zu | %zu | %s | %s | %s | %zu | %s | %s | %zu | %s |\n",
+                        program.c_str(), level.c_str(), score.TrueFunctions, score.FoundFunctions,
+                        Percent(score.StartPrecision()).c_str(), Percent(score.StartRecall()).c_str(),
+                        Percent(score.ExtentShare()).c_str(), score.TrueTables,
+                        Percent(score.TablesFoundShare()).c_str(),
+                        Percent(score.TablesExactShare()).c_str(), score.FalseTables,
+                        missed.empty() ? "met" : "**missed**");
         if (found) {
             for (const TFunction& function : structure.Functions())
                 std::printf("    %s: function %08X..%08X origin %d\n", stem.c_str(), function.Start,
@@ -95,20 +128,24 @@ int main(int argc, char** argv) {
         if (verbose)
             for (const std::string& miss : score.Misses)
                 std::printf("    %s: %s\n", stem.c_str(), miss.c_str());
-        total.TrueFunctions += score.TrueFunctions;
-        total.FoundFunctions += score.FoundFunctions;
-        total.RightStarts += score.RightStarts;
-        total.ExactExtents += score.ExactExtents;
-        total.TrueTables += score.TrueTables;
-        total.TablesFound += score.TablesFound;
-        total.TablesExact += score.TablesExact;
-        total.FalseTables += score.FalseTables;
     }
+    const TStructureScore& all = total.Total;
     std::printf("| all | | %zu | %zu | %s | %s | %s | %zu | %s | %s | %zu | %d of %zu missed |\n",
-                total.TrueFunctions, total.FoundFunctions, Percent(total.StartPrecision()).c_str(),
-                Percent(total.StartRecall()).c_str(), Percent(total.ExtentShare()).c_str(),
-                total.TrueTables, Percent(total.TablesFoundShare()).c_str(),
-                Percent(total.TablesExactShare()).c_str(), total.FalseTables, failing,
-                programs.size());
+                all.TrueFunctions, all.FoundFunctions, Percent(all.StartPrecision()).c_str(),
+                Percent(all.StartRecall()).c_str(), Percent(all.ExtentShare()).c_str(),
+                all.TrueTables, Percent(all.TablesFoundShare()).c_str(),
+                Percent(all.TablesExactShare()).c_str(), all.FalseTables, failing, programs.size());
+    if (groups.empty()) return 0;
+    std::printf("\n| %s* | Level | Programs | Functions | Found | Start precision | Start recall | "
+                "Exact extents | Lowest precision | Lowest recall | Lowest extents | Tables | False |\n",
+                grouped.c_str());
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const auto& [level, sum] : groups)
+        std::printf("| | -%s | %zu | %zu | %zu | %s | %s | %s | %s | %s | %s | %zu | %zu |\n",
+                    level.c_str(), sum.Rows, sum.Total.TrueFunctions, sum.Total.FoundFunctions,
+                    Percent(sum.Total.StartPrecision()).c_str(),
+                    Percent(sum.Total.StartRecall()).c_str(), Percent(sum.Total.ExtentShare()).c_str(),
+                    Percent(sum.LowestPrecision).c_str(), Percent(sum.LowestRecall).c_str(),
+                    Percent(sum.LowestExtents).c_str(), sum.Total.TrueTables, sum.Total.FalseTables);
     return 0;
 }

@@ -1,6 +1,7 @@
 /* A little C library as a program links it: small leaf functions that nothing in this
    program calls, others reached only through tables of pointers in data, functions that
-   never return, and a formatter whose switch on the conversion character makes a table. */
+   never return, one the compiler places apart as cold, and a formatter whose switch on the
+   conversion character makes a table. */
 extern void put_char(int c);
 extern int get_input(void);
 extern void halt(void) __attribute__((noreturn));
@@ -132,10 +133,29 @@ int weekday_length(int day) {
     }
 }
 
+__attribute__((cold, noinline)) static void report_bad(int code, int at) {
+    put_string("bad value ");
+    put_unsigned((unsigned)code, 16, 1);
+    put_unsigned((unsigned)at, 10, 0);
+}
+
+int checked_sum(const int *values, int count) {
+    int sum = 0;
+    for (int i = 0; i < count; ++i) {
+        if (__builtin_expect(values[i] < 0, 0)) {
+            report_bad(values[i], i);
+            halt();
+        }
+        sum += values[i];
+    }
+    return sum;
+}
+
 int main(void) {
     char buffer[32];
     int arguments[4] = {get_input(), 255, 7, 0};
     my_strcpy(buffer, "save");
     my_format("%d %x %X%%\n", arguments);
-    return run_command(buffer, get_input()) + weekday_length(get_input());
+    return run_command(buffer, get_input()) + weekday_length(get_input()) +
+           checked_sum(arguments, 4);
 }
