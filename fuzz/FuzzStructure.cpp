@@ -8,10 +8,10 @@
 // none), a count byte of names with a size, each a word index and a size (four bytes
 // each), then the body. The shape's low three bits lay the body out:
 //   0 the body as it is;
-//   1 the body repeated to 64 KiB (patterns the length of the image);
+//   1 the body repeated to 16 KiB (patterns the length of the image);
 //   2 a chain of JALs, each to the next word, the body over its start;
 //   3 branches to themselves everywhere, the body over their start;
-//   4 64 KiB of zeros, the body in the middle;
+//   4 16 KiB of zeros, the body in the middle;
 //   5 the body's words each repeated four times (runs of one candidate);
 //   6 the body, then every word of it turned into an address inside it (tables everywhere);
 //   7 the body twice, the second copy with its words' addresses pointing into the first.
@@ -33,7 +33,7 @@ using namespace kelpo;
 namespace {
 
 constexpr std::uint32_t Base = 0x80010000;
-constexpr std::uint32_t LongImage = 64 * 1024;
+constexpr std::uint32_t LongImage = 16 * 1024;
 // The most steps a word may cost, and a name with a size.
 constexpr std::uint64_t StepsPerWord = 40;
 constexpr std::uint64_t StepsPerName = 40;
