@@ -245,9 +245,10 @@ TStructureBuilder::TWalk TStructureBuilder::WalkFunction(std::uint32_t start, TM
         if (!effects.Known || (!sure && !IsPlausibleCode(word, effects)))
             return sure && i > start ? accept(i - 1) : reject(i + 1);
 
-        const bool mayEnd = effects.Branches && !delaySlot && Transfer(i, word, start);
+        const bool transfer = effects.Branches && !delaySlot;
+        const bool mayEnd = transfer && Transfer(i, word, start);
         // Code found by its words alone does not jump out of the image.
-        if (LeavesImage && !sure) return reject(i + 1);
+        if (transfer && LeavesImage && !sure) return reject(i + 1);
         if (i == pending || i == fixed) return finish(i);
         if (mayEnd && fixed == None) pending = i + 1;
         delaySlot = effects.Branches;
