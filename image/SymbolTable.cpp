@@ -14,8 +14,8 @@ char AsciiLower(char c) {
 } // namespace
 
 void TSymbolTable::Add(std::uint32_t address, std::string name, std::string description,
-                       TSymbolRank rank) {
-    List.push_back(TSymbolRec{address, std::move(name), std::move(description), rank});
+                       TSymbolRank rank, std::uint32_t size) {
+    List.push_back(TSymbolRec{address, std::move(name), std::move(description), rank, size});
     Pending.push_back(
         {address, static_cast<std::int32_t>(List.size() - 1), &List.back(), &List.back(), 0});
     // Room for the merge is made here, so that lookups never allocate: a listing then

@@ -35,12 +35,14 @@ struct TSymbolRec {
     std::string Name;
     std::string Description;
     TSymbolRank Rank = TSymbolRank::Header;
+    // The bytes the name covers, as an ELF file or a map file gives them; 0 when unknown.
+    std::uint32_t Size = 0;
 };
 
 class TSymbolTable {
 public:
     void Add(std::uint32_t address, std::string name, std::string description,
-             TSymbolRank rank = TSymbolRank::Header);
+             TSymbolRank rank = TSymbolRank::Header, std::uint32_t size = 0);
     // Makes room for count more records at once, as an import that knows how many it adds
     // does, instead of growing step by step.
     void Reserve(std::size_t count);

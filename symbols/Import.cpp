@@ -117,7 +117,7 @@ TImportOutcome ImportSymbols(TAccess& image, std::span<const std::uint8_t> bytes
         } else {
             std::string description = Description(name, outcome.Format, label);
             image.Symbols.Add(name.Address, std::move(name.Name), std::move(description),
-                              TSymbolRank::Imported);
+                              TSymbolRank::Imported, name.HasSize ? name.Size : 0);
         }
         ++outcome.Names;
     }

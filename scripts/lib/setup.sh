@@ -9,9 +9,8 @@ KELPO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig
   xvfb xauth
-  binutils-mipsel-linux-gnu
-  genisoimage bchunk
-  gcc-mipsel-linux-gnu libc6-dev-mipsel-cross qemu-user
+  binutils-mipsel-linux-gnu gcc-mipsel-linux-gnu libc6-dev-mipsel-cross csmith libcsmith-dev
+  genisoimage bchunk qemu-user
   libelf-dev
   desktop-file-utils appstream man-db groff-base shared-mime-info
 )

@@ -60,12 +60,14 @@ TEST_F(Import, NamesSayWhereTheyCameFromAndOutrankTheHeaderNames) {
         std::uint32_t Address;
         const char* Name;
         const char* Description;
+        std::uint32_t Size; // kept with the name, 0 when the file gives none
     } cases[] = {
-        {"game.sym", 5, 0x8001001C, "add_score", "game.sym:4, size 0x0000001C"},
-        {"game.map", 4, 0x80010050, "frame_buffer", "game.map:10"},
-        {"symbol_addrs.txt", 4, 0x80010000, "main", "symbol_addrs.txt:2, size 0x0000001C, func"},
-        {"program.nm", 6, 0x80010024, "loop_top", "program.nm:3"},
-        {"program.elf", 6, 0x80010044, "title", "program.elf: ELF, size 0x00000008"},
+        {"game.sym", 5, 0x8001001C, "add_score", "game.sym:4, size 0x0000001C", 0x1C},
+        {"game.map", 4, 0x80010050, "frame_buffer", "game.map:10", 0},
+        {"symbol_addrs.txt", 4, 0x80010000, "main", "symbol_addrs.txt:2, size 0x0000001C, func",
+         0x1C},
+        {"program.nm", 6, 0x80010024, "loop_top", "program.nm:3", 0},
+        {"program.elf", 6, 0x80010044, "title", "program.elf: ELF, size 0x00000008", 8},
     };
     const std::string before = Bytes();
     std::int32_t records = Image->Symbols.Count();
@@ -79,6 +81,8 @@ TEST_F(Import, NamesSayWhereTheyCameFromAndOutrankTheHeaderNames) {
         EXPECT_EQ(Image->Symbols.Count(), records);
         EXPECT_EQ(EffectiveName(*Image, c.Address), c.Name);
         EXPECT_EQ(DescriptionAt(c.Address), c.Description);
+        ASSERT_NE(Image->Symbols.FindEffective(c.Address), nullptr);
+        EXPECT_EQ(Image->Symbols.FindEffective(c.Address)->Size, c.Size);
         // The entry point's header names "pc0" and "t_addr" give way to "main".
         EXPECT_EQ(EffectiveName(*Image, Base), "main");
     }
