@@ -12,8 +12,8 @@
 
 #include "app/FormAbt.h"
 #include "app/RecentFilesStore.h"
-#include "dialogs/SymbolFileDialogs.h"
-#include "disview/FormDisAss.h"
+#include "base/runtime/FileIO.h"
+#include "base/runtime/Messages.h"
 #include "gui/Canvas.h"
 #include "gui/Controls.h"
 #include "gui/DialogFolders.h"
@@ -21,9 +21,9 @@
 #include "gui/FileDrops.h"
 #include "gui/WindowPlaces.h"
 #include "gui/Wiring.h"
-#include "hexedit/FormHEd.h"
-#include "runtime/FileIO.h"
-#include "runtime/Messages.h"
+#include "windows/dialogs/SymbolFileDialogs.h"
+#include "windows/disview/FormDisAss.h"
+#include "windows/hexedit/FormHEd.h"
 
 namespace kelpo {
 

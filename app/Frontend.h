@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "cmdline/KelpoArguments.h"
+#include "app/cmdline/KelpoArguments.h"
+#include "formats/loading/ImageKind.h"
 #include "gui/FileChooser.h"
-#include "image/Access.h"
-#include "keep/UnsavedWork.h"
-#include "loading/ImageKind.h"
+#include "image/kinds/Access.h"
+#include "windows/keep/UnsavedWork.h"
 
 class QCloseEvent;
 class QDragEnterEvent;

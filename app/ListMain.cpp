@@ -13,18 +13,19 @@
 #include <unistd.h>
 #include <vector>
 
+#include "analysis/listing/Listing.h"
+#include "analysis/navigation/AddressEntry.h"
+#include "analysis/xrefs/XrefIndex.h"
+#include "analysis/xrefs/XrefListing.h"
 #include "app/Version.h"
-#include "image/Access.h"
-#include "listing/Listing.h"
-#include "loading/ImageKind.h"
-#include "navigation/AddressEntry.h"
-#include "r3000/DecodingOptions.h"
-#include "r3000/R3000.h"
-#include "runtime/FileIO.h"
-#include "runtime/Messages.h"
-#include "symbols/Import.h"
-#include "xrefs/XrefIndex.h"
-#include "xrefs/XrefListing.h"
+#include "app/cmdline/ListArguments.h"
+#include "base/runtime/FileIO.h"
+#include "base/runtime/Messages.h"
+#include "formats/loading/ImageKind.h"
+#include "formats/symbols/Import.h"
+#include "image/kinds/Access.h"
+#include "r3000/decoder/DecodingOptions.h"
+#include "r3000/decoder/R3000.h"
 
 namespace kelpo {
 namespace {
@@ -34,180 +35,8 @@ constexpr int ExitListed = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-constexpr const char* UsageLine =
-    "Usage: kelpo-list [--raw | --psx | --ram | --elf] [--align N] [-M LIST]\n"
-    "                  [--symbols FILE]... [-o OUT] FILE\n";
-
-constexpr const char* HelpText =
-    "       kelpo-list [options] --xrefs ADDRESS FILE\n"
-    "\n"
-    "Writes the assembly listing of FILE, the same listing that \"Save Assembly\" in a\n"
-    "disassembly window of Kelpo writes: one line per 32-bit word of the image, from its\n"
-    "lowest address to the last word that starts below its highest address. Each line\n"
-    "holds the symbol name (8 columns), \":  \", the address in 8 hex digits, two spaces,\n"
-    "the word's four bytes as characters (\".\" for bytes outside 32..126), a space and\n"
-    "the MIPS R3000 instruction. Lines end with CR LF.\n"
-    "\n"
-    "Options:\n"
-    "  --raw       load FILE as raw bytes at address 0\n"
-    "  --psx       load FILE as a PS-X EXE at the load address in its header, with the\n"
-    "              header values as symbols; a file without the \"PS-X EXE\" magic is\n"
-    "              listed with a warning, a text segment above 8 MiB is refused\n"
-    "  --ram       load FILE as a RAM dump at 0x80000000: exactly 2,097,152 bytes (a\n"
-    "              console's main memory) or 8,388,608 (a development console's)\n"
-    "  --elf       load FILE as a 32-bit little-endian MIPS ELF executable: its loadable\n"
-    "              segments at their addresses (at most 8 MiB from the lowest to the end\n"
-    "              of the highest; gaps read 0), the entry point named pc0 and the names\n"
-    "              of its symbol table\n"
-    "              Without any of them, a file that begins with the bytes \"PS-X EXE\"\n"
-    "              loads as a PS-X EXE, one that begins with 7F \"ELF\" as an ELF file,\n"
-    "              any other file of exactly 2,097,152 or 8,388,608 bytes as a RAM dump,\n"
-    "              and the rest as raw bytes.\n"
-    "  --align N   start N bytes (0, 1, 2 or 3) past the lowest address, as a window\n"
-    "              whose current address has that offset modulo 4 does; default 0\n"
-    "  -M LIST     decode for the PlayStation, as the options in LIST say, separated by\n"
-    "              commas (also -MLIST; -M may be given more than once):\n"
-    "                gte    the GTE's commands and register names, CTCz, BCzF, BCzT, RFE\n"
-    "                bios   calls into the BIOS named: \"  ; A(3Fh) printf\"\n"
-    "                pairs  addresses built by LUI and a low half: \"  ; 0x80012340\"\n"
-    "                names  symbol names after targets and addresses: \" <main>\"\n"
-    "                psx    all four\n"
-    "              Without -M every word reads as on the R3000 alone.\n"
-    "  --symbols SYMFILE\n"
-    "              take names (and comments) from a symbol file; may be given more than\n"
-    "              once, the files are applied in the order given. The format is told\n"
-    "              from the content: address lists (\"80010000 main\", as the debugging\n"
-    "              emulators and Kelpo's \"Save Symbols\" write them), the SDK linker's\n"
-    "              map file, symbol_addrs.txt, nm output, ELF files and MND files. A\n"
-    "              name from a symbol file wins over a header value, a later file over an\n"
-    "              earlier one, and a name of the user's own (saved by Kelpo) over both.\n"
-    "              The user's comments are appended to their lines after \"  ; \".\n"
-    "              Lines of a text file that cannot be read are skipped and reported on\n"
-    "              standard error; a file that cannot be read at all stops kelpo-list.\n"
-    "  --xrefs ADDRESS\n"
-    "              instead of the whole listing, the lines of the words that refer to\n"
-    "              ADDRESS (hexadecimal, with or without 0x): branches and jumps whose\n"
-    "              target it is, and LUI pairs that build it (the rule of -M pairs),\n"
-    "              found among the words at the lowest address + 4k whatever --align\n"
-    "              says, one listing line each in the image's order, decoded as -M says\n"
-    "              (with gte, BCzF and BCzT count as branches). No line when nothing\n"
-    "              refers to it; the same list as \"References to Here\" in a window\n"
-    "  -o OUT      write the listing to the file OUT, replacing it if it exists;\n"
-    "              without -o the listing goes to standard output\n"
-    "  -h, --help  show this text and exit\n"
-    "  --version   show the version of kelpo-list and exit\n"
-    "  --          end of options; the next argument is FILE\n"
-    "\n"
-    "Raw files and PS-X EXEs of up to 2,000,000 bytes can be loaded. Problems go to\n"
-    "standard error in the program's own words, for example \"File Too Large.\",\n"
-    "\"Cant open file\", \"File not found\", \"File access denied\" or \"Disk full\";\n"
-    "an ELF file that cannot be loaded says why (\"Cant load ELF file: ...\").\n"
-    "\n"
-    "Exit status: 0 when the listing was written, 1 when the file or a symbol file could\n"
-    "not be loaded or the listing could not be written (a file OUT that was there stays\n"
-    "as it was), 2 for bad arguments.\n";
-
-struct TListOptions {
-    TImageKind Kind = TImageKind::Detect;
-    std::uint32_t Alignment = 0;
-    std::vector<std::string> SymbolFiles; // applied in this order
-    TDecodingOptions Decoding;
-    // Set by --xrefs: list the references to this address instead.
-    std::optional<std::uint32_t> ReferencesTo;
-    std::string InputName;
-    std::string OutputName; // empty: standard output
-    bool Help = false;
-    bool Version = false;
-};
-
-// Thrown for arguments that cannot be used; the text says what is wrong.
-struct TUsageError {
-    std::string Text;
-};
-
 void Report(const std::string& subject, const std::string& text) {
     std::fprintf(stderr, "%s: %s: %s\n", ProgramName, subject.c_str(), text.c_str());
-}
-
-void AddDecoding(std::string_view list, TDecodingOptions& decoding) {
-    std::string badName;
-    if (!AddDecodingOptions(list, decoding, badName))
-        throw TUsageError{"unknown decoding option '" + badName +
-                          "' in -M (known: " + std::string(DecodingOptionNames) + ")"};
-}
-
-std::uint32_t ParseReferencedAddress(std::string_view text) {
-    const std::optional<std::uint32_t> address = ReadHexAddress(text);
-    if (!address)
-        throw TUsageError{"--xrefs takes an address of up to eight hexadecimal digits, not '" +
-                          std::string(text) + "'"};
-    return *address;
-}
-
-std::uint32_t ParseAlignment(std::string_view text) {
-    if (text.size() != 1 || text[0] < '0' || text[0] > '3')
-        throw TUsageError{"--align takes 0, 1, 2 or 3, not '" + std::string(text) + "'"};
-    return static_cast<std::uint32_t>(text[0] - '0');
-}
-
-TListOptions ParseArguments(int argc, char** argv) {
-    TListOptions options;
-    bool inputGiven = false;
-    bool optionsEnded = false;
-    auto value = [&](int& index, std::string_view option) -> std::string_view {
-        if (index + 1 >= argc) throw TUsageError{std::string(option) + " needs a value"};
-        return argv[++index];
-    };
-    auto setKind = [&](TImageKind kind) {
-        if (options.Kind != TImageKind::Detect && options.Kind != kind) {
-            const auto [first, second] = std::minmax(options.Kind, kind);
-            throw TUsageError{"--" + std::string(ImageKindName(first)) + " and --" +
-                              std::string(ImageKindName(second)) + " cannot be given together"};
-        }
-        options.Kind = kind;
-    };
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
-        if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-            if (argument == "--")
-                optionsEnded = true;
-            else if (argument == "-h" || argument == "--help")
-                options.Help = true;
-            else if (argument == "--version")
-                options.Version = true;
-            else if (argument == "--raw")
-                setKind(TImageKind::Raw);
-            else if (argument == "--psx")
-                setKind(TImageKind::Psx);
-            else if (argument == "--ram")
-                setKind(TImageKind::Ram);
-            else if (argument == "--elf")
-                setKind(TImageKind::Elf);
-            else if (argument == "--align")
-                options.Alignment = ParseAlignment(value(index, argument));
-            else if (argument == "--xrefs")
-                options.ReferencesTo = ParseReferencedAddress(value(index, argument));
-            else if (argument == "--symbols") {
-                options.SymbolFiles.emplace_back(value(index, argument));
-                if (options.SymbolFiles.back().empty())
-                    throw TUsageError{"--symbols needs a file name"};
-            } else if (argument == "-M")
-                AddDecoding(value(index, argument), options.Decoding);
-            else if (argument.starts_with("-M"))
-                AddDecoding(argument.substr(2), options.Decoding);
-            else if (argument == "-o") {
-                options.OutputName = value(index, argument);
-                if (options.OutputName.empty()) throw TUsageError{"-o needs a file name"};
-            } else
-                throw TUsageError{"unknown option '" + std::string(argument) + "'"};
-            continue;
-        }
-        if (inputGiven) throw TUsageError{"only one FILE can be listed at a time"};
-        options.InputName = argument;
-        inputGiven = true;
-    }
-    if (!options.Help && !options.Version && !inputGiven) throw TUsageError{"no FILE given"};
-    return options;
 }
 
 // The image as the main window's load buttons make it; nullptr when the load failed (its
@@ -278,10 +107,10 @@ int main(int argc, char** argv) {
     using namespace kelpo;
     TListOptions options;
     try {
-        options = ParseArguments(argc, argv);
-    } catch (const TUsageError& error) {
+        options = ParseListArguments(argc, argv);
+    } catch (const TListUsageError& error) {
         std::fprintf(stderr, "%s: %s\n%sTry '%s --help' for more information.\n", ProgramName,
-                     error.Text.c_str(), UsageLine, ProgramName);
+                     error.Text.c_str(), ListUsage, ProgramName);
         return ExitUsage;
     }
     if (options.Version) {
@@ -289,9 +118,9 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? ExitListed : ExitFailed;
     }
     if (options.Help) {
-        std::fputs(UsageLine, stdout);
+        std::fputs(ListUsage, stdout);
         std::fputs("\n", stdout);
-        std::fputs(HelpText, stdout);
+        std::fputs(ListHelp, stdout);
         return std::fflush(stdout) == 0 ? ExitListed : ExitFailed;
     }
     try {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "loading/RecentFiles.h"
+#include "formats/loading/RecentFiles.h"
 
 namespace kelpo {
 

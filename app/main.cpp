@@ -8,7 +8,7 @@
 
 #include "app/Frontend.h"
 #include "app/Version.h"
-#include "cmdline/KelpoArguments.h"
+#include "app/cmdline/KelpoArguments.h"
 #include "gui/Application.h"
 #include "gui/MessageBox.h"
 #include "gui/Settings.h"

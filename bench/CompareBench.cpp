@@ -14,7 +14,7 @@
 
 #include "analysis/compare/DiffText.h"
 #include "analysis/compare/ImageCompare.h"
-#include "image/AcRamDump.h"
+#include "image/kinds/AcRamDump.h"
 
 namespace kelpo {
 namespace {

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "annotate/Annotate.h"
-#include "annotate/CodeWindow.h"
-#include "hextext/HexText.h"
-#include "image/AcFile.h"
-#include "image/Access.h"
-#include "r3000/DecodingOptions.h"
-#include "r3000/R3000.h"
+#include "base/hextext/HexText.h"
+#include "image/kinds/AcFile.h"
+#include "image/kinds/Access.h"
+#include "r3000/annotate/Annotate.h"
+#include "r3000/annotate/CodeWindow.h"
+#include "r3000/decoder/DecodingOptions.h"
+#include "r3000/decoder/R3000.h"
 
 namespace kelpo {
 namespace {

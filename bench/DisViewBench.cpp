@@ -13,10 +13,10 @@
 #include <random>
 #include <vector>
 
-#include "disview/FormDisAss.h"
-#include "disview/SymbolRows.h"
-#include "disview/model/DisLayout.h"
-#include "image/AcFilePSE.h"
+#include "image/kinds/AcFilePSE.h"
+#include "windows/disview/FormDisAss.h"
+#include "windows/disview/SymbolRows.h"
+#include "windows/disview/model/DisLayout.h"
 
 namespace kelpo {
 namespace {

@@ -10,12 +10,12 @@
 #include <random>
 #include <vector>
 
-#include "edits/CheatCodes.h"
-#include "edits/IpsPatch.h"
-#include "edits/SaveAs.h"
-#include "image/AcRamDump.h"
-#include "image/EditAction.h"
-#include "image/EditedBytes.h"
+#include "image/edits/CheatCodes.h"
+#include "image/edits/IpsPatch.h"
+#include "image/edits/SaveAs.h"
+#include "image/kinds/AcRamDump.h"
+#include "image/kinds/EditAction.h"
+#include "image/kinds/EditedBytes.h"
 
 namespace kelpo {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "hexedit/FormHEd.h"
-#include "image/AcFile.h"
+#include "image/kinds/AcFile.h"
+#include "windows/hexedit/FormHEd.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <random>
 #include <vector>
 
-#include "image/AcFile.h"
-#include "image/AcFilePSE.h"
-#include "listing/Listing.h"
-#include "r3000/DecodingOptions.h"
-#include "r3000/R3000.h"
-#include "runtime/FileIO.h"
+#include "analysis/listing/Listing.h"
+#include "base/runtime/FileIO.h"
+#include "image/kinds/AcFile.h"
+#include "image/kinds/AcFilePSE.h"
+#include "r3000/decoder/DecodingOptions.h"
+#include "r3000/decoder/R3000.h"
 
 namespace kelpo {
 namespace {

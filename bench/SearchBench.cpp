@@ -12,9 +12,9 @@
 #include <random>
 #include <vector>
 
-#include "image/AcFile.h"
-#include "search/Search.h"
-#include "xrefs/XrefIndex.h"
+#include "analysis/search/Search.h"
+#include "analysis/xrefs/XrefIndex.h"
+#include "image/kinds/AcFile.h"
 
 namespace kelpo {
 namespace {

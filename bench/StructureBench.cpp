@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "analysis/structure/Structure.h"
-#include "image/AcFilePSE.h"
-#include "image/AcMemory.h"
+#include "image/kinds/AcFilePSE.h"
+#include "image/kinds/AcMemory.h"
 
 namespace {
 
@@ -39,12 +39,24 @@ void Free(void* memory) {
 
 } // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { Free(memory); }
-void operator delete[](void* memory) noexcept { Free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { Free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { Free(memory); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+    Free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    Free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    Free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    Free(memory);
+}
 
 namespace kelpo {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "image/AcFilePSE.h"
+#include "image/kinds/AcFilePSE.h"
 #include "support/StructureTruth.h"
 
 namespace {
@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
         if (!inGroup || !missed.empty())
             std::printf("| %s | -%s | %zu | %zu | %s | %s | %s | %zu | %s | %s | %zu | %s |\n",
                         program.c_str(), level.c_str(), score.TrueFunctions, score.FoundFunctions,
-                        Percent(score.StartPrecision()).c_str(), Percent(score.StartRecall()).c_str(),
-                        Percent(score.ExtentShare()).c_str(), score.TrueTables,
-                        Percent(score.TablesFoundShare()).c_str(),
+                        Percent(score.StartPrecision()).c_str(),
+                        Percent(score.StartRecall()).c_str(), Percent(score.ExtentShare()).c_str(),
+                        score.TrueTables, Percent(score.TablesFoundShare()).c_str(),
                         Percent(score.TablesExactShare()).c_str(), score.FalseTables,
                         missed.empty() ? "met" : "**missed**");
         if (found) {
@@ -136,16 +136,18 @@ int main(int argc, char** argv) {
                 all.TrueTables, Percent(all.TablesFoundShare()).c_str(),
                 Percent(all.TablesExactShare()).c_str(), all.FalseTables, failing, programs.size());
     if (groups.empty()) return 0;
-    std::printf("\n| %s* | Level | Programs | Functions | Found | Start precision | Start recall | "
-                "Exact extents | Lowest precision | Lowest recall | Lowest extents | Tables | False |\n",
-                grouped.c_str());
+    std::printf(
+        "\n| %s* | Level | Programs | Functions | Found | Start precision | Start recall | "
+        "Exact extents | Lowest precision | Lowest recall | Lowest extents | Tables | False |\n",
+        grouped.c_str());
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& [level, sum] : groups)
         std::printf("| | -%s | %zu | %zu | %zu | %s | %s | %s | %s | %s | %s | %zu | %zu |\n",
                     level.c_str(), sum.Rows, sum.Total.TrueFunctions, sum.Total.FoundFunctions,
                     Percent(sum.Total.StartPrecision()).c_str(),
-                    Percent(sum.Total.StartRecall()).c_str(), Percent(sum.Total.ExtentShare()).c_str(),
-                    Percent(sum.LowestPrecision).c_str(), Percent(sum.LowestRecall).c_str(),
-                    Percent(sum.LowestExtents).c_str(), sum.Total.TrueTables, sum.Total.FalseTables);
+                    Percent(sum.Total.StartRecall()).c_str(),
+                    Percent(sum.Total.ExtentShare()).c_str(), Percent(sum.LowestPrecision).c_str(),
+                    Percent(sum.LowestRecall).c_str(), Percent(sum.LowestExtents).c_str(),
+                    sum.Total.TrueTables, sum.Total.FalseTables);
     return 0;
 }

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "hextext/HexText.h"
-#include "image/AcMemory.h"
-#include "symbols/Import.h"
+#include "base/hextext/HexText.h"
+#include "formats/symbols/Import.h"
+#include "image/kinds/AcMemory.h"
 
 namespace kelpo {
 namespace {

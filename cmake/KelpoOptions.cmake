@@ -12,6 +12,15 @@ function(kelpo_own_code target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Werror)
 endfunction()
 
+# A layer's library: our own code, included by paths from the project's root, and known to
+# the layering test, which checks that its files include only what it links.
+set_property(GLOBAL PROPERTY KELPO_LAYERS "")
+function(kelpo_layer target)
+  kelpo_own_code(${target})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY KELPO_LAYERS ${target})
+endfunction()
+
 # Coverage for libFuzzer in every target; the fuzzers themselves link its driver.
 if(KELPO_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "annotate/Annotate.h"
-#include "annotate/CodeWindow.h"
+#include "analysis/listing/Listing.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/AcMemory.h"
-#include "listing/Listing.h"
-#include "r3000/R3000.h"
+#include "image/kinds/AcMemory.h"
+#include "r3000/annotate/Annotate.h"
+#include "r3000/annotate/CodeWindow.h"
+#include "r3000/decoder/R3000.h"
 
 using namespace kelpo;
 

@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "fuzz/FuzzFiles.h"
-#include "r3000/R3000.h"
 #include "r3000/asm/Assembler.h"
+#include "r3000/decoder/R3000.h"
 #include "support/CanonicalWord.h"
 
 using namespace kelpo;

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "analysis/listing/Listing.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/AcMemory.h"
-#include "listing/Listing.h"
-#include "r3000/R3000.h"
+#include "image/kinds/AcMemory.h"
+#include "r3000/decoder/R3000.h"
 
 using namespace kelpo;
 

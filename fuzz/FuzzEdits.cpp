@@ -18,17 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "edits/CheatCodes.h"
-#include "edits/IpsPatch.h"
-#include "edits/SaveAs.h"
+#include "base/runtime/Messages.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/AcFile.h"
-#include "image/AcFilePSE.h"
-#include "image/AcRamDump.h"
-#include "image/EditAction.h"
-#include "image/EditedBytes.h"
-#include "image/FileKind.h"
-#include "runtime/Messages.h"
+#include "image/edits/CheatCodes.h"
+#include "image/edits/IpsPatch.h"
+#include "image/edits/SaveAs.h"
+#include "image/kinds/AcFile.h"
+#include "image/kinds/AcFilePSE.h"
+#include "image/kinds/AcRamDump.h"
+#include "image/kinds/EditAction.h"
+#include "image/kinds/EditedBytes.h"
+#include "image/kinds/FileKind.h"
 #include "support/IpsApplier.h"
 
 using namespace kelpo;

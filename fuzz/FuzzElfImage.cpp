@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "edits/SaveAs.h"
-#include "elfimage/AcElf.h"
+#include "base/runtime/FileIO.h"
+#include "base/runtime/Messages.h"
+#include "formats/elfimage/AcElf.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/EditAction.h"
-#include "runtime/FileIO.h"
-#include "runtime/Messages.h"
+#include "image/edits/SaveAs.h"
+#include "image/kinds/EditAction.h"
 #include "support/ElfFiles.h"
 
 using namespace kelpo;

@@ -10,7 +10,8 @@ namespace kelpo::fuzz {
 const std::string& WriteScratchFile(const std::uint8_t* data, std::size_t size) {
     static const std::string path = [] {
         std::string name = "/tmp/kelpo-fuzz-" + std::to_string(::getpid()) + ".bin";
-        std::atexit([] { ::unlink(("/tmp/kelpo-fuzz-" + std::to_string(::getpid()) + ".bin").c_str()); });
+        std::atexit(
+            [] { ::unlink(("/tmp/kelpo-fuzz-" + std::to_string(::getpid()) + ".bin").c_str()); });
         return name;
     }();
     const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

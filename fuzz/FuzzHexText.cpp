@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "disview/model/DisNavigation.h"
+#include "base/hextext/HexText.h"
 #include "fuzz/FuzzFiles.h"
-#include "hexedit/model/HexGrid.h"
-#include "hextext/HexText.h"
-#include "image/Access.h"
+#include "image/kinds/Access.h"
+#include "windows/disview/model/DisNavigation.h"
+#include "windows/hexedit/model/HexGrid.h"
 
 using namespace kelpo;
 using namespace kelpo::disview;

@@ -11,13 +11,13 @@
 #include <new>
 #include <vector>
 
+#include "analysis/listing/Listing.h"
+#include "base/runtime/FileIO.h"
+#include "base/runtime/Messages.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/AcFile.h"
-#include "image/AcFilePSE.h"
-#include "listing/Listing.h"
-#include "r3000/R3000.h"
-#include "runtime/FileIO.h"
-#include "runtime/Messages.h"
+#include "image/kinds/AcFile.h"
+#include "image/kinds/AcFilePSE.h"
+#include "r3000/decoder/R3000.h"
 
 using namespace kelpo;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/KelpoArguments.h"
+#include "app/cmdline/KelpoArguments.h"
 
 using namespace kelpo;
 

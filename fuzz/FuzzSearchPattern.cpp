@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/search/Search.h"
+#include "analysis/search/SearchPattern.h"
+#include "base/hextext/HexText.h"
 #include "fuzz/FuzzFiles.h"
-#include "hextext/HexText.h"
-#include "image/AcMemory.h"
-#include "search/Search.h"
-#include "search/SearchPattern.h"
+#include "image/kinds/AcMemory.h"
 
 using namespace kelpo;
 

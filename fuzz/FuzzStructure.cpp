@@ -26,7 +26,7 @@
 
 #include "analysis/structure/Structure.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/AcMemory.h"
+#include "image/kinds/AcMemory.h"
 
 using namespace kelpo;
 
@@ -110,8 +110,10 @@ std::vector<std::uint32_t> LayOut(unsigned shape, const std::vector<std::uint32_
 void Check(const TProgramStructure& structure, std::size_t words) {
     const auto& functions = structure.Functions();
     for (std::size_t f = 0; f < functions.size(); ++f) {
-        if (functions[f].End < functions[f].Start) fuzz::Violated("a function ends before it starts");
-        if (f > 0 && functions[f - 1].End >= functions[f].Start) fuzz::Violated("functions overlap");
+        if (functions[f].End < functions[f].Start)
+            fuzz::Violated("a function ends before it starts");
+        if (f > 0 && functions[f - 1].End >= functions[f].Start)
+            fuzz::Violated("functions overlap");
         if (structure.FunctionAt(functions[f].Start) != &functions[f] ||
             structure.FunctionAt(functions[f].End) != &functions[f])
             fuzz::Violated("a function is not found at its own words");
@@ -127,7 +129,8 @@ void Check(const TProgramStructure& structure, std::size_t words) {
         if (table.Entries == 0) fuzz::Violated("an empty table");
         if (t > 0) {
             const TJumpTable& before = structure.JumpTables()[t - 1];
-            if (before.Address + 4 * before.Entries > table.Address) fuzz::Violated("tables overlap");
+            if (before.Address + 4 * before.Entries > table.Address)
+                fuzz::Violated("tables overlap");
         }
         if (table.Function >= functions.size()) fuzz::Violated("a table of no function");
         const TFunction& owner = functions[table.Function];

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <span>
 
-#include "elf/ElfReader.h"
+#include "formats/elf/ElfReader.h"
+#include "formats/symbols/SymbolFormats.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/UserNames.h"
-#include "symbols/SymbolFormats.h"
+#include "image/kinds/UserNames.h"
 
 using namespace kelpo;
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/symbols/SymbolFormats.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/UserNames.h"
-#include "symbols/SymbolFormats.h"
+#include "image/kinds/UserNames.h"
 
 using namespace kelpo;
 

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "base/runtime/FileIO.h"
+#include "formats/symbols/Import.h"
+#include "formats/symbols/SaveSymbols.h"
+#include "formats/symbols/SymbolFormats.h"
 #include "fuzz/FuzzFiles.h"
-#include "image/AcMemory.h"
-#include "image/EffectiveNames.h"
-#include "runtime/FileIO.h"
-#include "symbols/Import.h"
-#include "symbols/SaveSymbols.h"
-#include "symbols/SymbolFormats.h"
+#include "image/kinds/AcMemory.h"
+#include "image/kinds/EffectiveNames.h"
 
 using namespace kelpo;
 

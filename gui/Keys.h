@@ -4,7 +4,7 @@
 
 #include <QKeyEvent>
 
-#include "keys/KeyCodes.h"
+#include "base/keys/KeyCodes.h"
 
 namespace kelpo {
 

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "base/runtime/Messages.h"
 #include "gui/Application.h"
 #include "gui/Controls.h"
-#include "runtime/Messages.h"
 
 namespace kelpo {
 

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "runtime/Messages.h"
+#include "base/runtime/Messages.h"
 
 namespace kelpo {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "hextext/HexText.h"
-#include "image/Access.h"
+#include "base/hextext/HexText.h"
+#include "image/kinds/Access.h"
 
 namespace kelpo {
 

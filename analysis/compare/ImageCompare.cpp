@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "image/Access.h"
+#include "image/kinds/Access.h"
 
 namespace kelpo {
 

@@ -5,7 +5,7 @@
 
 #include "analysis/inspect/FixedPoint.h"
 #include "analysis/inspect/ShiftJis.h"
-#include "hextext/HexText.h"
+#include "base/hextext/HexText.h"
 
 namespace kelpo {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "annotate/AddressPair.h"
-#include "annotate/CodeWindow.h"
-#include "image/Access.h"
-#include "r3000/InstructionWord.h"
-#include "r3000/R3000.h"
+#include "image/kinds/Access.h"
+#include "r3000/annotate/AddressPair.h"
+#include "r3000/annotate/CodeWindow.h"
+#include "r3000/decoder/InstructionWord.h"
+#include "r3000/decoder/R3000.h"
 
 namespace kelpo {
 

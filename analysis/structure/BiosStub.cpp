@@ -1,6 +1,6 @@
 #include "analysis/structure/BiosStub.h"
 
-#include "annotate/CodeWindow.h"
+#include "r3000/annotate/CodeWindow.h"
 
 namespace kelpo {
 
@@ -12,7 +12,8 @@ constexpr std::uint32_t JrT2 = T2 << 21 | 0x08;
 
 } // namespace
 
-std::optional<TBiosStub> BiosStubAt(std::uint32_t first, std::uint32_t second, std::uint32_t third) {
+std::optional<TBiosStub> BiosStubAt(std::uint32_t first, std::uint32_t second,
+                                    std::uint32_t third) {
     if (second != JrT2) return std::nullopt;
     const auto table = LoadedConstant(first, T2);
     const auto number = LoadedConstant(third, T1);

@@ -1,7 +1,7 @@
 #include "analysis/structure/CodeWords.h"
 
-#include "r3000/InstructionWord.h"
-#include "r3000/WordEffects.h"
+#include "r3000/decoder/InstructionWord.h"
+#include "r3000/decoder/WordEffects.h"
 
 namespace kelpo {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "r3000/WordEffects.h"
+#include "r3000/decoder/WordEffects.h"
 
 namespace kelpo {
 

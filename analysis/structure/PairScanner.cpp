@@ -1,6 +1,6 @@
 #include "analysis/structure/PairScanner.h"
 
-#include "r3000/InstructionWord.h"
+#include "r3000/decoder/InstructionWord.h"
 
 namespace kelpo {
 

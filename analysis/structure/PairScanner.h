@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "r3000/WordEffects.h"
+#include "r3000/decoder/WordEffects.h"
 
 namespace kelpo {
 

@@ -1,7 +1,7 @@
 #include "analysis/structure/RegisterTracker.h"
 
-#include "r3000/InstructionWord.h"
-#include "r3000/WordEffects.h"
+#include "r3000/decoder/InstructionWord.h"
+#include "r3000/decoder/WordEffects.h"
 
 namespace kelpo {
 
@@ -25,8 +25,8 @@ void TRegisterTracker::Reset() {
 TRegisterTracker::TValue TRegisterTracker::Add(const TValue& a, const TValue& b) {
     if (a.Kind == TKind::Constant && b.Kind == TKind::Constant)
         return {TKind::Constant, 0, a.FromLui || b.FromLui, 0, a.Number + b.Number};
-    if (b.Kind == TKind::Constant && (a.Kind == TKind::Sum || a.Kind == TKind::Scaled ||
-                                      a.Kind == TKind::Unknown))
+    if (b.Kind == TKind::Constant &&
+        (a.Kind == TKind::Sum || a.Kind == TKind::Scaled || a.Kind == TKind::Unknown))
         return Add(b, a);
     if (a.Kind == TKind::Constant) {
         if (b.Kind == TKind::Scaled || b.Kind == TKind::Unknown)
@@ -37,11 +37,12 @@ TRegisterTracker::TValue TRegisterTracker::Add(const TValue& a, const TValue& b)
 }
 
 TRegisterTracker::TValue TRegisterTracker::Derived(std::uint32_t opcode, const TValue& source,
-                                                  std::uint32_t immediate) {
+                                                   std::uint32_t immediate) {
     if (source.Kind != TKind::Unknown) return Fresh();
     for (std::size_t i = 0; i < DerivedCount; ++i) {
         const TDerived& derived = Derivations[i];
-        if (derived.Opcode == opcode && derived.Source == source.Id && derived.Immediate == immediate)
+        if (derived.Opcode == opcode && derived.Source == source.Id &&
+            derived.Immediate == immediate)
             return TValue{TKind::Unknown, 0, false, derived.Id, 0};
     }
     const TValue value = Fresh();
@@ -96,8 +97,9 @@ void TRegisterTracker::Step(std::uint32_t bits) {
             if (value.Kind == TKind::Constant)
                 Write(rd, {TKind::Constant, 0, false, 0, value.Number << word.Shift()});
             else if (value.Kind == TKind::Unknown || value.Kind == TKind::Scaled)
-                Write(rd, {TKind::Scaled, static_cast<std::uint8_t>((value.Shift + word.Shift()) & 31),
-                           false, value.Id, 0});
+                Write(rd,
+                      {TKind::Scaled, static_cast<std::uint8_t>((value.Shift + word.Shift()) & 31),
+                       false, value.Id, 0});
             else
                 Write(rd, Fresh());
             return;
@@ -133,8 +135,8 @@ void TRegisterTracker::Step(std::uint32_t bits) {
     case 3: // JAL
         Call();
         return;
-    case 8:  // ADDI
-    case 9:  // ADDIU
+    case 8: // ADDI
+    case 9: // ADDIU
         if (source.Kind == TKind::Constant)
             Write(rt, {TKind::Constant, 0, source.FromLui, 0, source.Number + immediate});
         else if (source.Kind == TKind::Sum)

@@ -28,9 +28,9 @@ constexpr bool IsShiftJisTrail(int byte) {
 inline constexpr std::array<std::uint8_t, 256> StringByteClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (int byte = 0; byte < 256; ++byte)
-        classes[static_cast<std::size_t>(byte)] =
-            static_cast<std::uint8_t>((IsPlainStringByte(byte) ? 1 : 0) | (IsShiftJisLead(byte) ? 2 : 0) |
-                                      (IsShiftJisTrail(byte) ? 4 : 0));
+        classes[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(
+            (IsPlainStringByte(byte) ? 1 : 0) | (IsShiftJisLead(byte) ? 2 : 0) |
+            (IsShiftJisTrail(byte) ? 4 : 0));
     return classes;
 }();
 

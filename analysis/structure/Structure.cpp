@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analysis/structure/StructureBuilder.h"
-#include "hextext/HexText.h"
+#include "base/hextext/HexText.h"
 
 namespace kelpo {
 
@@ -60,18 +60,19 @@ const TJumpTable* TProgramStructure::JumpTableAt(std::uint32_t address) const {
 }
 
 std::span<const std::uint32_t> TProgramStructure::Targets(const TJumpTable& table) const {
-    const auto found = std::lower_bound(
-        TableList.begin(), TableList.end(), table.Address,
-        [](const TJumpTable& t, std::uint32_t a) { return t.Address < a; });
+    const auto found =
+        std::lower_bound(TableList.begin(), TableList.end(), table.Address,
+                         [](const TJumpTable& t, std::uint32_t a) { return t.Address < a; });
     if (found == TableList.end() || found->Address != table.Address) return {};
-    const std::uint32_t from = TableTargetStart[static_cast<std::size_t>(found - TableList.begin())];
+    const std::uint32_t from =
+        TableTargetStart[static_cast<std::size_t>(found - TableList.begin())];
     return std::span<const std::uint32_t>(TableTargets).subspan(from, found->Entries);
 }
 
 std::span<const std::uint32_t> TProgramStructure::Calls(std::uint32_t function) const {
     if (function + std::size_t{1} >= CallOffsets.size()) return {};
-    return std::span<const std::uint32_t>(CallList)
-        .subspan(CallOffsets[function], CallOffsets[function + 1] - CallOffsets[function]);
+    return std::span<const std::uint32_t>(CallList).subspan(
+        CallOffsets[function], CallOffsets[function + 1] - CallOffsets[function]);
 }
 
 std::span<const std::uint32_t> TProgramStructure::Callers(std::uint32_t function) const {
@@ -81,9 +82,9 @@ std::span<const std::uint32_t> TProgramStructure::Callers(std::uint32_t function
 }
 
 std::string TProgramStructure::FoundName(std::uint32_t address) const {
-    const auto stub = std::lower_bound(
-        StubNames.begin(), StubNames.end(), address,
-        [](const TFoundName& name, std::uint32_t a) { return name.Address < a; });
+    const auto stub =
+        std::lower_bound(StubNames.begin(), StubNames.end(), address,
+                         [](const TFoundName& name, std::uint32_t a) { return name.Address < a; });
     if (stub != StubNames.end() && stub->Address == address) return stub->Name;
     if (IsFunctionStart(address)) return PrefixedName(FunctionPrefix, address);
     if (const TJumpTable* table = JumpTableAt(address); table && table->Address == address)
@@ -111,9 +112,11 @@ std::optional<std::uint32_t> TProgramStructure::FoundAddress(std::string_view na
     return std::nullopt;
 }
 
-void TProgramStructure::ForEachFoundName(const std::function<void(const TFoundName&)>& visit) const {
+void TProgramStructure::ForEachFoundName(
+    const std::function<void(const TFoundName&)>& visit) const {
     std::vector<std::uint32_t> addresses;
-    addresses.reserve(FunctionList.size() + TableList.size() + DataRefs.size() + StringStarts.size());
+    addresses.reserve(FunctionList.size() + TableList.size() + DataRefs.size() +
+                      StringStarts.size());
     for (const TFunction& function : FunctionList)
         addresses.push_back(function.Start);
     for (const TJumpTable& table : TableList)

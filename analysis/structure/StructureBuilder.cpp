@@ -7,9 +7,9 @@
 #include "analysis/structure/BiosStub.h"
 #include "analysis/structure/CodeWords.h"
 #include "analysis/structure/StringBytes.h"
-#include "annotate/BiosFunctions.h"
-#include "r3000/InstructionWord.h"
-#include "r3000/WordEffects.h"
+#include "r3000/annotate/BiosFunctions.h"
+#include "r3000/decoder/InstructionWord.h"
+#include "r3000/decoder/WordEffects.h"
 
 namespace kelpo {
 
@@ -140,16 +140,18 @@ void TStructureBuilder::MarkSized() {
             ++Steps;
             --last;
         }
-        if (!WordEffects(Words[last]).Branches && !WordEffects(Words[last - (last > start)]).Branches)
+        if (!WordEffects(Words[last]).Branches &&
+            !WordEffects(Words[last - (last > start)]).Branches)
             continue;
         SizedRuns.push_back({start, end});
     }
     // The first name given for a start decides its extent.
     std::stable_sort(SizedRuns.begin(), SizedRuns.end(),
                      [](const TSized& a, const TSized& b) { return a.Start < b.Start; });
-    SizedRuns.erase(std::unique(SizedRuns.begin(), SizedRuns.end(),
-                                [](const TSized& a, const TSized& b) { return a.Start == b.Start; }),
-                    SizedRuns.end());
+    SizedRuns.erase(
+        std::unique(SizedRuns.begin(), SizedRuns.end(),
+                    [](const TSized& a, const TSized& b) { return a.Start == b.Start; }),
+        SizedRuns.end());
     for (const TSized& run : SizedRuns)
         Flags[run.Start] |= Sized;
 }
@@ -534,7 +536,8 @@ void TStructureBuilder::FindStrings() {
         bool trail = false;       // a lead byte is waiting for its trail byte
         bool terminated = false;
         bool reading = true;
-        for (std::uint32_t word = i; reading && word < Count && kinds[word] == TWordKind::Data; ++word) {
+        for (std::uint32_t word = i; reading && word < Count && kinds[word] == TWordKind::Data;
+             ++word) {
             ++steps;
             for (std::uint32_t bits = Words[word], k = 0; k < 4; ++k, bits >>= 8) {
                 const std::uint32_t byte = bits & 0xFF;

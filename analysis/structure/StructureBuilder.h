@@ -116,12 +116,12 @@ private:
     TRegisterTracker Registers;
     std::uint32_t TrackedTo = 0;
     bool TrackerReset = false;
-    std::uint32_t Reach = 0;     // the furthest word a branch so far reaches
-    std::uint32_t Limit = 0;     // the next certain start, or Count
-    std::uint32_t Function = 0;  // the index the function will have
-    std::size_t TablesFrom = 0;  // its first table in the list
-    bool GoodEnd = false;        // the last transfer ends functions as compilers end them
-    bool LeavesImage = false;    // the last transfer jumps or calls outside the image
+    std::uint32_t Reach = 0;    // the furthest word a branch so far reaches
+    std::uint32_t Limit = 0;    // the next certain start, or Count
+    std::uint32_t Function = 0; // the index the function will have
+    std::size_t TablesFrom = 0; // its first table in the list
+    bool GoodEnd = false;       // the last transfer ends functions as compilers end them
+    bool LeavesImage = false;   // the last transfer jumps or calls outside the image
     std::vector<TCall> Calls;
     // Every word that completes a LUI pair, and the address it builds.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> Pairs;

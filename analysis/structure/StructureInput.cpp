@@ -1,7 +1,7 @@
 #include "analysis/structure/StructureInput.h"
 
-#include "image/EditedBytes.h"
-#include "image/WordReader.h"
+#include "image/kinds/EditedBytes.h"
+#include "image/kinds/WordReader.h"
 
 namespace kelpo {
 
@@ -24,7 +24,8 @@ TStructureInput StructureInput(const TAccess& image) {
         const TSymbolRec& record = symbols.Items(i);
         if (record.Size != 0) input.SizedNames.push_back({record.Address, record.Size});
         // The header's pc0; a name the user imports under that name says nothing of it.
-        if (record.Rank == TSymbolRank::Header && record.Name == "pc0") input.Entry = record.Address;
+        if (record.Rank == TSymbolRank::Header && record.Name == "pc0")
+            input.Entry = record.Address;
     }
     return input;
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "image/Access.h"
+#include "image/kinds/Access.h"
 
 namespace kelpo {
 

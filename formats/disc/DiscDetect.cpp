@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/runtime/FileIO.h"
 #include "formats/disc/CueSheet.h"
-#include "runtime/FileIO.h"
 
 namespace kelpo {
 

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/runtime/FileIO.h"
+#include "base/runtime/FileReplace.h"
 #include "formats/disc/DiscFileList.h"
 #include "formats/disc/DiscFileRead.h"
 #include "formats/disc/DiscSectors.h"
-#include "runtime/FileIO.h"
-#include "runtime/FileReplace.h"
 
 namespace kelpo {
 

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/runtime/FileIO.h"
 #include "formats/disc/CueSheet.h"
-#include "runtime/FileIO.h"
 
 namespace kelpo {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "hextext/HexText.h"
-#include "runtime/Messages.h"
+#include "base/hextext/HexText.h"
+#include "base/runtime/Messages.h"
 
 namespace kelpo {
 

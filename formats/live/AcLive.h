@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "formats/live/GdbSession.h"
-#include "image/Access.h"
-#include "image/DataArea.h"
+#include "image/kinds/Access.h"
+#include "image/kinds/DataArea.h"
 
 namespace kelpo {
 

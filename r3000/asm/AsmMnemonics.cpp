@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "r3000/Gte.h"
 #include "r3000/asm/AsmText.h"
+#include "r3000/decoder/Gte.h"
 
 namespace kelpo::asm_rows {
 

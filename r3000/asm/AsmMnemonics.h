@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "r3000/OperandForms.h"
+#include "r3000/decoder/OperandForms.h"
 
 namespace kelpo::asm_rows {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "hextext/HexText.h"
-#include "r3000/Gte.h"
-#include "r3000/TextBuilder.h"
+#include "base/hextext/HexText.h"
+#include "r3000/decoder/Gte.h"
+#include "r3000/decoder/TextBuilder.h"
 
 namespace kelpo::asm_text {
 

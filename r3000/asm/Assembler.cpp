@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "hextext/HexText.h"
-#include "r3000/Gte.h"
+#include "base/hextext/HexText.h"
 #include "r3000/asm/AsmMnemonics.h"
 #include "r3000/asm/AsmText.h"
+#include "r3000/decoder/Gte.h"
 
 namespace kelpo {
 

@@ -13,15 +13,15 @@
 
 #include "app/FormAbt.h"
 #include "app/Frontend.h"
-#include "disview/FormDisAss.h"
 #include "gui/Application.h"
-#include "hexedit/FormHEd.h"
-#include "image/AcFile.h"
-#include "image/AcFilePSE.h"
+#include "image/kinds/AcFile.h"
+#include "image/kinds/AcFilePSE.h"
 #include "support/AnswerQueue.h"
 #include "support/ElfFiles.h"
 #include "support/GuiRecorders.h"
 #include "support/TempFiles.h"
+#include "windows/disview/FormDisAss.h"
+#include "windows/hexedit/FormHEd.h"
 
 using namespace kelpo;
 using kelpo::testing::TMessageRecorder;

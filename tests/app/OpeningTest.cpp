@@ -15,16 +15,16 @@
 
 #include "app/Frontend.h"
 #include "app/RecentFilesStore.h"
-#include "disview/FormDisAss.h"
 #include "gui/Application.h"
-#include "image/AcFile.h"
-#include "image/AcFilePSE.h"
-#include "image/EffectiveNames.h"
+#include "image/kinds/AcFile.h"
+#include "image/kinds/AcFilePSE.h"
+#include "image/kinds/EffectiveNames.h"
 #include "support/ElfFiles.h"
 #include "support/GuiRecorders.h"
 #include "support/ModalScript.h"
 #include "support/SettingsStore.h"
 #include "support/TempFiles.h"
+#include "windows/disview/FormDisAss.h"
 
 using namespace kelpo;
 using kelpo::testing::TMessageRecorder;

@@ -13,17 +13,17 @@
 
 #include "app/Frontend.h"
 #include "app/RecentFilesStore.h"
-#include "disview/FormDisAss.h"
-#include "disview/ViewOptions.h"
 #include "gui/Application.h"
 #include "gui/DialogFolders.h"
 #include "gui/Settings.h"
 #include "gui/WindowPlaces.h"
-#include "hexedit/FormHEd.h"
-#include "image/AcFile.h"
+#include "image/kinds/AcFile.h"
 #include "support/ModalScript.h"
 #include "support/SettingsStore.h"
 #include "support/TempFiles.h"
+#include "windows/disview/FormDisAss.h"
+#include "windows/disview/ViewOptions.h"
+#include "windows/hexedit/FormHEd.h"
 
 using namespace kelpo;
 using kelpo::testing::TTempDir;

@@ -10,11 +10,11 @@
 #include <filesystem>
 
 #include "app/Frontend.h"
-#include "disview/FormDisAss.h"
-#include "hexedit/FormHEd.h"
 #include "support/AnswerQueue.h"
 #include "support/GuiRecorders.h"
 #include "support/TempFiles.h"
+#include "windows/disview/FormDisAss.h"
+#include "windows/hexedit/FormHEd.h"
 
 using namespace kelpo;
 using kelpo::testing::Counting;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "base/runtime/Messages.h"
 #include "gui/Application.h"
 #include "gui/Beep.h"
 #include "gui/Canvas.h"
@@ -21,7 +22,6 @@
 #include "gui/MessageBox.h"
 #include "gui/PaintSurface.h"
 #include "gui/ScrollBar.h"
-#include "runtime/Messages.h"
 #include "support/TempFiles.h"
 
 using namespace kelpo;

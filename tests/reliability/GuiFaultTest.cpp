@@ -15,13 +15,13 @@
 
 #include "WindowDriver.h"
 #include "app/Frontend.h"
-#include "disview/FormDisAss.h"
+#include "base/runtime/FileIO.h"
 #include "gui/Application.h"
-#include "hexedit/FormHEd.h"
-#include "image/AcFilePSE.h"
-#include "runtime/FileIO.h"
+#include "image/kinds/AcFilePSE.h"
 #include "support/EventWait.h"
 #include "support/TempFiles.h"
+#include "windows/disview/FormDisAss.h"
+#include "windows/hexedit/FormHEd.h"
 
 using namespace kelpo;
 using namespace kelpo::testing;
@@ -394,7 +394,7 @@ private slots:
             c.Prepare(bench.Folder.Path());
             const std::uint32_t disAddress = bench.Dis->CurrentAddress;
             const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
-            const int descriptors = OpenDescriptors();
+            const int descriptors = OpenDescriptors(TFolders::Left);
 
             int dialogs = 0;
             TModalAnswerer answerer;
@@ -436,7 +436,7 @@ private slots:
                 QVERIFY(bench.Messages.Messages.empty());
             }
             QVERIFY(!std::filesystem::exists(bench.Folder.Path() / "missing"));
-            QCOMPARE(OpenDescriptors(), descriptors);
+            QCOMPARE(OpenDescriptors(TFolders::Left), descriptors);
             bench.CheckWindowsWork(disAddress, hexAddress);
 
             answerer.QueueDialog(answer(QStringLiteral("after.txt")));
@@ -446,7 +446,7 @@ private slots:
             QVERIFY(after.open(QIODevice::ReadOnly));
             QCOMPARE(after.readAll().count("\r\n"), qsizetype{ExeSpan / 4});
             after.close();
-            QCOMPARE(OpenDescriptors(), descriptors);
+            QCOMPARE(OpenDescriptors(TFolders::Left), descriptors);
         }
     }
 };

@@ -24,17 +24,17 @@
 #include <sstream>
 
 #include "WindowDriver.h"
+#include "analysis/navigation/AddressEntry.h"
 #include "app/Frontend.h"
-#include "dialogs/FormEntA.h"
-#include "disview/FormDisAss.h"
-#include "disview/FormSymTab.h"
+#include "base/hextext/HexText.h"
 #include "gui/Application.h"
-#include "hexedit/FormHEd.h"
-#include "image/AcFilePSE.h"
-#include "hextext/HexText.h"
-#include "navigation/AddressEntry.h"
+#include "image/kinds/AcFilePSE.h"
 #include "support/ScrollBarPeek.h"
 #include "support/TempFiles.h"
+#include "windows/dialogs/FormEntA.h"
+#include "windows/disview/FormDisAss.h"
+#include "windows/disview/FormSymTab.h"
+#include "windows/hexedit/FormHEd.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>

@@ -9,24 +9,26 @@
 #include <filesystem>
 #include <sstream>
 
-#include "dialogs/FormEntA.h"
-#include "disview/FormDisAss.h"
 #include "gui/PaintSurface.h"
-#include "hexedit/FormHEd.h"
-#include "image/Access.h"
+#include "image/kinds/Access.h"
+#include "windows/dialogs/FormEntA.h"
+#include "windows/disview/FormDisAss.h"
+#include "windows/hexedit/FormHEd.h"
 
 namespace kelpo::testing {
 
 using namespace kelpo::disview;
 
-int OpenDescriptors() {
+int OpenDescriptors(TFolders folders) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         std::error_code gone;
         const std::string target = std::filesystem::read_symlink(entry.path(), gone).string();
         // Pipes, sockets and anonymous handles ("pipe:[...]", "anon_inode:inotify") are not
         // files; the toolkit opens them from its own threads whenever it likes.
-        if (!gone && target.starts_with('/')) ++count;
+        if (gone || !target.starts_with('/')) continue;
+        if (folders == TFolders::Left && std::filesystem::is_directory(target, gone)) continue;
+        ++count;
     }
     return count;
 }

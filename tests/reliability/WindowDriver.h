@@ -24,8 +24,11 @@ class TAccess;
 namespace kelpo::testing {
 
 // Descriptors of the process open on files, folders, FIFOs and devices: a load or an
-// export that leaves one open shows here.
-int OpenDescriptors();
+// export that leaves one open shows here. A file dialog's model reads folders from a thread
+// of its own whenever it likes, also just after the dialog has closed: where one was shown,
+// folders are left out of the count.
+enum class TFolders { Counted, Left };
+int OpenDescriptors(TFolders folders = TFolders::Counted);
 
 // Answers every modal widget that comes up while it lives, from a timer that also runs
 // inside the widget's own loop. The answer given is the one queued with Queue, or, when

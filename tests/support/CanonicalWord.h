@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "r3000/R3000.h"
+#include "r3000/decoder/R3000.h"
 
 namespace kelpo::testing {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "elfimage/AcElf.h"
-#include "image/AcFile.h"
-#include "image/AcFilePSE.h"
-#include "image/AcRamDump.h"
+#include "formats/elfimage/AcElf.h"
+#include "image/kinds/AcFile.h"
+#include "image/kinds/AcFilePSE.h"
+#include "image/kinds/AcRamDump.h"
 #include "support/ElfFiles.h"
 #include "support/TempFiles.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image/LargePages.h"
+#include "image/kinds/LargePages.h"
 
 namespace kelpo::testing {
 

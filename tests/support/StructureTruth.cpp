@@ -5,8 +5,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "elf/ElfReader.h"
-#include "hextext/HexText.h"
+#include "base/hextext/HexText.h"
+#include "formats/elf/ElfReader.h"
 
 namespace kelpo::testing {
 
@@ -30,7 +30,8 @@ std::string ReadStructureTruth(const std::string& elfFile, TStructureTruth& trut
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
     TElfFile elf;
-    if (std::string problem = ReadElf(bytes, elf); !problem.empty()) return elfFile + ": " + problem;
+    if (std::string problem = ReadElf(bytes, elf); !problem.empty())
+        return elfFile + ": " + problem;
     truth = {};
     for (const TElfSymbol& symbol : elf.Symbols) {
         if (symbol.Size == 0 || symbol.Section == 0) continue;
@@ -43,23 +44,35 @@ std::string ReadStructureTruth(const std::string& elfFile, TStructureTruth& trut
     }
     const auto byStart = [](const auto& a, const auto& b) { return a.Start < b.Start; };
     std::stable_sort(truth.Functions.begin(), truth.Functions.end(), byStart);
-    truth.Functions.erase(std::unique(truth.Functions.begin(), truth.Functions.end(),
-                                      [](const auto& a, const auto& b) { return a.Start == b.Start; }),
-                          truth.Functions.end());
+    truth.Functions.erase(
+        std::unique(truth.Functions.begin(), truth.Functions.end(),
+                    [](const auto& a, const auto& b) { return a.Start == b.Start; }),
+        truth.Functions.end());
     std::sort(truth.Tables.begin(), truth.Tables.end(),
               [](const auto& a, const auto& b) { return a.Address < b.Address; });
-    truth.Tables.erase(std::unique(truth.Tables.begin(), truth.Tables.end(),
-                                   [](const auto& a, const auto& b) { return a.Address == b.Address; }),
-                       truth.Tables.end());
+    truth.Tables.erase(
+        std::unique(truth.Tables.begin(), truth.Tables.end(),
+                    [](const auto& a, const auto& b) { return a.Address == b.Address; }),
+        truth.Tables.end());
     if (truth.Functions.empty()) return elfFile + ": no function symbols";
     return {};
 }
 
-double TStructureScore::StartPrecision() const { return Share(RightStarts, FoundFunctions); }
-double TStructureScore::StartRecall() const { return Share(RightStarts, TrueFunctions); }
-double TStructureScore::ExtentShare() const { return Share(ExactExtents, TrueFunctions); }
-double TStructureScore::TablesFoundShare() const { return Share(TablesFound, TrueTables); }
-double TStructureScore::TablesExactShare() const { return Share(TablesExact, TrueTables); }
+double TStructureScore::StartPrecision() const {
+    return Share(RightStarts, FoundFunctions);
+}
+double TStructureScore::StartRecall() const {
+    return Share(RightStarts, TrueFunctions);
+}
+double TStructureScore::ExtentShare() const {
+    return Share(ExactExtents, TrueFunctions);
+}
+double TStructureScore::TablesFoundShare() const {
+    return Share(TablesFound, TrueTables);
+}
+double TStructureScore::TablesExactShare() const {
+    return Share(TablesExact, TrueTables);
+}
 double TStructureScore::FalseTableShare() const {
     return TrueTables == 0 ? static_cast<double>(FalseTables) : Share(FalseTables, TrueTables);
 }
@@ -84,9 +97,9 @@ TStructureScore ScoreStructure(const TProgramStructure& found, const TStructureT
     score.TrueFunctions = truth.Functions.size();
     score.FoundFunctions = found.Functions().size();
     const auto trueAt = [&](std::uint32_t start) -> const TTrueFunction* {
-        const auto it = std::lower_bound(
-            truth.Functions.begin(), truth.Functions.end(), start,
-            [](const TTrueFunction& f, std::uint32_t a) { return f.Start < a; });
+        const auto it =
+            std::lower_bound(truth.Functions.begin(), truth.Functions.end(), start,
+                             [](const TTrueFunction& f, std::uint32_t a) { return f.Start < a; });
         return it != truth.Functions.end() && it->Start == start ? &*it : nullptr;
     };
     for (const TFunction& function : found.Functions()) {
@@ -96,8 +109,9 @@ TStructureScore ScoreStructure(const TProgramStructure& found, const TStructureT
             const TTrueFunction* holder = nullptr;
             for (const TTrueFunction& t : truth.Functions)
                 if (function.Start > t.Start && function.Start <= t.End) holder = &t;
-            score.Misses.push_back("false start " + Hex(function.Start) +
-                                   (holder ? " inside " + holder->Name : std::string(" outside code")));
+            score.Misses.push_back(
+                "false start " + Hex(function.Start) +
+                (holder ? " inside " + holder->Name : std::string(" outside code")));
         }
     }
     for (const TTrueFunction& t : truth.Functions) {
@@ -129,8 +143,9 @@ TStructureScore ScoreStructure(const TProgramStructure& found, const TStructureT
         }
     }
     for (const TJumpTable& table : found.JumpTables()) {
-        const bool known = std::any_of(truth.Tables.begin(), truth.Tables.end(),
-                                       [&](const TTrueTable& t) { return t.Address == table.Address; });
+        const bool known =
+            std::any_of(truth.Tables.begin(), truth.Tables.end(),
+                        [&](const TTrueTable& t) { return t.Address == table.Address; });
         if (!known) {
             ++score.FalseTables;
             score.Misses.push_back("false table " + Hex(table.Address) + " of " +

@@ -44,12 +44,12 @@ struct TStructureFloors {
 struct TStructureScore {
     std::size_t TrueFunctions = 0;
     std::size_t FoundFunctions = 0;
-    std::size_t RightStarts = 0;   // found starts that are true starts
-    std::size_t ExactExtents = 0;  // true functions found with their start and end
+    std::size_t RightStarts = 0;  // found starts that are true starts
+    std::size_t ExactExtents = 0; // true functions found with their start and end
     std::size_t TrueTables = 0;
-    std::size_t TablesFound = 0;   // true tables found at their address
-    std::size_t TablesExact = 0;   // ... with their number of entries
-    std::size_t FalseTables = 0;   // found tables at no true table's address
+    std::size_t TablesFound = 0; // true tables found at their address
+    std::size_t TablesExact = 0; // ... with their number of entries
+    std::size_t FalseTables = 0; // found tables at no true table's address
     // What was missed, a line each, for the reports and the failure messages.
     std::vector<std::string> Misses;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Messages.h"
+#include "base/runtime/Messages.h"
 
 namespace kelpo::testing {
 

@@ -8,7 +8,7 @@
 
 #include "analysis/compare/DiffText.h"
 #include "analysis/compare/ImageCompare.h"
-#include "image/AcMemory.h"
+#include "image/kinds/AcMemory.h"
 #include "support/FakeImage.h"
 
 namespace kelpo {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analysis/structure/PairScanner.h"
-#include "annotate/AddressPair.h"
-#include "annotate/CodeWindow.h"
-#include "r3000/R3000.h"
+#include "r3000/annotate/AddressPair.h"
+#include "r3000/annotate/CodeWindow.h"
+#include "r3000/decoder/R3000.h"
 #include "support/ByteImage.h"
 #include "support/MipsWords.h"
 
@@ -32,16 +32,34 @@ std::vector<std::uint32_t> PairRichWords(std::size_t count, std::uint32_t seed) 
         switch (pick(12)) {
         case 0:
         case 1:
-        case 2: words.push_back(Lui(reg(), value)); break;
-        case 3: words.push_back(Addiu(reg(), reg(), value)); break;
-        case 4: words.push_back(Ori(reg(), reg(), value)); break;
+        case 2:
+            words.push_back(Lui(reg(), value));
+            break;
+        case 3:
+            words.push_back(Addiu(reg(), reg(), value));
+            break;
+        case 4:
+            words.push_back(Ori(reg(), reg(), value));
+            break;
         case 5:
-        case 6: words.push_back(Immediate(memory[pick(16)], reg(), reg(), value)); break;
-        case 7: words.push_back(Addu(reg(), reg(), reg())); break;
-        case 8: words.push_back(pick(2) ? Beq(reg(), reg(), 0, 4 * value) : Jal(value << 2)); break;
-        case 9: words.push_back(pick(2) ? Jr(reg()) : J(value << 2)); break;
-        case 10: words.push_back(pick(2) ? 0xFC000000 | value : Nop); break; // no instruction
-        default: words.push_back(static_cast<std::uint32_t>(random())); break;
+        case 6:
+            words.push_back(Immediate(memory[pick(16)], reg(), reg(), value));
+            break;
+        case 7:
+            words.push_back(Addu(reg(), reg(), reg()));
+            break;
+        case 8:
+            words.push_back(pick(2) ? Beq(reg(), reg(), 0, 4 * value) : Jal(value << 2));
+            break;
+        case 9:
+            words.push_back(pick(2) ? Jr(reg()) : J(value << 2));
+            break;
+        case 10:
+            words.push_back(pick(2) ? 0xFC000000 | value : Nop);
+            break; // no instruction
+        default:
+            words.push_back(static_cast<std::uint32_t>(random()));
+            break;
         }
     }
     return words;
@@ -69,7 +87,8 @@ TEST(PairScanner, FindsWhatThePairsOptionFindsOnEveryLine) {
             std::uint32_t expected = 0, found = 0;
             const bool line = FindPairAddress(window, decoder, expected);
             const bool stream = scanner.Step(words[i], WordEffects(words[i]), found);
-            ASSERT_EQ(stream, line) << "seed " << seed << ", word " << i << ": " << decoder.DecodedText;
+            ASSERT_EQ(stream, line)
+                << "seed " << seed << ", word " << i << ": " << decoder.DecodedText;
             if (line) {
                 EXPECT_EQ(found, expected) << "word " << i;
                 ++pairs;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "analysis/structure/CodeWords.h"
-#include "image/AcFilePSE.h"
-#include "image/WordReader.h"
+#include "image/kinds/AcFilePSE.h"
+#include "image/kinds/WordReader.h"
 #include "support/StructureTruth.h"
 
 namespace kelpo {
@@ -72,8 +72,8 @@ TEST(StructureAccuracy, EveryWordOfEveryCompiledFunctionIsPlausibleCode) {
             ASSERT_TRUE(Load(program + "-" + level, corpus));
             const TWordReader reader(corpus.Image);
             for (const testing::TTrueFunction& function : corpus.Truth.Functions)
-                for (std::uint32_t at = function.Start; at - function.Start <= function.End - function.Start;
-                     at += 4, ++words)
+                for (std::uint32_t at = function.Start;
+                     at - function.Start <= function.End - function.Start; at += 4, ++words)
                     EXPECT_TRUE(IsPlausibleCode(reader.Word(at)))
                         << corpus.Name << ": " << function.Name << " at " << std::hex << at;
         }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "analysis/structure/Structure.h"
-#include "annotate/BiosFunctions.h"
-#include "hextext/HexText.h"
+#include "base/hextext/HexText.h"
+#include "r3000/annotate/BiosFunctions.h"
 #include "support/ByteImage.h"
 #include "support/MipsWords.h"
 
@@ -38,7 +38,8 @@ constexpr std::uint32_t Lbu(std::uint32_t rt, std::uint32_t offset, std::uint32_
     return Immediate(36, rt, base, offset);
 }
 // A branch from word i to word j.
-constexpr std::uint32_t BeqAt(std::uint32_t rs, std::uint32_t rt, std::uint32_t i, std::uint32_t j) {
+constexpr std::uint32_t BeqAt(std::uint32_t rs, std::uint32_t rt, std::uint32_t i,
+                              std::uint32_t j) {
     return Beq(rs, rt, A(i), A(j));
 }
 constexpr std::uint32_t Hi(std::uint32_t address) {
@@ -120,8 +121,8 @@ struct TExtentCase {
 TEST(Structure, FunctionsEndWhereNothingReachesPastAnUnconditionalJump) {
     const TExtentCase cases[] = {
         {"a JR ra ends a function; the NOPs before the next belong to neither",
-         {Prologue, SaveRa, Jal(A(9)), Nop, LoadRa, Jr(ra), Epilogue, Nop, Nop,
-          Addiu(v0, a0, 1), Jr(ra), Nop},
+         {Prologue, SaveRa, Jal(A(9)), Nop, LoadRa, Jr(ra), Epilogue, Nop, Nop, Addiu(v0, a0, 1),
+          Jr(ra), Nop},
          {{0, 6}, {9, 11}},
          {7, 8}},
         {"a branch past the first JR ra keeps the function going",
@@ -138,8 +139,8 @@ TEST(Structure, FunctionsEndWhereNothingReachesPastAnUnconditionalJump) {
          {{0, 7}}},
         {"a call that does not return ends a function when the words after it return "
          "through ra without setting it",
-         {Prologue, SaveRa, Jal(A(9)), Nop, BeqAt(a1, zr, 4, 7), Nop, Addu(v0, a0, a1), Jr(ra),
-          Nop, Jr(ra), Nop},
+         {Prologue, SaveRa, Jal(A(9)), Nop, BeqAt(a1, zr, 4, 7), Nop, Addu(v0, a0, a1), Jr(ra), Nop,
+          Jr(ra), Nop},
          {{0, 3}, {4, 8}, {9, 10}}},
         {"a branch to itself ends the entry",
          {Lui(sp, 0x801F), Jal(A(5)), Ori(sp, sp, 0xFFF0), BeqAt(zr, zr, 3, 3), Nop, Jr(ra), Nop},
@@ -179,16 +180,34 @@ TEST(Structure, FunctionsEndWhereNothingReachesPastAnUnconditionalJump) {
 TEST(Structure, CallsAreKnownBothWays) {
     // main calls f (JAL) and g (JALR through a LUI pair) and ends in a tail call to h.
     const std::vector<std::uint32_t> words = {
-        Prologue, SaveRa, Jal(A(11)), Nop, Lui(t0, Hi(A(13))), Addiu(t0, t0, Lo(A(13))),
-        Jalr(ra, t0), Nop, LoadRa, J(A(15)), Epilogue,
-        Jr(ra), Nop,                // f
-        Jr(ra), Nop,                // g
-        Prologue, SaveRa, Jal(A(11)), Nop, LoadRa, Jr(ra), Epilogue // h, which calls f too
+        Prologue,
+        SaveRa,
+        Jal(A(11)),
+        Nop,
+        Lui(t0, Hi(A(13))),
+        Addiu(t0, t0, Lo(A(13))),
+        Jalr(ra, t0),
+        Nop,
+        LoadRa,
+        J(A(15)),
+        Epilogue,
+        Jr(ra),
+        Nop, // f
+        Jr(ra),
+        Nop, // g
+        Prologue,
+        SaveRa,
+        Jal(A(11)),
+        Nop,
+        LoadRa,
+        Jr(ra),
+        Epilogue // h, which calls f too
     };
     const auto image = Program(words);
     const TProgramStructure structure = AnalyseStructure(*image);
     ExpectSound(structure);
-    ASSERT_EQ(FunctionRanges(structure), (std::vector<TRange>{{0, 10}, {11, 12}, {13, 14}, {15, 21}}));
+    ASSERT_EQ(FunctionRanges(structure),
+              (std::vector<TRange>{{0, 10}, {11, 12}, {13, 14}, {15, 21}}));
     const auto list = [](std::span<const std::uint32_t> span) {
         return std::vector<std::uint32_t>(span.begin(), span.end());
     };
@@ -207,10 +226,10 @@ TEST(Structure, CallsAreKnownBothWays) {
 struct TTableCase {
     const char* What;
     std::vector<std::uint32_t> Words;
-    std::uint32_t Table;   // word index; 0: no table expected
+    std::uint32_t Table; // word index; 0: no table expected
     std::uint32_t Entries;
-    std::uint32_t Jump;    // word index of the JR
-    TRange Function;       // the function that jumps through it
+    std::uint32_t Jump; // word index of the JR
+    TRange Function;    // the function that jumps through it
 };
 
 // A bound-checked switch as compilers lay it out: the check, the index scaled, the table's
@@ -218,11 +237,22 @@ struct TTableCase {
 // at word 16 and holds entries, the first three of which are the cases.
 std::vector<std::uint32_t> CheckedSwitch(std::uint32_t bound, std::vector<std::uint32_t> entries) {
     std::vector<std::uint32_t> words = {
-        Sltiu(v0, a0, bound), BeqAt(v0, zr, 1, 12), Sll(a0, a0, 2), Lui(v0, Hi(A(16))),
-        Addiu(v0, v0, Lo(A(16))), Addu(v0, v0, a0), Lw(v0, 0, v0), Nop, Jr(v0), Nop,
-        Jr(ra), Addiu(v0, zr, 1), // case 0 at 10
-        Jr(ra), Addiu(v0, zr, 2), // default and case 1 at 12
-        Jr(ra), Addiu(v0, zr, 3), // case 2 at 14
+        Sltiu(v0, a0, bound),
+        BeqAt(v0, zr, 1, 12),
+        Sll(a0, a0, 2),
+        Lui(v0, Hi(A(16))),
+        Addiu(v0, v0, Lo(A(16))),
+        Addu(v0, v0, a0),
+        Lw(v0, 0, v0),
+        Nop,
+        Jr(v0),
+        Nop,
+        Jr(ra),
+        Addiu(v0, zr, 1), // case 0 at 10
+        Jr(ra),
+        Addiu(v0, zr, 2), // default and case 1 at 12
+        Jr(ra),
+        Addiu(v0, zr, 3), // case 2 at 14
     };
     words.insert(words.end(), entries.begin(), entries.end());
     words.push_back(Text("end."));
@@ -240,24 +270,67 @@ std::vector<std::uint32_t> UncheckedSwitch(std::vector<std::uint32_t> entries) {
 TEST(Structure, JumpTablesHaveTheirAddressEntriesJumpAndTargets) {
     const TTableCase cases[] = {
         {"a bound-checked table stops at its bound though code addresses follow",
-         CheckedSwitch(3, {A(10), A(12), A(14), A(10)}), 16, 3, 8, {0, 15}},
+         CheckedSwitch(3, {A(10), A(12), A(14), A(10)}),
+         16,
+         3,
+         8,
+         {0, 15}},
         {"a table without a check runs while its words lead into the function",
-         UncheckedSwitch({A(10), A(12), A(14), A(10), A(12), 0x80000000}), 16, 5, 8, {0, 15}},
+         UncheckedSwitch({A(10), A(12), A(14), A(10), A(12), 0x80000000}),
+         16,
+         5,
+         8,
+         {0, 15}},
         {"a table without a check stops where the function ends",
-         UncheckedSwitch({A(10), A(12), A(14), A(17), A(10)}), 16, 3, 8, {0, 15}},
+         UncheckedSwitch({A(10), A(12), A(14), A(17), A(10)}),
+         16,
+         3,
+         8,
+         {0, 15}},
         {"a table that leads out of the image is none",
-         CheckedSwitch(3, {A(10), 0x90000000, A(14)}), 0, 0, 8, {0, 13}},
+         CheckedSwitch(3, {A(10), 0x90000000, A(14)}),
+         0,
+         0,
+         8,
+         {0, 13}},
         {"a bound that counts a word leading elsewhere makes no table",
-         CheckedSwitch(4, {A(10), A(12), A(14), Text("abcd")}), 0, 0, 8, {0, 13}},
+         CheckedSwitch(4, {A(10), A(12), A(14), Text("abcd")}),
+         0,
+         0,
+         8,
+         {0, 13}},
         {"a computed goto: two jumps through one table, its address built before a call",
-         {Prologue, SaveRa, Lui(s0, Hi(A(24))), Addiu(s0, s0, Lo(A(24))), Jal(A(22)), Nop,
-          Lbu(v0, 0, a0), Sll(v0, v0, 2), Addu(v0, s0, v0), Lw(v0, 0, v0), Jr(v0), Nop,
-          Addiu(a0, a0, 1), Lbu(v0, 0, a0), Sll(v0, v0, 2), Addu(v0, s0, v0), Lw(v0, 0, v0),
-          Jr(v0), Nop,
-          LoadRa, Jr(ra), Epilogue, // the second label, at 19
-          Jr(ra), Nop,              // the function called, at 22
-          A(12), A(19), 0},
-         24, 2, 10, {0, 21}},
+         {Prologue,
+          SaveRa,
+          Lui(s0, Hi(A(24))),
+          Addiu(s0, s0, Lo(A(24))),
+          Jal(A(22)),
+          Nop,
+          Lbu(v0, 0, a0),
+          Sll(v0, v0, 2),
+          Addu(v0, s0, v0),
+          Lw(v0, 0, v0),
+          Jr(v0),
+          Nop,
+          Addiu(a0, a0, 1),
+          Lbu(v0, 0, a0),
+          Sll(v0, v0, 2),
+          Addu(v0, s0, v0),
+          Lw(v0, 0, v0),
+          Jr(v0),
+          Nop,
+          LoadRa,
+          Jr(ra),
+          Epilogue, // the second label, at 19
+          Jr(ra),
+          Nop, // the function called, at 22
+          A(12),
+          A(19),
+          0},
+         24,
+         2,
+         10,
+         {0, 21}},
     };
     for (const TTableCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -279,7 +352,8 @@ TEST(Structure, JumpTablesHaveTheirAddressEntriesJumpAndTargets) {
                 EXPECT_EQ(targets[k], words[c.Table + k]);
             EXPECT_EQ(structure.JumpTableAt(A(c.Table) + 4 * c.Entries - 1), &table);
             EXPECT_EQ(structure.JumpTableAt(A(c.Table) + 4 * c.Entries), nullptr);
-            EXPECT_EQ(structure.FoundName(A(c.Table)), "jtbl_" + std::string(THexDigits(A(c.Table), 8)));
+            EXPECT_EQ(structure.FoundName(A(c.Table)),
+                      "jtbl_" + std::string(THexDigits(A(c.Table), 8)));
             EXPECT_EQ(structure.Functions()[table.Function].Start, A(c.Function.First));
         }
         const TFunction* function = structure.FunctionAt(A(c.Function.First));
@@ -291,12 +365,30 @@ TEST(Structure, JumpTablesHaveTheirAddressEntriesJumpAndTargets) {
 
 TEST(Structure, BiosStubsAreFunctionsNamedFromTheBiosTable) {
     const std::vector<std::uint32_t> words = {
-        Prologue, SaveRa, Jal(A(9)), Nop, Jal(A(12)), Nop, LoadRa, Jr(ra), Epilogue,
-        Addiu(t2, zr, 0xA0), Jr(t2), Addiu(t1, zr, 0x3F), // A(3Fh) printf
-        Ori(t2, zr, 0xA0), Jr(t2), Ori(t1, zr, 0x3F),     // the same function again
-        Addiu(t2, zr, 0xB0), Jr(t2), Addiu(t1, zr, 0x3D), // B(3Dh), not called
-        Addiu(t2, zr, 0xA0), Jr(t2), Addiu(t1, zr, 0xFF), // past table A's end: unnamed
-        Addiu(t2, zr, 0xD0), Jr(t2), Addiu(t1, zr, 0x3F), // no BIOS table
+        Prologue,
+        SaveRa,
+        Jal(A(9)),
+        Nop,
+        Jal(A(12)),
+        Nop,
+        LoadRa,
+        Jr(ra),
+        Epilogue,
+        Addiu(t2, zr, 0xA0),
+        Jr(t2),
+        Addiu(t1, zr, 0x3F), // A(3Fh) printf
+        Ori(t2, zr, 0xA0),
+        Jr(t2),
+        Ori(t1, zr, 0x3F), // the same function again
+        Addiu(t2, zr, 0xB0),
+        Jr(t2),
+        Addiu(t1, zr, 0x3D), // B(3Dh), not called
+        Addiu(t2, zr, 0xA0),
+        Jr(t2),
+        Addiu(t1, zr, 0xFF), // past table A's end: unnamed
+        Addiu(t2, zr, 0xD0),
+        Jr(t2),
+        Addiu(t1, zr, 0x3F), // no BIOS table
     };
     const auto image = Program(words);
     const TProgramStructure structure = AnalyseStructure(*image);
@@ -323,15 +415,25 @@ TEST(Structure, BiosStubsAreFunctionsNamedFromTheBiosTable) {
 
 TEST(Structure, StringsAmongTheDataStartOnWordsAndEndInNul) {
     const std::vector<std::uint32_t> words = {
-        Lui(a0, Hi(A(5))), Jr(ra), Addiu(a0, a0, Lo(A(5))), // refers to the data at word 5
-        Jr(ra), Nop,
-        Text("Hell"), Text("o\n\"\0"),              // 5: with escapes, then padding
-        Text("tab\t"), Text("x\\y\0"),              // 7
-        Text("\x83\x51\x81\x5B"), Text("\x83\x80\0\0"), // 9: Shift-JIS
-        Text("abc\0"),                              // 11: three characters: no string
-        Text("\x01" "bcd"), Text("efg\0"),          // 12: a control character
-        Text("long"), Text("er\0\0"),               // 14
-        Text("no e"), Text("nd..")};                // 16: no NUL before the end
+        Lui(a0, Hi(A(5))),
+        Jr(ra),
+        Addiu(a0, a0, Lo(A(5))), // refers to the data at word 5
+        Jr(ra),
+        Nop,
+        Text("Hell"),
+        Text("o\n\"\0"), // 5: with escapes, then padding
+        Text("tab\t"),
+        Text("x\\y\0"), // 7
+        Text("\x83\x51\x81\x5B"),
+        Text("\x83\x80\0\0"), // 9: Shift-JIS
+        Text("abc\0"),        // 11: three characters: no string
+        Text("\x01"
+             "bcd"),
+        Text("efg\0"), // 12: a control character
+        Text("long"),
+        Text("er\0\0"), // 14
+        Text("no e"),
+        Text("nd..")}; // 16: no NUL before the end
     const auto image = Program(words);
     const TProgramStructure structure = AnalyseStructure(*image);
     ExpectSound(structure);
@@ -346,11 +448,14 @@ TEST(Structure, StringsAmongTheDataStartOnWordsAndEndInNul) {
 }
 
 TEST(Structure, FoundNamesAreUniqueAndFoundAgainByName) {
-    const std::vector<std::uint32_t> words = {
-        Prologue, SaveRa, Jal(A(8)), Lui(a0, Hi(A(14) + 2)), LoadRa, Lw(a1, Lo(A(14) + 2), a0),
-        Jr(ra), Epilogue,
-        Jr(ra), Nop,
-        0x12345678, 0x9ABCDEF0, 0x0FEDCBA9, 0x87654321, 0xCAFEF00D};
+    const std::vector<std::uint32_t> words = {Prologue,   SaveRa,
+                                              Jal(A(8)),  Lui(a0, Hi(A(14) + 2)),
+                                              LoadRa,     Lw(a1, Lo(A(14) + 2), a0),
+                                              Jr(ra),     Epilogue,
+                                              Jr(ra),     Nop,
+                                              0x12345678, 0x9ABCDEF0,
+                                              0x0FEDCBA9, 0x87654321,
+                                              0xCAFEF00D};
     const auto image = Program(words);
     const TProgramStructure structure = AnalyseStructure(*image);
     ExpectSound(structure);

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "base/runtime/FileIO.h"
 #include "formats/disc/Disc.h"
 #include "formats/disc/DiscExtract.h"
-#include "runtime/FileIO.h"
 #include "support/ChildProcess.h"
 #include "support/IsoBuilder.h"
 #include "support/TempFiles.h"

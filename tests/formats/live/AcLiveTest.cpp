@@ -7,10 +7,10 @@
 
 #include <thread>
 
-#include "edits/SaveAs.h"
 #include "formats/live/AcLive.h"
 #include "formats/live/ReadOnce.h"
-#include "image/EditAction.h"
+#include "image/edits/SaveAs.h"
+#include "image/kinds/EditAction.h"
 #include "support/FakeGdbStub.h"
 
 namespace kelpo {

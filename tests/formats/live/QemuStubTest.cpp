@@ -17,10 +17,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "elf/ElfReader.h"
+#include "formats/elf/ElfReader.h"
 #include "formats/live/AcLive.h"
 #include "formats/live/ReadOnce.h"
-#include "image/EditAction.h"
+#include "image/kinds/EditAction.h"
 #include "support/TempFiles.h"
 
 namespace kelpo {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "navigation/AddressEntry.h"
-#include "r3000/R3000.h"
-#include "r3000/WordSample.h"
+#include "analysis/navigation/AddressEntry.h"
 #include "r3000/asm/Assembler.h"
+#include "r3000/decoder/R3000.h"
+#include "r3000/decoder/WordSample.h"
 #include "support/CanonicalWord.h"
 
 namespace kelpo {

@@ -1,0 +1,68 @@
+#pragma once
+// The assembly listing: one fixed-column text line per 32-bit word of an image, written
+// line by line as it is built. The disassembly window's "Save Assembly" and the
+// command-line lister both write it through here, so their files are the same.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "r3000/decoder/DecodingOptions.h"
+
+namespace kelpo {
+
+class TAccess;
+class TR3000;
+class TTextFileWriter;
+
+// The text cut to its first width characters, or filled up with spaces to width.
+std::string FitToWidth(std::string_view text, std::size_t width);
+
+// The first address listed: LowAddress plus the alignment offset, of which only the value
+// modulo 4 counts (a view passes its CurrentAddress as it is).
+std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment);
+
+// Replaces line with the listing line of the word at address, without its line end:
+// name (8 wide), ":  ", address, "  ", the four bytes as characters, " ", decoded text,
+// then what the options add (a target's name, a BIOS call or an address), then the user's
+// comment at the address as "  ; " and the comment when there is one. The decoder decodes
+// with the options. The line's storage is reused, so a caller that keeps one line
+// allocates only once. With the options off and no comment, the line is the first
+// program's.
+void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
+                      std::uint32_t address, const TDecodingOptions& options = {});
+
+// Writes one CR LF line per word from ListingStart up to the last word that starts below
+// HighAddress. Write errors come out of the writer as EInOutError.
+void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
+                  std::uint32_t alignment, const TDecodingOptions& options = {});
+
+// How WriteListing shares the work among threads: Threads 0 or 1 builds and writes every
+// line on the calling thread, straight into the writer's buffer; from 2, chunks of
+// ChunkLines lines are built by two threads and written in order by the calling thread.
+// The file is the same in every case. Measured on two processors, the second thread cost
+// more processor time than it saved and no wall time even for 8 MiB, so a listing uses
+// one unless a caller asks for two.
+struct TListingPlan {
+    unsigned Threads = 0;
+    std::uint32_t ChunkLines = 16'384;
+};
+void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
+                  std::uint32_t alignment, const TDecodingOptions& options,
+                  const TListingPlan& plan);
+// Writes the file's whole contents through write. A regular file (or a new one) is written
+// whole into a new file beside it that then replaces it, so a failure leaves the file that
+// was there as it was; a device, a FIFO or a socket is written directly. A failure to
+// create, write or close raises EInOutError.
+void SaveWholeText(const std::string& fileName, const std::function<void(TTextFileWriter&)>& write);
+
+// Writes the listing as the file's whole contents. A regular file (or a new one) is written
+// whole into a new file beside it that then replaces it, so a failure leaves the file that
+// was there as it was; a device, a FIFO or a socket (/dev/null, a pipe) is written
+// directly. A failure to create, write or close raises EInOutError.
+void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
+                 std::uint32_t alignment, const TDecodingOptions& options = {});
+
+} // namespace kelpo

@@ -1,0 +1,130 @@
+#include "app/cmdline/KelpoArguments.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace kelpo {
+
+const char* const KelpoUsage =
+    "Usage: kelpo [--raw | --psx | --ram | --elf] [--symbols SYMFILE]... [FILE]\n"
+    "       kelpo --reset-settings [...]\n";
+
+const char* const KelpoHelp =
+    "Starts Kelpo. With FILE, the program starts with it loaded and a disassembly window\n"
+    "open on it; a file that cannot be loaded is reported in a message box and no window\n"
+    "opens over it.\n"
+    "\n"
+    "Options:\n"
+    "  --raw       load FILE as raw bytes at address 0\n"
+    "  --psx       load FILE as a PS-X EXE at the load address in its header\n"
+    "  --ram       load FILE as a RAM dump at 0x80000000\n"
+    "  --elf       load FILE as a 32-bit little-endian MIPS ELF executable\n"
+    "              Without any of them, the kind is told from the content as kelpo-list\n"
+    "              tells it: \"PS-X EXE\" at the start, an ELF file's 7F \"ELF\", a RAM\n"
+    "              dump by its exact size, and raw bytes for the rest.\n"
+    "  --symbols SYMFILE\n"
+    "              import names (and comments) from a symbol file into the loaded image,\n"
+    "              as \"Load Symbols...\" does; may be given more than once\n"
+    "  --reset-settings\n"
+    "              forget everything remembered (window places, folders, decoding\n"
+    "              options, recent files) before starting\n"
+    "  -h, --help  show this text and exit\n"
+    "  --version   show the version of kelpo and exit\n"
+    "  --          end of options; the next argument is FILE\n"
+    "\n"
+    "The toolkit's own options, such as -platform NAME, -style NAME, -geometry WxH+X+Y\n"
+    "or -reverse, are passed on to it.\n"
+    "\n"
+    "Exit status: 0 after a normal end, 2 for bad arguments.\n";
+
+namespace {
+
+struct TToolkitOption {
+    std::string_view Name; // without its leading dashes
+    bool TakesValue;
+};
+
+// The options the toolkit itself reads from the command line (its application objects and
+// the X11 platform).
+constexpr TToolkitOption ToolkitOptions[] = {
+    {"platform", true},      {"platformpluginpath", true},
+    {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true}, {"qwindowgeometry", true},
+    {"qwindowicon", true},   {"qwindowtitle", true},
+    {"session", true},       {"style", true},
+    {"stylesheet", true},    {"display", true},
+    {"geometry", true},      {"title", true},
+    {"name", true},          {"visual", true},
+    {"reverse", false},      {"widgetcount", false},
+    {"nograb", false},       {"dograb", false},
+    {"sync", false},
+};
+
+// The toolkit option the argument is (as "-style", "--style" or "-style=NAME"), if any.
+const TToolkitOption* ToolkitOptionOf(std::string_view argument, bool& valueAttached) {
+    std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
+    const std::size_t equals = name.find('=');
+    valueAttached = equals != std::string_view::npos;
+    if (valueAttached) name = name.substr(0, equals);
+    const auto* found = std::find_if(std::begin(ToolkitOptions), std::end(ToolkitOptions),
+                                     [&](const TToolkitOption& o) { return o.Name == name; });
+    if (found == std::end(ToolkitOptions)) return nullptr;
+    // An attached value only where a value belongs.
+    if (valueAttached && !found->TakesValue) return nullptr;
+    return found;
+}
+
+} // namespace
+
+TKelpoArguments ParseKelpoArguments(const std::vector<std::string>& arguments) {
+    TKelpoArguments parsed;
+    bool fileGiven = false;
+    bool optionsEnded = false;
+    auto setKind = [&](TImageKind kind, std::string_view option) {
+        if (parsed.Kind != TImageKind::Detect && parsed.Kind != kind)
+            throw TKelpoUsageError{"--" + std::string(ImageKindName(parsed.Kind)) + " and " +
+                                   std::string(option) + " cannot be given together"};
+        parsed.Kind = kind;
+    };
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string_view argument = arguments[index];
+        if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            bool valueAttached = false;
+            if (argument == "--")
+                optionsEnded = true;
+            else if (argument == "-h" || argument == "--help")
+                parsed.Help = true;
+            else if (argument == "--version")
+                parsed.Version = true;
+            else if (argument == "--reset-settings")
+                parsed.ResetSettings = true;
+            else if (argument == "--symbols") {
+                if (index + 1 >= arguments.size() || arguments[index + 1].empty())
+                    throw TKelpoUsageError{"--symbols needs a symbol file"};
+                parsed.SymbolFiles.push_back(arguments[++index]);
+            } else if (const auto kind = argument.starts_with("--")
+                                             ? ImageKindNamed(argument.substr(2))
+                                             : std::nullopt)
+                setKind(*kind, argument);
+            else if (const TToolkitOption* option = ToolkitOptionOf(argument, valueAttached)) {
+                // Left for the toolkit, with its value.
+                if (option->TakesValue && !valueAttached && ++index >= arguments.size())
+                    throw TKelpoUsageError{std::string(argument) + " needs a value"};
+            } else
+                throw TKelpoUsageError{"unknown option '" + std::string(argument) + "'"};
+            continue;
+        }
+        if (fileGiven) throw TKelpoUsageError{"only one FILE can be opened at a time"};
+        if (argument.empty()) throw TKelpoUsageError{"FILE cannot be an empty name"};
+        parsed.FileName = argument;
+        fileGiven = true;
+    }
+    if (parsed.Help || parsed.Version || fileGiven) return parsed;
+    if (parsed.Kind != TImageKind::Detect)
+        throw TKelpoUsageError{"--" + std::string(ImageKindName(parsed.Kind)) + " needs a FILE"};
+    if (!parsed.SymbolFiles.empty())
+        throw TKelpoUsageError{"--symbols needs a FILE to import into"};
+    return parsed;
+}
+
+} // namespace kelpo

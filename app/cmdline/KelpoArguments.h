@@ -1,0 +1,34 @@
+#pragma once
+// kelpo's command line: `kelpo [--raw | --psx | --ram | --elf] [--symbols FILE]... [FILE]`.
+// The toolkit's own options (-platform, -style, -geometry ...) are let through for it to
+// take; any other unknown option is a usage error.
+
+#include <string>
+#include <vector>
+
+#include "formats/loading/ImageKind.h"
+
+namespace kelpo {
+
+struct TKelpoArguments {
+    TImageKind Kind = TImageKind::Detect;
+    std::vector<std::string> SymbolFiles; // imported in this order
+    std::string FileName;                 // empty: start with nothing loaded
+    bool ResetSettings = false;
+    bool Help = false;
+    bool Version = false;
+};
+
+// Thrown for arguments that cannot be used; the text says what is wrong.
+struct TKelpoUsageError {
+    std::string Text;
+};
+
+// The arguments after the program's name.
+TKelpoArguments ParseKelpoArguments(const std::vector<std::string>& arguments);
+
+// The usage lines, and the whole help text that follows them for --help.
+extern const char* const KelpoUsage;
+extern const char* const KelpoHelp;
+
+} // namespace kelpo

@@ -1,0 +1,792 @@
+#include "windows/disview/FormDisAss.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
+#include <optional>
+
+#include "base/hextext/HexText.h"
+#include "base/runtime/Messages.h"
+#include "gui/Beep.h"
+#include "gui/Canvas.h"
+#include "gui/Color.h"
+#include "gui/Controls.h"
+#include "gui/ErrorReport.h"
+#include "gui/GlyphCells.h"
+#include "gui/PaintSurface.h"
+#include "gui/SaveDialog.h"
+#include "gui/WindowPlaces.h"
+#include "gui/Wiring.h"
+#include "image/kinds/EditAction.h"
+#include "image/kinds/EffectiveNames.h"
+#include "r3000/annotate/Annotate.h"
+#include "r3000/annotate/CodeWindow.h"
+#include "r3000/decoder/R3000.h"
+#include "windows/dialogs/FormEntA.h"
+#include "windows/disview/FormSymTab.h"
+#include "windows/disview/ViewOptions.h"
+#include "windows/disview/model/DisNavigation.h"
+#include "windows/keep/EditMenus.h"
+#include "windows/keep/ImageFiles.h"
+
+namespace kelpo {
+
+using namespace disview;
+
+namespace {
+
+constexpr std::string_view FormCaption = "Disassembler";
+constexpr int FormLeft = 382;
+constexpr int FormTop = 121;
+// The settings' name for the place of these windows.
+const char* const PlaceName = "Disassembly";
+
+// Columns of a line, in view-area pixels.
+constexpr int BarLeft = 5;
+constexpr int BarRight = 500;
+constexpr int SymbolRight = 70;
+constexpr int AddressLeft = 75;
+constexpr int WordLeft = 145;
+constexpr int CharactersLeft = 220;
+constexpr int DecodedLeft = 270;
+constexpr int LineFontPoints = 10;
+// "Ariel" stands in the layout; the font layer resolves it as Arial would be.
+const char* const SymbolFace = "Ariel";
+const char* const CourierFace = "Courier New";
+// Bytes from this value up are drawn red in the character column, those below black.
+constexpr std::uint8_t CharacterRedFrom = 31;
+
+constexpr TColor CurrentBarColor = clGray;
+constexpr TColor SelectionColor = clSkyBlue;
+// The frame of the lines that hold the last search's hit.
+constexpr TColor HitFrameColor = clLime;
+constexpr TColor CurrentTextColor = clWhite;
+constexpr TColor TextColor = clBlack;
+constexpr TColor HoverTargetColor = clRed;
+constexpr TColor SymbolColor = clBlue;
+constexpr TColor LinkColor = clNavy;
+constexpr TColor CharacterColor = clRed;
+constexpr TColor ControlCharacterColor = clBlack;
+constexpr TColor CaptionColor = clRed;
+// The options' annotations and the user's comments, after the decoded text; lighter on the
+// current line's grey bar.
+constexpr TColor AfterTextColor = clGray;
+constexpr TColor CurrentAfterTextColor = clSilver;
+
+} // namespace
+
+// Face and style of the line being drawn, handed to the canvas only when they change:
+// each change makes the canvas build its font again.
+class TLineFont {
+public:
+    explicit TLineFont(TCanvas& canvas) : Canvas(canvas) {}
+    void Set(const char* face, unsigned style) {
+        if (face != Face) Canvas.SetFontName(face);
+        if (style != Style) Canvas.SetFontStyle(style);
+        Face = face;
+        Style = style;
+    }
+
+private:
+    TCanvas& Canvas;
+    const char* Face = nullptr;
+    unsigned Style = ~0u;
+};
+
+namespace {
+
+std::optional<TNavigationKey> NavigationKeyOf(int key) {
+    switch (key) {
+    case VK_END:
+        return TNavigationKey::End;
+    case VK_HOME:
+        return TNavigationKey::Home;
+    case VK_UP:
+        return TNavigationKey::Up;
+    case VK_DOWN:
+        return TNavigationKey::Down;
+    case VK_LEFT:
+        return TNavigationKey::Left;
+    case VK_RIGHT:
+        return TNavigationKey::Right;
+    case VK_PRIOR:
+        return TNavigationKey::PageUp;
+    case VK_NEXT:
+        return TNavigationKey::PageDown;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+TFormDis::TFormDis(QWidget* owner)
+    : QMainWindow(owner, Qt::Window), Options(RememberedDecodingOptions()),
+      Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
+    setWindowTitle(Latin1(FormCaption));
+    setFont(WindowFont());
+    CreateControls();
+    CreateGoMenu();
+
+    // The client area of the design: the outer size less frame, caption and menu bar.
+    move(FormLeft, FormTop);
+    resize(DesignOuterWidth - FrameWidthAllowance,
+           DesignOuterHeight - FrameHeightAllowance + menuBar()->sizeHint().height());
+    // Where the last disassembly window was, when the settings remember it.
+    RestoreWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceAndSize);
+}
+
+void TFormDis::RememberPlace() const {
+    RememberWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceAndSize);
+}
+
+TFormDis::~TFormDis() = default;
+
+void TFormDis::CreateControls() {
+    CreateMenus();
+
+    Client = new QWidget(this);
+    Client->setFocusPolicy(Qt::StrongFocus);
+    Client->setMouseTracking(true);
+    setCentralWidget(Client);
+    WireEvent(Client, QEvent::Resize, this, &TFormDis::ClientResize);
+    WireEvent(Client, QEvent::KeyPress, this, &TFormDis::ClientKeyPress);
+    WireEvent(Client, QEvent::MouseMove, this, &TFormDis::ClientMouseMove);
+    WireEvent(Client, QEvent::MouseButtonPress, this, &TFormDis::ClientMousePress);
+    WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormDis::ClientMouseRelease);
+    WireEvent(Client, QEvent::MouseButtonDblClick, this, &TFormDis::ClientMouseDoubleClick);
+    WireEvent(Client, QEvent::Wheel, this, &TFormDis::ClientWheel);
+    WireEvent(Client, QEvent::Leave, this, &TFormDis::ClientLeave);
+    WireEvent(Client, QEvent::ToolTip, this, &TFormDis::ClientToolTip);
+    WireEvent(this, QEvent::Show, this, &TFormDis::WindowShow);
+
+    GroupBox1 = MakeGroupBox(Client, {0, -4, 353, 61});
+    ButtonGoto = MakeButton(GroupBox1, {8, 16, 97, 33}, "Enter Address");
+    ButtonSymbolTable = MakeButton(GroupBox1, {128, 16, 97, 33}, "Symbol Table...");
+    ButtonReRead = MakeButton(GroupBox1, {248, 16, 89, 33}, "Read Again");
+    WireSignal(ButtonGoto, &QPushButton::clicked, this, &TFormDis::ButtonGotoClick);
+    WireSignal(ButtonSymbolTable, &QPushButton::clicked, this, &TFormDis::ButtonSymbolTableClick);
+    WireSignal(ButtonReRead, &QPushButton::clicked, this, &TFormDis::ButtonReReadClick);
+
+    const QFont captionFont = WindowFont();
+    const QFont valueFont = MakeFontPixels("courier new", 15, fsItalic);
+    constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+
+    GroupBox2 = MakeGroupBox(Client, {350, -4, 99, 61});
+    Label1 = MakeLabel(GroupBox2, {8, 16, 78, 13}, "Current Address:");
+    Label1->setFont(captionFont);
+    SetTextColor(Label1, CaptionColor);
+    FitCaption(Label1);
+    LabelCurrent = MakeLabel(GroupBox2, {8, 32, 72, 18}, "00000000", centred);
+    LabelCurrent->setFont(valueFont);
+    SetTextColor(LabelCurrent, WindowTextColor());
+
+    GroupBox3 = MakeGroupBox(Client, {446, -4, 107, 61});
+    Label2 = MakeLabel(GroupBox3, {8, 16, 77, 13}, "Alignment Offset", centred);
+    Label2->setFont(captionFont);
+    SetTextColor(Label2, CaptionColor);
+    FitCaption(Label2);
+    LabelAlignmentOffset = MakeLabel(GroupBox3, {16, 32, 9, 18}, "0", centred);
+    LabelAlignmentOffset->setFont(valueFont);
+    SetTextColor(LabelAlignmentOffset, WindowTextColor());
+
+    ScrollBar1 = new TScrollBar(Client);
+    ScrollBar1->setGeometry(536, ViewTop, ScrollBarWidth, 353);
+    ScrollBar1->setRange(0, ScrollMax);
+    ScrollBar1->setValue(0);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setFocusPolicy(Qt::NoFocus);
+    WireNotice(ScrollBar1->OnScroll, this, &TFormDis::ScrollBar1Scroll);
+    WireNotice(ScrollBar1->OnChange, this, &TFormDis::ScrollBar1Change);
+
+    Shape1 = new TPaintSurface(Client);
+    Shape1->setGeometry(ViewLeft, ViewTop, 113, 113);
+    // The pointer over the view belongs to the window, in client coordinates.
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    WireSignal(Shape1, &TPaintSurface::PaintRequested, this, &TFormDis::Shape1Paint);
+}
+
+void TFormDis::CreateMenus() {
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    SaveAssembly1 = File1->addAction(QStringLiteral("Save Assem&bly"));
+    SaveImageAs1 = AddSaveImageAsItem(File1);
+    ExportEdits1 = AddExportEditsItem(File1);
+    WireSignal(SaveAssembly1, &QAction::triggered, this, &TFormDis::SaveAssembly1Click);
+    WireSignal(SaveImageAs1, &QAction::triggered, this, &TFormDis::SaveImageAs1Click);
+    WireSignal(ExportEdits1, &QAction::triggered, this, &TFormDis::ExportEdits1Click);
+    File1->addSeparator();
+    LoadSymbols1 = File1->addAction(QStringLiteral("&Load Symbols..."));
+    WireSignal(LoadSymbols1, &QAction::triggered, this, &TFormDis::LoadSymbols1Click);
+    SaveSymbols1 = File1->addAction(QStringLiteral("Sa&ve Symbols..."));
+    WireSignal(SaveSymbols1, &QAction::triggered, this, &TFormDis::SaveSymbols1Click);
+
+    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Undo1 = AddUndoItem(Edit1);
+    Redo1 = AddRedoItem(Edit1);
+    Edit1->addSeparator();
+    ReplaceWithNop1 = Edit1->addAction(QStringLiteral("Replace with &NOP"));
+    RestoreOriginal1 = Edit1->addAction(QStringLiteral("Restore &Original"));
+    WireSignal(Edit1, &QMenu::aboutToShow, this, &TFormDis::Edit1Popup);
+    WireSignal(Undo1, &QAction::triggered, this, &TFormDis::Undo1Click);
+    WireSignal(Redo1, &QAction::triggered, this, &TFormDis::Redo1Click);
+    WireSignal(ReplaceWithNop1, &QAction::triggered, this, &TFormDis::ReplaceWithNop1Click);
+    WireSignal(RestoreOriginal1, &QAction::triggered, this, &TFormDis::RestoreOriginal1Click);
+    WireEvent(this, QEvent::WindowActivate, this, &TFormDis::WindowActivate);
+    WireEvent(this, QEvent::Close, this, &TFormDis::WindowClose);
+    setAcceptDrops(true);
+    WireEvent(this, QEvent::DragEnter, this, &TFormDis::FormDragEnter);
+    WireEvent(this, QEvent::Drop, this, &TFormDis::FormDragDrop);
+    UpdateEditItems();
+
+    View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    for (std::size_t i = 0; i < ViewOptionItems.size(); ++i) {
+        const TViewOptionItem& item = ViewOptionItems[i];
+        QAction* option = View1->addAction(Latin1(item.Caption));
+        option->setCheckable(true);
+        option->setChecked(Options.*item.Flag);
+        option->setShortcut(QKeySequence(Qt::CTRL | item.Key));
+        WireSignal(option, &QAction::triggered, this, &TFormDis::ViewOptions1Click);
+        ViewOptions1[i] = option;
+    }
+
+    SaveDialog1 = MakeSaveDialog(
+        this, {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
+    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+    // An existing file is overwritten without a question; the folder must exist, which
+    // SaveAssembly1Click checks, showing the dialog again for a folder that is not there.
+}
+
+QImage& TFormDis::ViewBitmap() {
+    return Shape1->Image();
+}
+
+// Drawing
+
+void TFormDis::FormPaint() {
+    DrawView();
+    UpdateLabels();
+    UpdateEditItems();
+}
+
+void TFormDis::DrawView() {
+    HotSpotCount = 0;
+    Finding.Follow(CurrentAddress);
+    QImage& bitmap = ViewBitmap();
+    LineCount = LineCountFor(bitmap.height());
+    // The bitmap takes the screen's resolution, so the canvas uses the screen's fonts as
+    // they are rather than resolving them again for every text.
+    const int dotsPerMeter = qRound(Shape1->logicalDpiY() / 0.0254);
+    bitmap.setDotsPerMeterX(dotsPerMeter);
+    bitmap.setDotsPerMeterY(dotsPerMeter);
+    {
+        TCanvas canvas(bitmap);
+        const TColor face = ButtonFaceColor();
+        canvas.SetBrushColor(face);
+        canvas.FillRect(0, 0, bitmap.width(), bitmap.height());
+        TLineFont font(canvas);
+        font.Set(CourierFace, fsRegular);
+        canvas.SetFontSize(LineFontPoints);
+        if (Image && Decoder) {
+            const std::uint32_t top = TopAddress(CurrentAddress, LineCount);
+            // The words around each line, for the annotations, moved along with the lines.
+            TCodeWindow code;
+            for (std::int32_t i = 0; i < LineCount; ++i)
+                DrawLine(canvas, font, code, LineAddress(top, i), LineTop(i), face);
+        }
+    }
+    Shape1->Flush();
+}
+
+void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std::uint32_t a, int y,
+                        TColor face) {
+    const TAccess& image = *Image;
+    if (image.OutOfRange(a)) return;
+    const std::uint8_t bytes[4] = {image.ReadByte(a), image.ReadByte(a + 1), image.ReadByte(a + 2),
+                                   image.ReadByte(a + 3)};
+    const std::uint32_t word = WordOf(bytes[0], bytes[1], bytes[2], bytes[3]);
+
+    const bool current = a == CurrentAddress;
+    const std::optional<TLineSelection> selection = ShownSelection();
+    const TColor background =
+        current ? CurrentBarColor : (selection && selection->Holds(a) ? SelectionColor : face);
+    canvas.SetBrushColor(background);
+    canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
+
+    const std::string_view name = EffectiveName(image, a);
+    if (!name.empty()) {
+        font.Set(SymbolFace, fsItalic);
+        canvas.SetFontColor(SymbolColor);
+        canvas.TextOut(SymbolRight - canvas.TextWidth(name), y, name);
+    }
+
+    const bool hoverTarget = Hover && a == Hover->TargetAddress;
+    const TColor numberColor =
+        hoverTarget ? HoverTargetColor : (current ? CurrentTextColor : TextColor);
+    DrawText(canvas, font, AddressLeft, y, HexText8(a) + " ", fsBold, numberColor, background);
+    DrawText(canvas, font, WordLeft, y, HexText8(word) + "  ", fsRegular, numberColor, background);
+
+    // Most significant byte first, as in the word column; every byte, control codes
+    // included, as whatever glyph the font has for it.
+    int x = CharactersLeft;
+    for (int k = 3; k >= 0; --k) {
+        const char character = static_cast<char>(bytes[k]);
+        const TColor color = bytes[k] < CharacterRedFrom ? ControlCharacterColor : CharacterColor;
+        x += DrawText(canvas, font, x, y, std::string_view(&character, 1), fsRegular, color,
+                      background);
+    }
+
+    Decoder->InstrAddress = a;
+    Decoder->InstrWord = word;
+    Decoder->Decode();
+    const int decodedRight = DrawDecodedText(canvas, font, DecodedLeft, y, background);
+
+    // As the listing's line goes on: the options' annotation, then the user's comment.
+    AfterText.clear();
+    if (Options.Bios || Options.Pairs || Options.Names) {
+        if (code.At(a - 4)) code.Next(image);
+        AppendAnnotation(AfterText, image, code, *Decoder, Options);
+    }
+    if (const std::string_view comment = CommentAt(image, a); !comment.empty()) {
+        AfterText += "  ; ";
+        AfterText += comment;
+    }
+    if (!AfterText.empty())
+        DrawAfterDecodedText(canvas, font, decodedRight, y, AfterText, current, background);
+    // Last, over the texts: every line that holds a byte of the last search's hit is framed
+    // while the view stays where the search put it; a hit across two words frames both.
+    if (const std::optional<TFindState::THitMark> hit = Finding.Mark(CurrentAddress);
+        hit && (a - hit->First < hit->Count || hit->First - a < 4)) {
+        canvas.SetPenColor(HitFrameColor);
+        // Both ends included: the frame stays on the line's own bar.
+        canvas.FrameRectangle(BarLeft, y, BarRight - 1, y + LineHeight - 1);
+        canvas.FrameRectangle(BarLeft + 1, y + 1, BarRight - 2, y + LineHeight - 2);
+    }
+}
+
+int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
+    const TR3000& decoder = *Decoder;
+    const std::string_view decoded = decoder.DecodedText;
+    if (!decoder.HasTarget)
+        return x + DrawText(canvas, font, x, y, decoded, fsRegular, decoder.TextColor, background);
+    // The decoder says where its target stands; the target ends the text.
+    const std::string_view head = decoded.substr(0, decoder.TargetStart);
+    const std::string_view link = decoded.substr(decoder.TargetStart, decoder.TargetLength);
+    const int x2 = x + DrawText(canvas, font, x, y, head, fsRegular, decoder.TextColor, background);
+
+    const bool hovered = Hover && Hover->LineAddress == decoder.InstrAddress;
+    const unsigned style = hovered ? fsBold : fsRegular;
+    const int width = DrawText(canvas, font, x2, y, link, style, LinkColor, background);
+    const TBounds bounds{x2, y, x2 + width, y + TextHeightOf(canvas, font, link, style)};
+    canvas.SetPenColor(LinkColor);
+    canvas.MoveTo(bounds.Left, bounds.Bottom - 2);
+    canvas.LineTo(bounds.Right, bounds.Bottom - 2);
+    AddHotSpot(bounds, decoder.Target);
+    return bounds.Right;
+}
+
+int TFormDis::DrawAfterDecodedText(TCanvas& canvas, TLineFont& font, int x, int y,
+                                   std::string_view text, bool current, TColor background) {
+    // A name after a link stands outside it: the link stays on the hexadecimal target.
+    return x + DrawText(canvas, font, x, y, text, fsRegular,
+                        current ? CurrentAfterTextColor : AfterTextColor, background);
+}
+
+int TFormDis::DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
+                       unsigned style, TColor color, TColor background) {
+    if (TGlyphCells::Covers(text))
+        return Glyphs->Draw(canvas, x, y, text, style, color, background);
+    font.Set(CourierFace, style);
+    canvas.SetFontColor(color);
+    canvas.SetBrushColor(background);
+    canvas.TextOut(x, y, text);
+    return canvas.TextWidth(text);
+}
+
+int TFormDis::TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view text,
+                           unsigned style) {
+    if (TGlyphCells::Covers(text)) return Glyphs->Height(style);
+    font.Set(CourierFace, style);
+    return canvas.TextHeight(text);
+}
+
+void TFormDis::AddHotSpot(const TBounds& bounds, std::uint32_t target) {
+    // A view taller than the table holds draws its further links without recording them.
+    if (HotSpotCount >= HotSpotCapacity) return;
+    HotSpots[static_cast<std::size_t>(HotSpotCount)] = {bounds, Decoder->InstrAddress, target};
+    ++HotSpotCount;
+}
+
+void TFormDis::UpdateLabels() {
+    LabelCurrent->setText(Latin1(HexText8(CurrentAddress)));
+    LabelAlignmentOffset->setText(QString::number(CurrentAddress % 4));
+    if (SystemPaint) {
+        LabelCurrent->update();
+        LabelAlignmentOffset->update();
+    } else {
+        LabelCurrent->repaint();
+        LabelAlignmentOffset->repaint();
+    }
+}
+
+void TFormDis::UpdateEditItems() {
+    EnableUndoItems(Undo1, Redo1, Image.get());
+}
+
+// Moving the view
+
+void TFormDis::ClampAddress() {
+    if (Image)
+        CurrentAddress =
+            disview::ClampAddress(CurrentAddress, Image->LowAddress, Image->HighAddress);
+}
+
+void TFormDis::SyncScrollBar() {
+    // Deliberately left set after the move: after a line or page click the bar takes the
+    // position it proposed itself, and that change notice must not move the view again
+    // (the thumb then ends one step from the view's place, as the program has always done).
+    IgnoreScrollChange = true;
+    if (Image)
+        ScrollBar1->SetPosition(
+            ScrollPositionFor(CurrentAddress, Image->LowAddress, Image->HighAddress));
+    IgnoreScrollChange = true;
+}
+
+void TFormDis::ScrollFromBar() {
+    if (!Image) return;
+    CurrentAddress = ScrollAddressFor(ScrollBar1->Position(), CurrentAddress, Image->LowAddress,
+                                      Image->HighAddress);
+    ClampAddress();
+    FormPaint();
+}
+
+// Events of the toolkit, passed on to the handlers
+
+void TFormDis::WindowShow(QShowEvent& event) {
+    if (!event.spontaneous()) FormShow();
+}
+
+void TFormDis::ClientResize(QResizeEvent& /*event*/) {
+    FormResize();
+}
+
+bool TFormDis::ClientKeyPress(QKeyEvent& event) {
+    if (FormKeyDown(VirtualKeyCode(event), ShiftStateOf(event.modifiers()))) return true;
+    const QString typed = event.text();
+    if (typed.size() != 1 || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    return FormKeyPress(typed.front().toLatin1());
+}
+
+void TFormDis::ClientMouseMove(QMouseEvent& event) {
+    const QPoint at = event.position().toPoint();
+    const TShiftState held = (event.buttons() & Qt::LeftButton) != 0 ? TShiftState{ssLeft} : 0;
+    FormMouseMove(ShiftStateOf(event.modifiers()) | held, at.x(), at.y());
+}
+
+void TFormDis::ClientMousePress(QMouseEvent& event) {
+    const QPoint at = event.position().toPoint();
+    FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
+}
+
+void TFormDis::ClientMouseDoubleClick(QMouseEvent& event) {
+    // A side button pressed twice quickly goes back or forward twice.
+    if (event.button() != Qt::BackButton && event.button() != Qt::ForwardButton) return;
+    const QPoint at = event.position().toPoint();
+    FormMouseDown(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
+}
+
+void TFormDis::ClientMouseRelease(QMouseEvent& event) {
+    const QPoint at = event.position().toPoint();
+    FormMouseUp(event.button(), ShiftStateOf(event.modifiers()), at.x(), at.y());
+}
+
+void TFormDis::ClientLeave(QEvent& /*event*/) {
+    FormMouseLeave();
+}
+
+bool TFormDis::ClientToolTip(QHelpEvent& event) {
+    // The symbol column shows a long name's end only: the whole name shows as its tip.
+    const QPoint at = event.pos();
+    std::string_view name;
+    if (Image && at.x() - ViewLeft < SymbolRight && at.y() >= ViewTop) {
+        const std::uint32_t a =
+            LineAddress(TopAddress(CurrentAddress, LineCount), (at.y() - ViewTop) / LineHeight);
+        if (!Image->OutOfRange(a)) name = EffectiveName(*Image, a);
+    }
+    if (name.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event.globalPos(), Latin1(name), Client);
+    return true;
+}
+
+void TFormDis::WindowActivate(QEvent& /*event*/) {
+    FormActivate();
+}
+
+bool TFormDis::WindowClose(QCloseEvent& event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose) {
+        RememberPlace();
+        return false;
+    }
+    event.ignore();
+    return true;
+}
+
+bool TFormDis::ClientWheel(QWheelEvent& event) {
+    FormMouseWheel(ShiftStateOf(event.modifiers()), Wheel.NotchesDown(event));
+    return true;
+}
+
+void TFormDis::Shape1Paint() {
+    // A paint cannot start another one: the labels are only marked for painting meanwhile.
+    SystemPaint = true;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } reset{SystemPaint};
+    FormPaint();
+}
+
+void TFormDis::FormShow() {
+    setWindowTitle(CaptionNaming(FormCaption, FileName));
+    Decoder = std::make_unique<TR3000>();
+    Decoder->Options = Options;
+    // ViewBitmap follows the view area's size by itself.
+    CurrentAddress = Image ? Image->LowAddress : 0;
+    IgnoreScrollChange = false;
+    Hover.reset();
+    Client->setFocus();
+    ImageListening = TChangeListening<TAccess>(Image, [this] { ImageChanged(); });
+}
+
+void TFormDis::ImageChanged() {
+    if (isVisible()) FormPaint();
+}
+
+void TFormDis::FormResize() {
+    // The outer size the layout is designed around: client area plus frame and menu bar.
+    const int outerWidth = Client->width() + FrameWidthAllowance;
+    const int outerHeight = Client->height() + FrameHeightAllowance;
+    const TDisLayout layout =
+        LayoutForSize(outerWidth, outerHeight, GroupBox3->x(), GroupBox3->width());
+    GroupBox3->resize(layout.GroupBox3Width, GroupBox3->height());
+    Shape1->setGeometry(ViewLeft, ViewTop, layout.ViewWidth, layout.ViewHeight);
+    ScrollBar1->setGeometry(layout.ScrollBarLeft, layout.ScrollBarTop, ScrollBarWidth,
+                            layout.ScrollBarHeight);
+}
+
+bool TFormDis::FormKeyDown(int key, TShiftState shift) {
+    const std::optional<TNavigationKey> navigation = NavigationKeyOf(key);
+    if (!navigation || !Image) return false;
+    // Alt+Left and Alt+Right are Back and Forward; they step no byte.
+    const bool sideways =
+        *navigation == TNavigationKey::Left || *navigation == TNavigationKey::Right;
+    if (sideways && (shift & ssAlt) != 0) return false;
+    const std::uint32_t multiplier =
+        KeyMultiplier((shift & ssShift) != 0, (shift & ssCtrl) != 0, (shift & ssAlt) != 0);
+    CurrentAddress = KeyAddress(*navigation, multiplier, CurrentAddress, Image->LowAddress,
+                                Image->HighAddress, LineCount);
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+    return true;
+}
+
+void TFormDis::FormMouseMove(TShiftState shift, int x, int y) {
+    const int viewX = x - ViewLeft;
+    const int viewY = y - ViewTop;
+    if (Selecting && (shift & ssLeft) != 0) SelectTo(viewY);
+    bool changed = Hover.has_value();
+    Hover.reset();
+    const std::int32_t index = LastHotSpotAt(HotSpots, HotSpotCount, viewX, viewY);
+    if (index >= 0) {
+        Hover = HotSpots[static_cast<std::size_t>(index)];
+        changed = true;
+    }
+    if (changed) FormPaint();
+}
+
+void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int x, int y) {
+    Hover.reset();
+    // The mouse's side buttons only go back and forward.
+    if (button == Qt::BackButton) return Back1Click();
+    if (button == Qt::ForwardButton) return Forward1Click();
+    if (button != Qt::LeftButton || !Image) return;
+    const std::int32_t index = FirstHotSpotAt(HotSpots, HotSpotCount, x - ViewLeft, y - ViewTop);
+    if (index < 0) {
+        // Off any link the press begins a selection, and ends the one before.
+        BeginSelection(y - ViewTop);
+        return;
+    }
+    GoTo(HotSpots[static_cast<std::size_t>(index)].TargetAddress);
+}
+
+void TFormDis::FormMouseUp(Qt::MouseButton button, TShiftState /*shift*/, int /*x*/, int /*y*/) {
+    if (button == Qt::LeftButton) Selecting = false;
+}
+
+void TFormDis::FormMouseLeave() {
+    // Nothing else tells a pointer that left straight from a link: no move comes after.
+    if (!Hover) return;
+    Hover.reset();
+    FormPaint();
+}
+
+void TFormDis::FormMouseWheel(TShiftState shift, int notchesDown) {
+    if (notchesDown == 0 || !Image) return;
+    // Down or Up with the keys' multiplier, three times a notch. The wheel gives at most
+    // TWheelNotches::MaxNotches, so the distance stays far below 2^31, where the clamp's
+    // signed differences would turn round.
+    const int notches =
+        std::clamp(notchesDown, -TWheelNotches::MaxNotches, TWheelNotches::MaxNotches);
+    const std::uint32_t multiplier =
+        KeyMultiplier((shift & ssShift) != 0, (shift & ssCtrl) != 0, (shift & ssAlt) != 0) *
+        WheelLines * static_cast<std::uint32_t>(notches < 0 ? -notches : notches);
+    CurrentAddress = KeyAddress(notches > 0 ? TNavigationKey::Down : TNavigationKey::Up, multiplier,
+                                CurrentAddress, Image->LowAddress, Image->HighAddress, LineCount);
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+}
+
+void TFormDis::ScrollBar1Scroll(TScrollCode code, int& /*position*/) {
+    const std::uint32_t page = 4u * static_cast<std::uint32_t>(std::max(LineCount, 0) / 2);
+    switch (code) {
+    case TScrollCode::LineUp:
+        CurrentAddress -= 4;
+        break;
+    case TScrollCode::LineDown:
+        CurrentAddress += 4;
+        break;
+    case TScrollCode::PageUp:
+        CurrentAddress -= page;
+        break;
+    case TScrollCode::PageDown:
+        CurrentAddress += page;
+        break;
+    default:
+        return; // the thumb moves the view through the change notice
+    }
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+}
+
+void TFormDis::ScrollBar1Change() {
+    if (!IgnoreScrollChange) ScrollFromBar();
+    IgnoreScrollChange = false;
+}
+
+void TFormDis::ButtonGotoClick() {
+    Client->setFocus();
+    if (!Image) return;
+    const TAddressEntry entry = EnterAddress(this, CurrentAddress, *Image);
+    if (entry.Result == TAddressEntry::OutOfRange) return;
+    if (entry.Result == TAddressEntry::Entered) return GoTo(entry.Address);
+    SyncScrollBar();
+}
+
+void TFormDis::ButtonSymbolTableClick() {
+    Client->setFocus();
+    auto* table = new TFormSymbolTable(this);
+    table->Image = Image;
+    table->FileName = FileName;
+    WireNotice(table->OnChoose, this, &TFormDis::SymbolTableChoose);
+    table->show();
+}
+
+void TFormDis::SymbolTableChoose(std::uint32_t address) {
+    // A name may stand for an address outside the image (a header value, an imported
+    // one): said in words, as Enter Address says it.
+    if (Image && Image->OutOfRange(address)) return ShowMessage("Out Of Range.");
+    GoTo(address);
+}
+
+void TFormDis::GoTo(std::uint32_t address) {
+    if (!Image) return;
+    if (Image->OutOfRange(address)) {
+        Beep();
+        return;
+    }
+    History.Jump(CurrentAddress, address);
+    CurrentAddress = address;
+    ClampAddress();
+    SyncScrollBar();
+    FormPaint();
+    UpdateGoMenu();
+}
+
+void TFormDis::ViewOptions1Click() {
+    for (std::size_t i = 0; i < ViewOptionItems.size(); ++i)
+        Options.*ViewOptionItems[i].Flag = ViewOptions1[i]->isChecked();
+    RememberDecodingOptions(Options);
+    if (Decoder) Decoder->Options = Options;
+    FormPaint();
+}
+
+void TFormDis::ButtonReReadClick() {
+    Client->setFocus();
+    if (Image) ReadImageAgain(*Image, FileName);
+    FormPaint();
+}
+
+// Keeping and taking back edits
+
+void TFormDis::SaveImageAs1Click() {
+    Client->setFocus();
+    if (Image) SaveImageAsChosenFile(this, *Image, FileName);
+}
+
+void TFormDis::ExportEdits1Click() {
+    Client->setFocus();
+    if (Image) ExportEditsToChosenFile(this, *Image, FileName);
+}
+
+void TFormDis::Edit1Popup() {
+    UpdateEditItems();
+}
+
+void TFormDis::Undo1Click() {
+    if (Image && Image->Undo()) FormPaint();
+}
+
+void TFormDis::Redo1Click() {
+    if (Image && Image->Redo()) FormPaint();
+}
+
+void TFormDis::ReplaceWithNop1Click() {
+    if (!Image) return;
+    constexpr std::uint8_t Nop[] = {0, 0, 0, 0};
+    EditBytes(*Image, CurrentAddress, Nop);
+    FormPaint();
+}
+
+void TFormDis::RestoreOriginal1Click() {
+    if (!Image) return;
+    RestoreOriginal(*Image, CurrentAddress, 4);
+    FormPaint();
+}
+
+void TFormDis::FormActivate() {
+    // Another window over the image may have changed its history meanwhile.
+    UpdateEditItems();
+}
+
+void TFormDis::FormCloseQuery(bool& canClose) {
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+}
+
+} // namespace kelpo
