@@ -14,24 +14,8 @@ const TSizeRule ElfFileSize{[](std::uint64_t length) { return length <= MaxElfFi
 
 } // namespace
 
-std::uint8_t TAcElf::ReadByte(std::uint32_t address) const {
-    return OutOfRange(address) ? 0 : Area.Read(Position(address));
-}
-
-void TAcElf::WriteByte(std::uint32_t address, std::uint8_t value) {
-    if (!OutOfRange(address)) Area.Write(Position(address), value);
-}
-
-bool TAcElf::IsModified(std::uint32_t address) const {
-    return Area.IsModified(Position(address));
-}
-
-void TAcElf::PutByte(std::uint32_t address, std::uint8_t value, bool modified) {
-    if (!OutOfRange(address)) Area.Put(Position(address), value, modified);
-}
-
 std::optional<std::uint64_t> TAcElf::FileOffset(std::uint32_t address) const {
-    if (HeldSize == 0 || OutOfRange(address)) return std::nullopt;
+    if (HeldCount == 0 || OutOfRange(address)) return std::nullopt;
     return ElfFileOffset(Layout, address);
 }
 
@@ -67,7 +51,8 @@ void TAcElf::Load() {
         Area.Fill(segment.Address - layout.Low, bytes.data() + segment.FileOffset,
                   segment.FileSize);
     Layout = std::move(layout);
-    HeldSize = size;
+    AreaAddress = Layout.Low;
+    HeldCount = size;
     LowAddress = Layout.Low;
     HighAddress = Layout.High;
     Symbols.Add(elf.Entry, "pc0", "Entry Point");

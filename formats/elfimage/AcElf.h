@@ -9,8 +9,7 @@
 
 #include "formats/elfimage/ElfLayout.h"
 #include "formats/symbols/Import.h"
-#include "image/kinds/Access.h"
-#include "image/kinds/DataArea.h"
+#include "image/kinds/AreaImage.h"
 
 namespace kelpo {
 
@@ -18,17 +17,13 @@ namespace kelpo {
 // its segments, never this large for a PlayStation program.
 inline constexpr std::uint64_t MaxElfFileSize = MaxSymbolFileSize;
 
-class TAcElf : public TAccess {
+class TAcElf : public TAreaImage {
 public:
-    std::uint8_t ReadByte(std::uint32_t address) const override;
-    void WriteByte(std::uint32_t address, std::uint8_t value) override;
-    bool IsModified(std::uint32_t address) const override;
+    // Nothing is held before the first load.
+    TAcElf() : TAreaImage(MaxElfRange) { HeldCount = 0; }
     void Load() override;
     void Save() override {}
-    void PutByte(std::uint32_t address, std::uint8_t value, bool modified) override;
     std::optional<std::uint64_t> FileOffset(std::uint32_t address) const override;
-    TAddressSpan HeldAddresses() const override { return {Layout.Low, HeldSize}; }
-    const std::uint8_t* HeldBytes() const override { return Area.Bytes(); }
 
     void LoadFromFile(const std::string& name);
 
@@ -38,14 +33,6 @@ public:
     // What the last successful load imported from the symbol table.
     TImportOutcome SymbolImport;
 
-private:
-    std::uint32_t Position(std::uint32_t address) const {
-        const std::uint32_t position = address - Layout.Low;
-        return position < HeldSize ? position : MaxElfRange;
-    }
-
-    TDataArea Area{MaxElfRange};
-    std::uint32_t HeldSize = 0;
 };
 
 } // namespace kelpo

@@ -4,22 +4,6 @@
 
 namespace kelpo {
 
-std::uint8_t TAcFile::ReadByte(std::uint32_t address) const {
-    return OutOfRange(address) ? 0 : Area.Read(address);
-}
-
-void TAcFile::WriteByte(std::uint32_t address, std::uint8_t value) {
-    if (!OutOfRange(address)) Area.Write(address, value);
-}
-
-bool TAcFile::IsModified(std::uint32_t address) const {
-    return Area.IsModified(address);
-}
-
-void TAcFile::PutByte(std::uint32_t address, std::uint8_t value, bool modified) {
-    if (!OutOfRange(address)) Area.Put(address, value, modified);
-}
-
 void TAcFile::LoadFromFile(const std::string& name) {
     FileName = name;
     Load();

@@ -44,22 +44,6 @@ std::string PsxTextSizeRefusal(std::uint32_t textSize) {
 const char* const PsxNoHeaderWarning =
     "No PS-X EXE header: the file does not begin with \"PS-X EXE\". Loaded as one all the same.";
 
-std::uint8_t TAcFilePSE::ReadByte(std::uint32_t address) const {
-    return OutOfRange(address) ? 0 : Area.Read(Position(address));
-}
-
-void TAcFilePSE::WriteByte(std::uint32_t address, std::uint8_t value) {
-    if (!OutOfRange(address)) Area.Write(Position(address), value);
-}
-
-bool TAcFilePSE::IsModified(std::uint32_t address) const {
-    return Area.IsModified(Position(address));
-}
-
-void TAcFilePSE::PutByte(std::uint32_t address, std::uint8_t value, bool modified) {
-    if (!OutOfRange(address)) Area.Put(Position(address), value, modified);
-}
-
 void TAcFilePSE::LoadFromFile(const std::string& name) {
     FileName = name;
     Load();
@@ -108,6 +92,7 @@ void TAcFilePSE::Load() {
     TextAddress = HeaderLong(0x18);
     TextSize = HeaderLong(0x1C);
     BaseAddress = TextAddress;
+    AreaAddress = BaseAddress;
     LowAddress = TextAddress;
     HighAddress = BaseAddress + TextSize;
     for (const THeaderSymbol& symbol : HeaderSymbols)

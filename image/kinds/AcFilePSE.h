@@ -5,8 +5,7 @@
 #include <array>
 #include <string>
 
-#include "image/kinds/Access.h"
-#include "image/kinds/DataArea.h"
+#include "image/kinds/AreaImage.h"
 
 namespace kelpo {
 
@@ -19,20 +18,15 @@ inline constexpr std::uint32_t MaxPsxTextSize = 0x800000;
 std::string PsxTextSizeRefusal(std::uint32_t textSize);
 extern const char* const PsxNoHeaderWarning;
 
-class TAcFilePSE : public TAccess {
+class TAcFilePSE : public TAreaImage {
 public:
-    std::uint8_t ReadByte(std::uint32_t address) const override;
-    void WriteByte(std::uint32_t address, std::uint8_t value) override;
-    bool IsModified(std::uint32_t address) const override;
+    TAcFilePSE() : TAreaImage(DataAreaSize) {}
     void Load() override;
     void Save() override {}
-    void PutByte(std::uint32_t address, std::uint8_t value, bool modified) override;
     // The header comes first in the file, the text segment after it.
     std::optional<std::uint64_t> FileOffset(std::uint32_t address) const override {
-        return std::uint64_t{PsxHeaderSize} + Position(address);
+        return std::uint64_t{PsxHeaderSize} + (address - BaseAddress);
     }
-    TAddressSpan HeldAddresses() const override { return {BaseAddress, DataAreaSize}; }
-    const std::uint8_t* HeldBytes() const override { return Area.Bytes(); }
 
     void LoadFromFile(const std::string& name);
     // The little-endian 32-bit value of the header bytes at offset..offset+3.
@@ -47,11 +41,6 @@ public:
     // Whether the file last loaded began with "PS-X EXE"; only a warning when it did not.
     bool HasPsxMagic = false;
 
-private:
-    // Wraps modulo 2^32; a header may name any load address and size.
-    std::uint32_t Position(std::uint32_t address) const { return address - BaseAddress; }
-
-    TDataArea Area{DataAreaSize};
 };
 
 } // namespace kelpo

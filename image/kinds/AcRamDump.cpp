@@ -17,22 +17,6 @@ const TSizeRule RamDumpSize{[](std::uint64_t length) {
 
 } // namespace
 
-std::uint8_t TAcRamDump::ReadByte(std::uint32_t address) const {
-    return OutOfRange(address) ? 0 : Area.Read(Position(address));
-}
-
-void TAcRamDump::WriteByte(std::uint32_t address, std::uint8_t value) {
-    if (!OutOfRange(address)) Area.Write(Position(address), value);
-}
-
-bool TAcRamDump::IsModified(std::uint32_t address) const {
-    return Area.IsModified(Position(address));
-}
-
-void TAcRamDump::PutByte(std::uint32_t address, std::uint8_t value, bool modified) {
-    if (!OutOfRange(address)) Area.Put(Position(address), value, modified);
-}
-
 void TAcRamDump::LoadFromFile(const std::string& name) {
     FileName = name;
     Load();
@@ -54,7 +38,7 @@ void TAcRamDump::Load() {
         return;
     }
     Area.Fill(0, bytes.data(), bytes.size());
-    HeldSize = length;
+    HeldCount = length;
     LowAddress = RamDumpAddress;
     HighAddress = RamDumpAddress + length - 1;
     // A dump read again after a failed attempt is whole again.

@@ -6,8 +6,7 @@
 #include <array>
 #include <string>
 
-#include "image/kinds/Access.h"
-#include "image/kinds/DataArea.h"
+#include "image/kinds/AreaImage.h"
 
 namespace kelpo {
 
@@ -16,33 +15,22 @@ inline constexpr std::array<std::uint32_t, 2> RamDumpSizes = {2'097'152, 8'388'6
 inline constexpr const char* RamDumpSizeRefusal =
     "A RAM dump must be exactly 2,097,152 or 8,388,608 bytes.";
 
-class TAcRamDump : public TAccess {
+class TAcRamDump : public TAreaImage {
 public:
-    std::uint8_t ReadByte(std::uint32_t address) const override;
-    void WriteByte(std::uint32_t address, std::uint8_t value) override;
-    bool IsModified(std::uint32_t address) const override;
+    // Only the positions of the dump as loaded are held: before the first load none.
+    TAcRamDump() : TAreaImage(LargeDataAreaSize) {
+        AreaAddress = RamDumpAddress;
+        HeldCount = 0;
+    }
     void Load() override;
     void Save() override {}
-    void PutByte(std::uint32_t address, std::uint8_t value, bool modified) override;
     std::optional<std::uint64_t> FileOffset(std::uint32_t address) const override {
         return address - RamDumpAddress;
     }
-    TAddressSpan HeldAddresses() const override { return {RamDumpAddress, HeldSize}; }
-    const std::uint8_t* HeldBytes() const override { return Area.Bytes(); }
 
     void LoadFromFile(const std::string& name);
 
     std::string FileName;
-
-private:
-    // Only the positions of the dump as loaded are held: before the first load none.
-    std::uint32_t Position(std::uint32_t address) const {
-        const std::uint32_t position = address - RamDumpAddress;
-        return position < HeldSize ? position : LargeDataAreaSize;
-    }
-
-    TDataArea Area{LargeDataAreaSize};
-    std::uint32_t HeldSize = 0;
 };
 
 } // namespace kelpo
