@@ -1,5 +1,6 @@
 // Arbitrary files loaded as a raw image and as a PS-X EXE, then the ends of the range,
-// the edges of the data area and addresses just outside read, written and checked.
+// the edges of the data area and addresses just outside read, written and checked; a
+// header giving a text above 8 MiB is refused and changes nothing.
 //
 // Input: one mode byte, then either the file itself, or (mode bit 0 set) a load address
 // and a text size of four bytes each, little-endian, placed in a PS-X EXE header in
@@ -122,6 +123,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](TAccess& image, const std::string& name) {
             static_cast<TAcFilePSE&>(image).LoadFromFile(name);
         });
+    // A header whose text is larger than any console's memory is refused, changing nothing.
+    std::uint32_t textSize = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        textSize = textSize << 8 | (0x1C + i < file.size() ? file[0x1C + i] : 0u);
+    if (textSize > MaxPsxTextSize) {
+        if (!psx->Failed || psx->Symbols.Count() != 0 || psx->LowAddress != 0x80000000u ||
+            psx->HighAddress != 0x80022000u)
+            fuzz::Violated("a refused header changed the image");
+        return 0;
+    }
     if (psx->HighAddress != psx->LowAddress + psx->TextSize) fuzz::Violated("PS-X EXE range");
     if (psx->Symbols.Count() != 20) fuzz::Violated("two loads must leave twenty symbols");
     return 0;
