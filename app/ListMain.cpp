@@ -20,6 +20,7 @@
 #include "app/Version.h"
 #include "app/cmdline/ListArguments.h"
 #include "base/runtime/FileIO.h"
+#include "base/runtime/FileReplace.h"
 #include "base/runtime/Messages.h"
 #include "formats/loading/ImageKind.h"
 #include "formats/symbols/Import.h"

@@ -49,15 +49,9 @@ void SetCounters(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * ImageSize);
 }
 
-// The listings on one thread and on two (argument 1 and 2): the CPU time is the process's,
-// of both threads, and the time the wall clock's.
-void OnOneAndTwoThreads(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(1)->Arg(2)->MeasureProcessCPUTime()->UseRealTime()->Unit(
-        benchmark::kMillisecond);
-}
-
-TListingPlan Plan(const benchmark::State& state) {
-    return {.Threads = static_cast<unsigned>(state.range(0))};
+// The CPU time is the process's and the time the wall clock's, in milliseconds.
+void InMilliseconds(benchmark::internal::Benchmark* benchmark) {
+    benchmark->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
 void BM_SaveListingToFile(benchmark::State& state) {
@@ -68,14 +62,14 @@ void BM_SaveListingToFile(benchmark::State& state) {
     for (auto _ : state) {
         TTextFileWriter out;
         out.Rewrite(name);
-        WriteListing(out, image, decoder, 0, {}, Plan(state));
+        WriteListing(out, image, decoder, 0, {});
         out.Close();
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(name));
     std::filesystem::remove(name);
     SetCounters(state);
 }
-BENCHMARK(BM_SaveListingToFile)->Apply(OnOneAndTwoThreads);
+BENCHMARK(BM_SaveListingToFile)->Apply(InMilliseconds);
 
 void BM_WriteListingToNull(benchmark::State& state) {
     const TAcFile& image = RandomImage();
@@ -83,12 +77,12 @@ void BM_WriteListingToNull(benchmark::State& state) {
     for (auto _ : state) {
         TTextFileWriter out;
         out.Rewrite("/dev/null");
-        WriteListing(out, image, decoder, 0, {}, Plan(state));
+        WriteListing(out, image, decoder, 0, {});
         out.Close();
     }
     SetCounters(state);
 }
-BENCHMARK(BM_WriteListingToNull)->Apply(OnOneAndTwoThreads);
+BENCHMARK(BM_WriteListingToNull)->Apply(InMilliseconds);
 
 // The same listing with every PlayStation option on: what the annotations add to it.
 void BM_WriteListingToNullWithEveryOption(benchmark::State& state) {
@@ -98,12 +92,12 @@ void BM_WriteListingToNullWithEveryOption(benchmark::State& state) {
     for (auto _ : state) {
         TTextFileWriter out;
         out.Rewrite("/dev/null");
-        WriteListing(out, image, decoder, 0, psx, Plan(state));
+        WriteListing(out, image, decoder, 0, psx);
         out.Close();
     }
     SetCounters(state);
 }
-BENCHMARK(BM_WriteListingToNullWithEveryOption)->Apply(OnOneAndTwoThreads);
+BENCHMARK(BM_WriteListingToNullWithEveryOption)->Apply(InMilliseconds);
 
 constexpr std::uint32_t ExeLoadAddress = 0x80010000;
 constexpr std::uint32_t ExeTextSize = 1'536'000;

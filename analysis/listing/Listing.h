@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,25 +37,6 @@ void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
 // HighAddress. Write errors come out of the writer as EInOutError.
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                   std::uint32_t alignment, const TDecodingOptions& options = {});
-
-// How WriteListing shares the work among threads: Threads 0 or 1 builds and writes every
-// line on the calling thread, straight into the writer's buffer; from 2, chunks of
-// ChunkLines lines are built by two threads and written in order by the calling thread.
-// The file is the same in every case. Measured on two processors, the second thread cost
-// more processor time than it saved and no wall time even for 8 MiB, so a listing uses
-// one unless a caller asks for two.
-struct TListingPlan {
-    unsigned Threads = 0;
-    std::uint32_t ChunkLines = 16'384;
-};
-void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
-                  std::uint32_t alignment, const TDecodingOptions& options,
-                  const TListingPlan& plan);
-// Writes the file's whole contents through write. A regular file (or a new one) is written
-// whole into a new file beside it that then replaces it, so a failure leaves the file that
-// was there as it was; a device, a FIFO or a socket is written directly. A failure to
-// create, write or close raises EInOutError.
-void SaveWholeText(const std::string& fileName, const std::function<void(TTextFileWriter&)>& write);
 
 // Writes the listing as the file's whole contents. A regular file (or a new one) is written
 // whole into a new file beside it that then replaces it, so a failure leaves the file that

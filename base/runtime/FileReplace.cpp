@@ -178,4 +178,21 @@ bool SameFile(const std::string& first, const std::string& second) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+void SaveWholeText(const std::string& fileName,
+                   const std::function<void(TTextFileWriter& out)>& write) {
+    // Only something that is a file and not a stream can be replaced by a rename; a
+    // folder is left to the replacement, which refuses it.
+    struct stat target {};
+    const bool stream = ::stat(fileName.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
+                        !S_ISDIR(target.st_mode);
+    if (!stream) {
+        ReplaceTextFile(fileName, write);
+        return;
+    }
+    TTextFileWriter out;
+    out.Rewrite(fileName);
+    write(out);
+    out.Close();
+}
+
 } // namespace kelpo

@@ -26,6 +26,13 @@ void ReplaceFileContents(const std::string& target, std::span<const std::uint8_t
 void ReplaceTextFile(const std::string& target,
                      const std::function<void(TTextFileWriter& out)>& write);
 
+// Writes a text as the file's whole contents: a regular file (or a new one) through
+// ReplaceTextFile, so a failure leaves the file that was there as it was; a device, a FIFO
+// or a socket (/dev/null, a pipe), which no rename can replace, directly. A failure to
+// create, write or close raises EInOutError.
+void SaveWholeText(const std::string& fileName,
+                   const std::function<void(TTextFileWriter& out)>& write);
+
 // The same for any contents: write puts them into the new file's handle, raising
 // EInOutError when it cannot.
 void ReplaceFile(const std::string& target, const std::function<void(int handle)>& write);

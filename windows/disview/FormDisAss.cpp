@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "analysis/listing/ListingLine.h"
 #include "base/hextext/HexText.h"
 #include "base/runtime/Messages.h"
 #include "gui/Beep.h"
@@ -28,8 +29,6 @@
 #include "gui/Wiring.h"
 #include "image/kinds/EditAction.h"
 #include "image/kinds/EffectiveNames.h"
-#include "r3000/annotate/Annotate.h"
-#include "r3000/annotate/CodeWindow.h"
 #include "r3000/decoder/R3000.h"
 #include "windows/dialogs/FormEntA.h"
 #include "windows/disview/FormSymTab.h"
@@ -298,23 +297,22 @@ void TFormDis::DrawView() {
         canvas.SetFontSize(LineFontPoints);
         if (Image && Decoder) {
             const std::uint32_t top = TopAddress(CurrentAddress, LineCount);
-            // The words around each line, for the annotations, moved along with the lines.
-            TCodeWindow code;
-            for (std::int32_t i = 0; i < LineCount; ++i)
-                DrawLine(canvas, font, code, LineAddress(top, i), LineTop(i), face);
+            // Lines composed as the listing composes them; consecutive ones read each word
+            // once.
+            TLineComposer composer(*Image, *Decoder, Options);
+            for (std::int32_t i = 0; i < LineCount; ++i) {
+                const std::uint32_t a = LineAddress(top, i);
+                if (!Image->OutOfRange(a))
+                    DrawLine(canvas, font, composer.Compose(a), LineTop(i), face);
+            }
         }
     }
     Shape1->Flush();
 }
 
-void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std::uint32_t a, int y,
+void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& line, int y,
                         TColor face) {
-    const TAccess& image = *Image;
-    if (image.OutOfRange(a)) return;
-    const std::uint8_t bytes[4] = {image.ReadByte(a), image.ReadByte(a + 1), image.ReadByte(a + 2),
-                                   image.ReadByte(a + 3)};
-    const std::uint32_t word = WordOf(bytes[0], bytes[1], bytes[2], bytes[3]);
-
+    const std::uint32_t a = line.Address;
     const bool current = a == CurrentAddress;
     const std::optional<TLineSelection> selection = ShownSelection();
     const TColor background =
@@ -322,46 +320,34 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std
     canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
 
-    const std::string_view name = EffectiveName(image, a);
-    if (!name.empty()) {
+    if (!line.Name.empty()) {
         font.Set(SymbolFace, fsItalic);
         canvas.SetFontColor(SymbolColor);
-        canvas.TextOut(SymbolRight - canvas.TextWidth(name), y, name);
+        canvas.TextOut(SymbolRight - canvas.TextWidth(line.Name), y, line.Name);
     }
 
     const bool hoverTarget = Hover && a == Hover->TargetAddress;
     const TColor numberColor =
         hoverTarget ? HoverTargetColor : (current ? CurrentTextColor : TextColor);
     DrawText(canvas, font, AddressLeft, y, HexText8(a) + " ", fsBold, numberColor, background);
-    DrawText(canvas, font, WordLeft, y, HexText8(word) + "  ", fsRegular, numberColor, background);
+    DrawText(canvas, font, WordLeft, y, HexText8(line.Word) + "  ", fsRegular, numberColor,
+             background);
 
     // Most significant byte first, as in the word column; every byte, control codes
     // included, as whatever glyph the font has for it.
     int x = CharactersLeft;
     for (int k = 3; k >= 0; --k) {
-        const char character = static_cast<char>(bytes[k]);
-        const TColor color = bytes[k] < CharacterRedFrom ? ControlCharacterColor : CharacterColor;
+        const std::uint8_t byte = line.Byte(k);
+        const char character = static_cast<char>(byte);
+        const TColor color = byte < CharacterRedFrom ? ControlCharacterColor : CharacterColor;
         x += DrawText(canvas, font, x, y, std::string_view(&character, 1), fsRegular, color,
                       background);
     }
 
-    Decoder->InstrAddress = a;
-    Decoder->InstrWord = word;
-    Decoder->Decode();
-    const int decodedRight = DrawDecodedText(canvas, font, DecodedLeft, y, background);
-
+    const int decodedRight = DrawDecodedText(canvas, font, line, DecodedLeft, y, background);
     // As the listing's line goes on: the options' annotation, then the user's comment.
-    AfterText.clear();
-    if (Options.Bios || Options.Pairs || Options.Names) {
-        if (code.At(a - 4)) code.Next(image);
-        AppendAnnotation(AfterText, image, code, *Decoder, Options);
-    }
-    if (const std::string_view comment = CommentAt(image, a); !comment.empty()) {
-        AfterText += "  ; ";
-        AfterText += comment;
-    }
-    if (!AfterText.empty())
-        DrawAfterDecodedText(canvas, font, decodedRight, y, AfterText, current, background);
+    if (!line.After.empty())
+        DrawAfterDecodedText(canvas, font, decodedRight, y, line.After, current, background);
     // Last, over the texts: every line that holds a byte of the last search's hit is framed
     // while the view stays where the search put it; a hit across two words frames both.
     if (const std::optional<TFindState::THitMark> hit = Finding.Mark(CurrentAddress);
@@ -373,24 +359,24 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std
     }
 }
 
-int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background) {
-    const TR3000& decoder = *Decoder;
-    const std::string_view decoded = decoder.DecodedText;
-    if (!decoder.HasTarget)
-        return x + DrawText(canvas, font, x, y, decoded, fsRegular, decoder.TextColor, background);
+int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, const TListingLine& line, int x,
+                              int y, TColor background) {
+    const std::string_view decoded = line.Decoded;
+    if (!line.HasTarget)
+        return x + DrawText(canvas, font, x, y, decoded, fsRegular, line.TextColor, background);
     // The decoder says where its target stands; the target ends the text.
-    const std::string_view head = decoded.substr(0, decoder.TargetStart);
-    const std::string_view link = decoded.substr(decoder.TargetStart, decoder.TargetLength);
-    const int x2 = x + DrawText(canvas, font, x, y, head, fsRegular, decoder.TextColor, background);
+    const std::string_view head = decoded.substr(0, line.TargetStart);
+    const std::string_view link = line.Link();
+    const int x2 = x + DrawText(canvas, font, x, y, head, fsRegular, line.TextColor, background);
 
-    const bool hovered = Hover && Hover->LineAddress == decoder.InstrAddress;
+    const bool hovered = Hover && Hover->LineAddress == line.Address;
     const unsigned style = hovered ? fsBold : fsRegular;
     const int width = DrawText(canvas, font, x2, y, link, style, LinkColor, background);
     const TBounds bounds{x2, y, x2 + width, y + TextHeightOf(canvas, font, link, style)};
     canvas.SetPenColor(LinkColor);
     canvas.MoveTo(bounds.Left, bounds.Bottom - 2);
     canvas.LineTo(bounds.Right, bounds.Bottom - 2);
-    AddHotSpot(bounds, decoder.Target);
+    AddHotSpot(bounds, line.Address, line.Target);
     return bounds.Right;
 }
 
@@ -419,10 +405,10 @@ int TFormDis::TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view te
     return canvas.TextHeight(text);
 }
 
-void TFormDis::AddHotSpot(const TBounds& bounds, std::uint32_t target) {
+void TFormDis::AddHotSpot(const TBounds& bounds, std::uint32_t line, std::uint32_t target) {
     // A view taller than the table holds draws its further links without recording them.
     if (HotSpotCount >= HotSpotCapacity) return;
-    HotSpots[static_cast<std::size_t>(HotSpotCount)] = {bounds, Decoder->InstrAddress, target};
+    HotSpots[static_cast<std::size_t>(HotSpotCount)] = {bounds, line, target};
     ++HotSpotCount;
 }
 

@@ -49,7 +49,7 @@ namespace kelpo {
 class TCanvas;
 class TGlyphCells;
 class TLineFont;
-class TCodeWindow;
+struct TListingLine;
 class TPaintSurface;
 class TR3000;
 
@@ -240,10 +240,10 @@ private:
     void Shape1Paint();
 
     void DrawView();
-    void DrawLine(TCanvas& canvas, TLineFont& font, TCodeWindow& code, std::uint32_t a, int y,
-                  TColor face);
+    void DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& line, int y, TColor face);
     // Both give where their text ends.
-    int DrawDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, TColor background);
+    int DrawDecodedText(TCanvas& canvas, TLineFont& font, const TListingLine& line, int x, int y,
+                        TColor background);
     // What follows the decoded text, grey: the options' annotation, the user's comment.
     int DrawAfterDecodedText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
                              bool current, TColor background);
@@ -252,7 +252,7 @@ private:
     int DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
                  unsigned style, TColor color, TColor background);
     int TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view text, unsigned style);
-    void AddHotSpot(const disview::TBounds& bounds, std::uint32_t target);
+    void AddHotSpot(const disview::TBounds& bounds, std::uint32_t line, std::uint32_t target);
     // Names and comments belong to the image: this window draws at once, every other
     // disassembly and symbol table window at its next paint, which is asked for.
     void RedrawNames();
@@ -271,8 +271,6 @@ private:
     // only marked for painting, as a paint cannot start another one.
     bool SystemPaint = false;
     std::unique_ptr<TGlyphCells> Glyphs;
-    // A line's annotation and comment, kept so that drawing allocates once.
-    std::string AfterText;
     // A notch moves three lines; a touchpad's pixels make a notch per three lines' height.
     TWheelNotches Wheel{static_cast<int>(disview::WheelLines) * disview::LineHeight};
 };
