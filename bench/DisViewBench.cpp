@@ -58,15 +58,15 @@ void FullPaint(benchmark::State& state) {
     form.Client->resize(536 + disview::ScrollBarWidth, disview::ViewTop + viewHeight);
     QCoreApplication::processEvents();
     // Start in the middle of the image, so every line is in range.
-    form.CurrentAddress = LoadAddress + TextSize / 2;
+    form.View.CurrentAddress = LoadAddress + TextSize / 2;
     for (auto _ : state) {
         form.FormPaint();
         // A different page each time, as keys and scrolling bring.
-        form.CurrentAddress += 4;
+        form.View.CurrentAddress += 4;
     }
-    state.counters["lines"] = form.LineCount;
-    state.counters["links"] = form.HotSpotCount;
-    state.SetItemsProcessed(state.iterations() * form.LineCount);
+    state.counters["lines"] = form.View.LineCount;
+    state.counters["links"] = form.View.HotSpotCount;
+    state.SetItemsProcessed(state.iterations() * form.View.LineCount);
 }
 BENCHMARK(FullPaint)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
@@ -97,13 +97,13 @@ void FullPaintWithNames(benchmark::State& state) {
     if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not shown");
     form.Client->resize(536 + disview::ScrollBarWidth, disview::ViewTop + viewHeight);
     QCoreApplication::processEvents();
-    form.CurrentAddress = LoadAddress + TextSize / 2;
+    form.View.CurrentAddress = LoadAddress + TextSize / 2;
     for (auto _ : state) {
         form.FormPaint();
-        form.CurrentAddress += 4;
+        form.View.CurrentAddress += 4;
     }
-    state.counters["lines"] = form.LineCount;
-    state.SetItemsProcessed(state.iterations() * form.LineCount);
+    state.counters["lines"] = form.View.LineCount;
+    state.SetItemsProcessed(state.iterations() * form.View.LineCount);
 }
 BENCHMARK(FullPaintWithNames)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
@@ -121,13 +121,13 @@ void FullPaintEveryOption(benchmark::State& state) {
     if (!form.Options.Gte || !form.Options.Names) state.SkipWithError("options not on");
     form.Client->resize(536 + disview::ScrollBarWidth, disview::ViewTop + viewHeight);
     QCoreApplication::processEvents();
-    form.CurrentAddress = LoadAddress + TextSize / 2;
+    form.View.CurrentAddress = LoadAddress + TextSize / 2;
     for (auto _ : state) {
         form.FormPaint();
-        form.CurrentAddress += 4;
+        form.View.CurrentAddress += 4;
     }
-    state.counters["lines"] = form.LineCount;
-    state.SetItemsProcessed(state.iterations() * form.LineCount);
+    state.counters["lines"] = form.View.LineCount;
+    state.SetItemsProcessed(state.iterations() * form.View.LineCount);
 }
 BENCHMARK(FullPaintEveryOption)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,8 @@
 #include <QWheelEvent>
 #include <cstdint>
 
+#include "base/keys/KeyCodes.h"
+
 namespace kelpo {
 
 class TWheelNotches {
@@ -20,9 +22,8 @@ public:
     // so it counts as the vertical wheel. Other horizontal scrolls count nothing.
     int NotchesDown(const QWheelEvent& event);
 
-    // The most notches one event moves; no wheel or touchpad turns further between two
-    // events, and it keeps the views' address sums far from wrapping.
-    static constexpr int MaxNotches = 1000;
+    // The most notches one event moves.
+    static constexpr int MaxNotches = MaxWheelNotches;
 
 private:
     int Take(std::int64_t& sum, int delta, int perNotch);

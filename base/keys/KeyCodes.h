@@ -35,4 +35,8 @@ enum TShiftFlag : unsigned {
 };
 using TShiftState = unsigned;
 
+// The most notches of the wheel one event moves; no wheel or touchpad turns further between
+// two events, and it keeps the views' address sums far from wrapping.
+inline constexpr int MaxWheelNotches = 1000;
+
 } // namespace kelpo

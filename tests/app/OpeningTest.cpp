@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(views.size(), 1);
         QCOMPARE(views[0]->Image, form.Image());
         QCOMPARE(views[0]->FileName, exe);
-        QCOMPARE(views[0]->CurrentAddress, 0x80010000u);
+        QCOMPARE(views[0]->View.CurrentAddress, 0x80010000u);
         // Both files, in the order given: the later one's name wins.
         QCOMPARE(NameAt(*form.Image(), 0x80010000), std::string("main"));
         QCOMPARE(NameAt(*form.Image(), 0x80010004), std::string("two"));

@@ -83,10 +83,10 @@ struct TWorkbench {
         QVERIFY(Hex->isVisible());
         QCOMPARE(Dis->Image, Image);
         QCOMPARE(Hex->Image, Image);
-        QCOMPARE(Dis->CurrentAddress, disAddress);
+        QCOMPARE(Dis->View.CurrentAddress, disAddress);
         QCOMPARE(Hex->Cursor.CurrentAddress, hexAddress);
         QTest::keyClick(Dis->Client, Qt::Key_Down);
-        QCOMPARE(Dis->CurrentAddress, disAddress + 4);
+        QCOMPARE(Dis->View.CurrentAddress, disAddress + 4);
         QTest::keyClick(Hex, Qt::Key_Right);
         QCOMPARE(Hex->Cursor.CurrentAddress, hexAddress + 1);
         QCOMPARE(CheckDisassemblyWindow(*Dis, Image.get()), std::string());
@@ -136,7 +136,7 @@ private slots:
             for (const bool psxExe : {false, true}) {
                 TWorkbench bench;
                 QVERIFY(bench.Dis && bench.Hex);
-                const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+                const std::uint32_t disAddress = bench.Dis->View.CurrentAddress;
                 const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
                 const std::string name = std::string(c.Name) + (psxExe ? ".exe" : ".bin");
                 bench.Folder.Write(name, std::vector<std::uint8_t>(64, 0x11));
@@ -189,7 +189,7 @@ private slots:
         for (const auto& c : cases) {
             TWorkbench bench;
             QVERIFY(bench.Dis && bench.Hex);
-            const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+            const std::uint32_t disAddress = bench.Dis->View.CurrentAddress;
             const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
             bench.Folder.Write(c.Name, c.Before);
             bench.Select(c.Name);
@@ -244,7 +244,7 @@ private slots:
         for (const bool psxExe : {false, true}) {
             TWorkbench bench;
             QVERIFY(bench.Dis && bench.Hex);
-            const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+            const std::uint32_t disAddress = bench.Dis->View.CurrentAddress;
             const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
             bench.Folder.Write("vanishes.bin", std::vector<std::uint8_t>(64, 0x11));
             bench.Select("vanishes.bin");
@@ -272,9 +272,9 @@ private slots:
             for (TFormDis* form : bench.Main.findChildren<TFormDis*>())
                 if (form != bench.Dis) {
                     QCOMPARE(form->Image, failed);
-                    QCOMPARE(form->CurrentAddress, 0x80000000u);
+                    QCOMPARE(form->View.CurrentAddress, 0x80000000u);
                     QTest::keyClick(form->Client, Qt::Key_End);
-                    QCOMPARE(form->CurrentAddress, 0x80022000u);
+                    QCOMPARE(form->View.CurrentAddress, 0x80022000u);
                     QCOMPARE(CheckDisassemblyWindow(*form, failed.get()), std::string());
                 }
         }
@@ -313,7 +313,7 @@ private slots:
             for (const bool fromHex : {false, true}) {
                 TWorkbench bench;
                 QVERIFY(bench.Dis && bench.Hex);
-                const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+                const std::uint32_t disAddress = bench.Dis->View.CurrentAddress;
                 const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
                 const std::uint8_t byte = bench.Image->ReadByte(ExeLow + 5);
                 const int descriptors = OpenDescriptors();
@@ -352,7 +352,7 @@ private slots:
                     QVERIFY(bench.Hex->ReadFailed);
                     QVERIFY(WaitUntilHidden(*bench.Hex));
                     QTest::keyClick(bench.Dis->Client, Qt::Key_Down);
-                    QCOMPARE(bench.Dis->CurrentAddress, disAddress + 4);
+                    QCOMPARE(bench.Dis->View.CurrentAddress, disAddress + 4);
                     QCOMPARE(CheckDisassemblyWindow(*bench.Dis, bench.Image.get()), std::string());
                 } else {
                     QVERIFY(!bench.Image->Failed);
@@ -392,7 +392,7 @@ private slots:
             TWorkbench bench;
             QVERIFY(bench.Dis && bench.Hex);
             c.Prepare(bench.Folder.Path());
-            const std::uint32_t disAddress = bench.Dis->CurrentAddress;
+            const std::uint32_t disAddress = bench.Dis->View.CurrentAddress;
             const std::uint32_t hexAddress = bench.Hex->Cursor.CurrentAddress;
             const int descriptors = OpenDescriptors(TFolders::Left);
 

@@ -265,7 +265,7 @@ private:
             if (!hexBefore.contains(form)) hex = form;
         if (!dis || !hex) return "Disassemble or Hex Edit opened no window";
         if (!QTest::qWaitForWindowExposed(dis)) return "the disassembly window never showed";
-        if (dis->CurrentAddress != image->LowAddress)
+        if (dis->View.CurrentAddress != image->LowAddress)
             return "a new disassembly window not on LowAddress";
 
         std::vector<std::string> expected;
@@ -289,10 +289,10 @@ private:
             QCoreApplication::processEvents();
             QTest::keyClick(dis->Client, Qt::Key_Home);
             QTest::keyClick(dis->Client, Qt::Key_PageDown);
-            if (dis->LineCount <= 501) return "a view of 8000 pixels has few lines";
-            MaxLineCount = std::max(MaxLineCount, dis->LineCount);
-            if (dis->HotSpotCount != 501)
-                return "a view full of links records " + std::to_string(dis->HotSpotCount);
+            if (dis->View.LineCount <= 501) return "a view of 8000 pixels has few lines";
+            MaxLineCount = std::max(MaxLineCount, dis->View.LineCount);
+            if (dis->View.HotSpotCount != 501)
+                return "a view full of links records " + std::to_string(dis->View.HotSpotCount);
         }
         return CheckAll();
     }
@@ -340,7 +340,7 @@ private:
             if (std::string found = CheckDisassemblyWindow(*entry.Form, entry.Image);
                 !found.empty())
                 return "disassembly window: " + found;
-            MaxLineCount = std::max(MaxLineCount, entry.Form->LineCount);
+            MaxLineCount = std::max(MaxLineCount, entry.Form->View.LineCount);
         }
         for (const THexEntry& entry : HexWindows) {
             if (!entry.Form) return "a hex editor window was destroyed";
@@ -372,7 +372,7 @@ private:
     // Steps of the disassembly window. Each says what it did and checks what it promises
     // beyond the invariants.
     std::string DisStep(TFormDis& form, const TAccess* image) {
-        const std::uint32_t before = form.CurrentAddress;
+        const std::uint32_t before = form.View.CurrentAddress;
         const std::uint32_t low = image->LowAddress;
         const std::uint32_t high = image->HighAddress;
         const int choice = static_cast<int>(Below(100));
@@ -384,18 +384,18 @@ private:
                                key == Qt::Key_PageDown;
             const bool navigation = moves || key == Qt::Key_Left || key == Qt::Key_Right ||
                                     key == Qt::Key_Home || key == Qt::Key_End;
-            if (navigation && !DisClamped(form.CurrentAddress, low, high))
-                return "a key left CurrentAddress " + Hex8(form.CurrentAddress) + " unclamped";
-            if (moves && (form.CurrentAddress & 3) != (before & 3))
+            if (navigation && !DisClamped(form.View.CurrentAddress, low, high))
+                return "a key left CurrentAddress " + Hex8(form.View.CurrentAddress) + " unclamped";
+            if (moves && (form.View.CurrentAddress & 3) != (before & 3))
                 return "a move by words changed the alignment offset";
-            if (!navigation && form.CurrentAddress != before)
+            if (!navigation && form.View.CurrentAddress != before)
                 return "a key that moves nothing moved the view";
             const bool ordinary = Signed(high, low) >= 4;
-            if (ordinary && key == Qt::Key_Home && form.CurrentAddress != low)
+            if (ordinary && key == Qt::Key_Home && form.View.CurrentAddress != low)
                 return "Home did not reach LowAddress";
             // End goes to the last line at the alignment offset the view had.
             if (ordinary && key == Qt::Key_End &&
-                form.CurrentAddress != high - ((high - before) & 3u))
+                form.View.CurrentAddress != high - ((high - before) & 3u))
                 return "End did not reach the last line at the alignment offset";
             return {};
         }
@@ -403,43 +403,48 @@ private:
         if (choice < 58) return DisMove(form);
         if (choice < 62) {
             if (std::string failure = Wheel(*form.Client, "dis"); !failure.empty()) return failure;
-            if (!DisClamped(form.CurrentAddress, low, high) && form.CurrentAddress != before)
-                return "the wheel left CurrentAddress " + Hex8(form.CurrentAddress) + " unclamped";
-            if (Signed(high, low) >= 4 && (form.CurrentAddress & 3) != (before & 3))
+            if (!DisClamped(form.View.CurrentAddress, low, high) &&
+                form.View.CurrentAddress != before)
+                return "the wheel left CurrentAddress " + Hex8(form.View.CurrentAddress) +
+                       " unclamped";
+            if (Signed(high, low) >= 4 && (form.View.CurrentAddress & 3) != (before & 3))
                 return "the wheel changed the alignment offset";
-            if (form.CurrentAddress != before &&
-                form.ScrollBar1->Position() != ScrollPositionFor(form.CurrentAddress, low, high))
+            if (form.View.CurrentAddress != before &&
+                form.ScrollBar1->Position() !=
+                    ScrollPositionFor(form.View.CurrentAddress, low, high))
                 return "the wheel left the thumb at " + std::to_string(form.ScrollBar1->Position());
             return {};
         }
         if (choice < 77)
             return ScrollStep(*form.ScrollBar1, "dis", [&] {
-                return DisClamped(form.CurrentAddress, low, high) || form.CurrentAddress == before;
+                return DisClamped(form.View.CurrentAddress, low, high) ||
+                       form.View.CurrentAddress == before;
             });
         if (choice < 84) return Resize(form, "dis");
         if (choice < 89) {
             Note("dis Read Again");
             QTest::mouseClick(form.ButtonReRead, Qt::LeftButton);
-            if (form.CurrentAddress != before) return "Read Again moved the view";
+            if (form.View.CurrentAddress != before) return "Read Again moved the view";
             return {};
         }
-        return EnterAddress(form.ButtonGoto, image, "dis", [&form] { return form.CurrentAddress; });
+        return EnterAddress(form.ButtonGoto, image, "dis",
+                            [&form] { return form.View.CurrentAddress; });
     }
 
     std::string DisClick(TFormDis& form, const TAccess* image) {
-        const std::uint32_t before = form.CurrentAddress;
+        const std::uint32_t before = form.View.CurrentAddress;
         const int beeps = Beeps.Beeps;
-        const bool onLink = form.HotSpotCount > 0 && Below(2) == 0;
+        const bool onLink = form.View.HotSpotCount > 0 && Below(2) == 0;
         QPoint at = onLink ? PointOnLink(form) : RandomPoint(form.Client->size());
         const Qt::MouseButton button = RandomButton();
         const Qt::KeyboardModifiers modifiers = RandomModifiers();
         const bool doubleClick = Below(5) == 0;
         // The link a single left click follows: the first whose box holds the point.
         const THotSpot* followed = nullptr;
-        for (std::int32_t i = 0; i < form.HotSpotCount && !followed; ++i)
-            if (Holds(form.HotSpots[static_cast<std::size_t>(i)].Bounds, at.x() - ViewLeft,
+        for (std::int32_t i = 0; i < form.View.HotSpotCount && !followed; ++i)
+            if (Holds(form.View.HotSpots[static_cast<std::size_t>(i)].Bounds, at.x() - ViewLeft,
                       at.y() - ViewTop))
-                followed = &form.HotSpots[static_cast<std::size_t>(i)];
+                followed = &form.View.HotSpots[static_cast<std::size_t>(i)];
         const std::uint32_t target = followed ? followed->TargetAddress : 0;
         Note(std::string("dis ") + (doubleClick ? "double click " : "click ") +
              std::to_string(static_cast<int>(button)) + " at " + std::to_string(at.x()) + "," +
@@ -454,39 +459,39 @@ private:
             QTest::mouseClick(receiver, button, modifiers, local);
         if (doubleClick || receiver != form.Client) return {};
         if (button != Qt::LeftButton || !followed) {
-            if (form.CurrentAddress != before) return "a click off any link moved the view";
+            if (form.View.CurrentAddress != before) return "a click off any link moved the view";
             return {};
         }
         if (image->OutOfRange(target)) {
             if (Beeps.Beeps != beeps + 1) return "a link out of the image did not beep";
-            if (form.CurrentAddress != before) return "a link out of the image moved the view";
-        } else if (form.CurrentAddress != target) {
-            return "a link to " + Hex8(target) + " went to " + Hex8(form.CurrentAddress);
+            if (form.View.CurrentAddress != before) return "a link out of the image moved the view";
+        } else if (form.View.CurrentAddress != target) {
+            return "a link to " + Hex8(target) + " went to " + Hex8(form.View.CurrentAddress);
         }
         return {};
     }
 
     std::string DisMove(TFormDis& form) {
-        const std::uint32_t before = form.CurrentAddress;
-        const bool onLink = form.HotSpotCount > 0 && Below(2) == 0;
+        const std::uint32_t before = form.View.CurrentAddress;
+        const bool onLink = form.View.HotSpotCount > 0 && Below(2) == 0;
         const QPoint at = onLink ? PointOnLink(form) : RandomPoint(form.Client->size());
         const THotSpot* last = nullptr;
-        for (std::int32_t i = 0; i < form.HotSpotCount; ++i)
-            if (Holds(form.HotSpots[static_cast<std::size_t>(i)].Bounds, at.x() - ViewLeft,
+        for (std::int32_t i = 0; i < form.View.HotSpotCount; ++i)
+            if (Holds(form.View.HotSpots[static_cast<std::size_t>(i)].Bounds, at.x() - ViewLeft,
                       at.y() - ViewTop))
-                last = &form.HotSpots[static_cast<std::size_t>(i)];
+                last = &form.View.HotSpots[static_cast<std::size_t>(i)];
         const std::optional<std::uint32_t> hoverTarget =
             last ? std::optional(last->TargetAddress) : std::nullopt;
         Note("dis move to " + std::to_string(at.x()) + "," + std::to_string(at.y()));
         QMouseEvent move(QEvent::MouseMove, at, form.Client->mapToGlobal(at), Qt::NoButton,
                          Qt::NoButton, RandomModifiers());
         QApplication::sendEvent(form.Client, &move);
-        if (form.CurrentAddress != before) return "a mouse move moved the view";
+        if (form.View.CurrentAddress != before) return "a mouse move moved the view";
         const auto target = [](std::optional<std::uint32_t> address) {
             return address ? Hex8(*address) : std::string("none");
         };
         const std::optional<std::uint32_t> shown =
-            form.Hover ? std::optional(form.Hover->TargetAddress) : std::nullopt;
+            form.View.Hover ? std::optional(form.View.Hover->TargetAddress) : std::nullopt;
         if (shown != hoverTarget)
             return "hover target " + target(shown) + ", the link there " + target(hoverTarget);
         if (Below(4) == 0) {
@@ -494,7 +499,7 @@ private:
             Note("dis leave");
             QEvent leave(QEvent::Leave);
             QApplication::sendEvent(form.Client, &leave);
-            if (form.Hover) return "the hover outlived the pointer's leaving";
+            if (form.View.Hover) return "the hover outlived the pointer's leaving";
         }
         return {};
     }
@@ -796,7 +801,7 @@ private:
     // A point of a link box drawn last, its edges included, in client coordinates.
     QPoint PointOnLink(const TFormDis& form) {
         const TBounds& box =
-            form.HotSpots[Below(static_cast<std::uint64_t>(form.HotSpotCount))].Bounds;
+            form.View.HotSpots[Below(static_cast<std::uint64_t>(form.View.HotSpotCount))].Bounds;
         const int x = box.Left + static_cast<int>(Below(std::uint64_t(box.Right - box.Left) + 1));
         const int y = box.Top + static_cast<int>(Below(std::uint64_t(box.Bottom - box.Top) + 1));
         return {x + ViewLeft, y + ViewTop};

@@ -132,12 +132,12 @@ std::string CheckDisassemblyWindow(TFormDis& form, const TAccess* image) {
     const TAccess& shown = *form.Image;
     const std::uint32_t low = shown.LowAddress;
     const std::uint32_t high = shown.HighAddress;
-    const std::uint32_t current = form.CurrentAddress;
+    const std::uint32_t current = form.View.CurrentAddress;
     const bool inUnsignedRange = low <= current && current <= high;
     found.Expect(DisClamped(current, low, high) || inUnsignedRange || current == low,
                  "CurrentAddress " + Hex8(current) + " outside " + Hex8(low) + ".." + Hex8(high));
-    found.Expect(form.HotSpotCount >= 0 && form.HotSpotCount <= 501,
-                 "HotSpotCount " + std::to_string(form.HotSpotCount));
+    found.Expect(form.View.HotSpotCount >= 0 && form.View.HotSpotCount <= 501,
+                 "HotSpotCount " + std::to_string(form.View.HotSpotCount));
 
     // The view area follows the client area: 56 pixels of buttons above it.
     const int viewHeight = std::max(0, form.Client->height() - 56);
@@ -145,11 +145,11 @@ std::string CheckDisassemblyWindow(TFormDis& form, const TAccess* image) {
                  "view area height " + std::to_string(form.Shape1->height()) + " for client " +
                      std::to_string(form.Client->height()));
     if (viewHeight > 0)
-        found.Expect(form.LineCount == viewHeight / 15 + 1,
-                     "LineCount " + std::to_string(form.LineCount) + " for view height " +
+        found.Expect(form.View.LineCount == viewHeight / 15 + 1,
+                     "LineCount " + std::to_string(form.View.LineCount) + " for view height " +
                          std::to_string(viewHeight));
-    for (std::int32_t i = 0; i < std::min(form.HotSpotCount, 501); ++i) {
-        const THotSpot& spot = form.HotSpots[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < std::min(form.View.HotSpotCount, 501); ++i) {
+        const THotSpot& spot = form.View.HotSpots[static_cast<std::size_t>(i)];
         found.Expect(!shown.OutOfRange(spot.LineAddress),
                      "a link on line " + Hex8(spot.LineAddress) + " outside the image");
         found.Expect(spot.Bounds.Top % 15 == 0 && spot.Bounds.Left <= spot.Bounds.Right,

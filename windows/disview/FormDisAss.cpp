@@ -101,40 +101,13 @@ private:
     unsigned Style = ~0u;
 };
 
-namespace {
-
-std::optional<TNavigationKey> NavigationKeyOf(int key) {
-    switch (key) {
-    case VK_END:
-        return TNavigationKey::End;
-    case VK_HOME:
-        return TNavigationKey::Home;
-    case VK_UP:
-        return TNavigationKey::Up;
-    case VK_DOWN:
-        return TNavigationKey::Down;
-    case VK_LEFT:
-        return TNavigationKey::Left;
-    case VK_RIGHT:
-        return TNavigationKey::Right;
-    case VK_PRIOR:
-        return TNavigationKey::PageUp;
-    case VK_NEXT:
-        return TNavigationKey::PageDown;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
 TFormDis::TFormDis(QWidget* owner)
-    : QMainWindow(owner, Qt::Window), Options(RememberedDecodingOptions()),
+    : TImageWindow(owner), Options(RememberedDecodingOptions()),
       Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
     setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
     CreateControls();
-    CreateGoMenu();
+    CreateDisGoMenu();
 
     // The client area of the design: the outer size less frame, caption and menu bar.
     move(FormLeft, FormTop);
@@ -218,34 +191,23 @@ void TFormDis::CreateControls() {
 void TFormDis::CreateMenus() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     SaveAssembly1 = File1->addAction(QStringLiteral("Save Assem&bly"));
-    SaveImageAs1 = AddSaveImageAsItem(File1);
-    ExportEdits1 = AddExportEditsItem(File1);
     WireSignal(SaveAssembly1, &QAction::triggered, this, &TFormDis::SaveAssembly1Click);
-    WireSignal(SaveImageAs1, &QAction::triggered, this, &TFormDis::SaveImageAs1Click);
-    WireSignal(ExportEdits1, &QAction::triggered, this, &TFormDis::ExportEdits1Click);
+    AddFileItems(File1);
     File1->addSeparator();
     LoadSymbols1 = File1->addAction(QStringLiteral("&Load Symbols..."));
     WireSignal(LoadSymbols1, &QAction::triggered, this, &TFormDis::LoadSymbols1Click);
     SaveSymbols1 = File1->addAction(QStringLiteral("Sa&ve Symbols..."));
     WireSignal(SaveSymbols1, &QAction::triggered, this, &TFormDis::SaveSymbols1Click);
 
-    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
-    Undo1 = AddUndoItem(Edit1);
-    Redo1 = AddRedoItem(Edit1);
+    AddEditItems(menuBar()->addMenu(QStringLiteral("&Edit")));
     Edit1->addSeparator();
     ReplaceWithNop1 = Edit1->addAction(QStringLiteral("Replace with &NOP"));
     RestoreOriginal1 = Edit1->addAction(QStringLiteral("Restore &Original"));
-    WireSignal(Edit1, &QMenu::aboutToShow, this, &TFormDis::Edit1Popup);
-    WireSignal(Undo1, &QAction::triggered, this, &TFormDis::Undo1Click);
-    WireSignal(Redo1, &QAction::triggered, this, &TFormDis::Redo1Click);
     WireSignal(ReplaceWithNop1, &QAction::triggered, this, &TFormDis::ReplaceWithNop1Click);
     WireSignal(RestoreOriginal1, &QAction::triggered, this, &TFormDis::RestoreOriginal1Click);
-    WireEvent(this, QEvent::WindowActivate, this, &TFormDis::WindowActivate);
-    WireEvent(this, QEvent::Close, this, &TFormDis::WindowClose);
     setAcceptDrops(true);
     WireEvent(this, QEvent::DragEnter, this, &TFormDis::FormDragEnter);
     WireEvent(this, QEvent::Drop, this, &TFormDis::FormDragDrop);
-    UpdateEditItems();
 
     View1 = menuBar()->addMenu(QStringLiteral("&View"));
     for (std::size_t i = 0; i < ViewOptionItems.size(); ++i) {
@@ -278,10 +240,9 @@ void TFormDis::FormPaint() {
 }
 
 void TFormDis::DrawView() {
-    HotSpotCount = 0;
-    Finding.Follow(CurrentAddress);
+    Finding.Follow(View.CurrentAddress);
     QImage& bitmap = ViewBitmap();
-    LineCount = LineCountFor(bitmap.height());
+    View.BeginDrawing(LineCountFor(bitmap.height()));
     // The bitmap takes the screen's resolution, so the canvas uses the screen's fonts as
     // they are rather than resolving them again for every text.
     const int dotsPerMeter = qRound(Shape1->logicalDpiY() / 0.0254);
@@ -296,11 +257,11 @@ void TFormDis::DrawView() {
         font.Set(CourierFace, fsRegular);
         canvas.SetFontSize(LineFontPoints);
         if (Image && Decoder) {
-            const std::uint32_t top = TopAddress(CurrentAddress, LineCount);
+            const std::uint32_t top = TopAddress(View.CurrentAddress, View.LineCount);
             // Lines composed as the listing composes them; consecutive ones read each word
             // once.
             TLineComposer composer(*Image, *Decoder, Options);
-            for (std::int32_t i = 0; i < LineCount; ++i) {
+            for (std::int32_t i = 0; i < View.LineCount; ++i) {
                 const std::uint32_t a = LineAddress(top, i);
                 if (!Image->OutOfRange(a))
                     DrawLine(canvas, font, composer.Compose(a), LineTop(i), face);
@@ -313,8 +274,8 @@ void TFormDis::DrawView() {
 void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& line, int y,
                         TColor face) {
     const std::uint32_t a = line.Address;
-    const bool current = a == CurrentAddress;
-    const std::optional<TLineSelection> selection = ShownSelection();
+    const bool current = a == View.CurrentAddress;
+    const std::optional<TLineSelection> selection = View.ShownSelection();
     const TColor background =
         current ? CurrentBarColor : (selection && selection->Holds(a) ? SelectionColor : face);
     canvas.SetBrushColor(background);
@@ -326,7 +287,7 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
         canvas.TextOut(SymbolRight - canvas.TextWidth(line.Name), y, line.Name);
     }
 
-    const bool hoverTarget = Hover && a == Hover->TargetAddress;
+    const bool hoverTarget = View.Hover && a == View.Hover->TargetAddress;
     const TColor numberColor =
         hoverTarget ? HoverTargetColor : (current ? CurrentTextColor : TextColor);
     DrawText(canvas, font, AddressLeft, y, HexText8(a) + " ", fsBold, numberColor, background);
@@ -350,7 +311,7 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
         DrawAfterDecodedText(canvas, font, decodedRight, y, line.After, current, background);
     // Last, over the texts: every line that holds a byte of the last search's hit is framed
     // while the view stays where the search put it; a hit across two words frames both.
-    if (const std::optional<TFindState::THitMark> hit = Finding.Mark(CurrentAddress);
+    if (const std::optional<TFindState::THitMark> hit = Finding.Mark(View.CurrentAddress);
         hit && (a - hit->First < hit->Count || hit->First - a < 4)) {
         canvas.SetPenColor(HitFrameColor);
         // Both ends included: the frame stays on the line's own bar.
@@ -369,14 +330,14 @@ int TFormDis::DrawDecodedText(TCanvas& canvas, TLineFont& font, const TListingLi
     const std::string_view link = line.Link();
     const int x2 = x + DrawText(canvas, font, x, y, head, fsRegular, line.TextColor, background);
 
-    const bool hovered = Hover && Hover->LineAddress == line.Address;
+    const bool hovered = View.Hover && View.Hover->LineAddress == line.Address;
     const unsigned style = hovered ? fsBold : fsRegular;
     const int width = DrawText(canvas, font, x2, y, link, style, LinkColor, background);
     const TBounds bounds{x2, y, x2 + width, y + TextHeightOf(canvas, font, link, style)};
     canvas.SetPenColor(LinkColor);
     canvas.MoveTo(bounds.Left, bounds.Bottom - 2);
     canvas.LineTo(bounds.Right, bounds.Bottom - 2);
-    AddHotSpot(bounds, line.Address, line.Target);
+    View.AddHotSpot(bounds, line.Address, line.Target);
     return bounds.Right;
 }
 
@@ -405,16 +366,9 @@ int TFormDis::TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view te
     return canvas.TextHeight(text);
 }
 
-void TFormDis::AddHotSpot(const TBounds& bounds, std::uint32_t line, std::uint32_t target) {
-    // A view taller than the table holds draws its further links without recording them.
-    if (HotSpotCount >= HotSpotCapacity) return;
-    HotSpots[static_cast<std::size_t>(HotSpotCount)] = {bounds, line, target};
-    ++HotSpotCount;
-}
-
 void TFormDis::UpdateLabels() {
-    LabelCurrent->setText(Latin1(HexText8(CurrentAddress)));
-    LabelAlignmentOffset->setText(QString::number(CurrentAddress % 4));
+    LabelCurrent->setText(Latin1(HexText8(View.CurrentAddress)));
+    LabelAlignmentOffset->setText(QString::number(View.CurrentAddress % 4));
     if (SystemPaint) {
         LabelCurrent->update();
         LabelAlignmentOffset->update();
@@ -424,35 +378,42 @@ void TFormDis::UpdateLabels() {
     }
 }
 
-void TFormDis::UpdateEditItems() {
-    EnableUndoItems(Undo1, Redo1, Image.get());
-}
-
 // Moving the view
 
 void TFormDis::ClampAddress() {
-    if (Image)
-        CurrentAddress =
-            disview::ClampAddress(CurrentAddress, Image->LowAddress, Image->HighAddress);
+    if (Image) View.Clamp(Image->LowAddress, Image->HighAddress);
 }
 
 void TFormDis::SyncScrollBar() {
-    // Deliberately left set after the move: after a line or page click the bar takes the
-    // position it proposed itself, and that change notice must not move the view again
-    // (the thumb then ends one step from the view's place, as the program has always done).
-    IgnoreScrollChange = true;
-    if (Image)
-        ScrollBar1->SetPosition(
-            ScrollPositionFor(CurrentAddress, Image->LowAddress, Image->HighAddress));
-    IgnoreScrollChange = true;
+    if (Image) ScrollBar1->SetPosition(View.SyncBar(Image->LowAddress, Image->HighAddress));
+    View.BarSet();
 }
 
-void TFormDis::ScrollFromBar() {
-    if (!Image) return;
-    CurrentAddress = ScrollAddressFor(ScrollBar1->Position(), CurrentAddress, Image->LowAddress,
-                                      Image->HighAddress);
+void TFormDis::PlaceCursor(std::uint32_t address) {
+    // A place of the history need not lie in the image any more after a Read Again.
+    View.CurrentAddress = address;
     ClampAddress();
+    SyncScrollBar();
     FormPaint();
+}
+
+TSearchRequest TFormDis::SearchRequest(std::uint32_t from, TSearchDirection direction) const {
+    return {from, direction, View.CurrentAddress, Options};
+}
+
+std::uint32_t TFormDis::HitPlace(std::uint32_t hit) const {
+    // A hit in the first bytes of the image may lie before the first line at the view's
+    // offset; the view then shows the first line.
+    const std::uint32_t line = hit - ((hit - View.CurrentAddress) & 3u);
+    return Image ? disview::ClampAddress(line, Image->LowAddress, Image->HighAddress) : line;
+}
+
+void TFormDis::TakeFocus() {
+    Client->setFocus();
+}
+
+void TFormDis::ImageChanged() {
+    if (isVisible()) FormPaint();
 }
 
 // Events of the toolkit, passed on to the handlers
@@ -505,29 +466,14 @@ bool TFormDis::ClientToolTip(QHelpEvent& event) {
     const QPoint at = event.pos();
     std::string_view name;
     if (Image && at.x() - ViewLeft < SymbolRight && at.y() >= ViewTop) {
-        const std::uint32_t a =
-            LineAddress(TopAddress(CurrentAddress, LineCount), (at.y() - ViewTop) / LineHeight);
+        const std::uint32_t a = LineAddress(TopAddress(View.CurrentAddress, View.LineCount),
+                                            (at.y() - ViewTop) / LineHeight);
         if (!Image->OutOfRange(a)) name = EffectiveName(*Image, a);
     }
     if (name.empty())
         QToolTip::hideText();
     else
         QToolTip::showText(event.globalPos(), Latin1(name), Client);
-    return true;
-}
-
-void TFormDis::WindowActivate(QEvent& /*event*/) {
-    FormActivate();
-}
-
-bool TFormDis::WindowClose(QCloseEvent& event) {
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (canClose) {
-        RememberPlace();
-        return false;
-    }
-    event.ignore();
     return true;
 }
 
@@ -551,15 +497,9 @@ void TFormDis::FormShow() {
     Decoder = std::make_unique<TR3000>();
     Decoder->Options = Options;
     // ViewBitmap follows the view area's size by itself.
-    CurrentAddress = Image ? Image->LowAddress : 0;
-    IgnoreScrollChange = false;
-    Hover.reset();
+    View.Show(Image ? Image->LowAddress : 0);
     Client->setFocus();
-    ImageListening = TChangeListening<TAccess>(Image, [this] { ImageChanged(); });
-}
-
-void TFormDis::ImageChanged() {
-    if (isVisible()) FormPaint();
+    ListenToImage();
 }
 
 void TFormDis::FormResize() {
@@ -575,111 +515,91 @@ void TFormDis::FormResize() {
 }
 
 bool TFormDis::FormKeyDown(int key, TShiftState shift) {
-    const std::optional<TNavigationKey> navigation = NavigationKeyOf(key);
-    if (!navigation || !Image) return false;
-    // Alt+Left and Alt+Right are Back and Forward; they step no byte.
-    const bool sideways =
-        *navigation == TNavigationKey::Left || *navigation == TNavigationKey::Right;
-    if (sideways && (shift & ssAlt) != 0) return false;
-    const std::uint32_t multiplier =
-        KeyMultiplier((shift & ssShift) != 0, (shift & ssCtrl) != 0, (shift & ssAlt) != 0);
-    CurrentAddress = KeyAddress(*navigation, multiplier, CurrentAddress, Image->LowAddress,
-                                Image->HighAddress, LineCount);
-    ClampAddress();
+    if (!Image || !View.KeyDown(key, shift, Image->LowAddress, Image->HighAddress)) return false;
     SyncScrollBar();
     FormPaint();
     return true;
 }
 
 void TFormDis::FormMouseMove(TShiftState shift, int x, int y) {
-    const int viewX = x - ViewLeft;
-    const int viewY = y - ViewTop;
-    if (Selecting && (shift & ssLeft) != 0) SelectTo(viewY);
-    bool changed = Hover.has_value();
-    Hover.reset();
-    const std::int32_t index = LastHotSpotAt(HotSpots, HotSpotCount, viewX, viewY);
-    if (index >= 0) {
-        Hover = HotSpots[static_cast<std::size_t>(index)];
-        changed = true;
-    }
-    if (changed) FormPaint();
+    const std::uint32_t low = Image ? Image->LowAddress : 0;
+    const std::uint32_t high = Image ? Image->HighAddress : 0;
+    if (View.PointerMoved(x - ViewLeft, y - ViewTop, (shift & ssLeft) != 0, low, high)) FormPaint();
 }
 
 void TFormDis::FormMouseDown(Qt::MouseButton button, TShiftState /*shift*/, int x, int y) {
-    Hover.reset();
-    // The mouse's side buttons only go back and forward.
-    if (button == Qt::BackButton) return Back1Click();
-    if (button == Qt::ForwardButton) return Forward1Click();
-    if (button != Qt::LeftButton || !Image) return;
-    const std::int32_t index = FirstHotSpotAt(HotSpots, HotSpotCount, x - ViewLeft, y - ViewTop);
-    if (index < 0) {
-        // Off any link the press begins a selection, and ends the one before.
-        BeginSelection(y - ViewTop);
+    const int pressed = button == Qt::LeftButton      ? disview::LeftButton
+                        : button == Qt::BackButton    ? disview::BackButton
+                        : button == Qt::ForwardButton ? disview::ForwardButton
+                                                      : 0;
+    const TPress press = View.Press(pressed, x - ViewLeft, y - ViewTop, Image != nullptr,
+                                    Image ? Image->LowAddress : 0, Image ? Image->HighAddress : 0);
+    switch (press.What) {
+    case TPress::Back:
+        return Back1Click();
+    case TPress::Forward:
+        return Forward1Click();
+    case TPress::Follow:
+        return GoTo(press.Target);
+    case TPress::Selecting:
+        if (press.Redraw) FormPaint();
+        return;
+    case TPress::Nothing:
         return;
     }
-    GoTo(HotSpots[static_cast<std::size_t>(index)].TargetAddress);
 }
 
 void TFormDis::FormMouseUp(Qt::MouseButton button, TShiftState /*shift*/, int /*x*/, int /*y*/) {
-    if (button == Qt::LeftButton) Selecting = false;
+    if (button == Qt::LeftButton) View.Release(disview::LeftButton);
 }
 
 void TFormDis::FormMouseLeave() {
-    // Nothing else tells a pointer that left straight from a link: no move comes after.
-    if (!Hover) return;
-    Hover.reset();
-    FormPaint();
+    if (View.PointerLeft()) FormPaint();
 }
 
 void TFormDis::FormMouseWheel(TShiftState shift, int notchesDown) {
     if (notchesDown == 0 || !Image) return;
-    // Down or Up with the keys' multiplier, three times a notch. The wheel gives at most
-    // TWheelNotches::MaxNotches, so the distance stays far below 2^31, where the clamp's
-    // signed differences would turn round.
-    const int notches =
-        std::clamp(notchesDown, -TWheelNotches::MaxNotches, TWheelNotches::MaxNotches);
-    const std::uint32_t multiplier =
-        KeyMultiplier((shift & ssShift) != 0, (shift & ssCtrl) != 0, (shift & ssAlt) != 0) *
-        WheelLines * static_cast<std::uint32_t>(notches < 0 ? -notches : notches);
-    CurrentAddress = KeyAddress(notches > 0 ? TNavigationKey::Down : TNavigationKey::Up, multiplier,
-                                CurrentAddress, Image->LowAddress, Image->HighAddress, LineCount);
-    ClampAddress();
+    View.Wheel(shift, notchesDown, Image->LowAddress, Image->HighAddress);
     SyncScrollBar();
     FormPaint();
 }
 
 void TFormDis::ScrollBar1Scroll(TScrollCode code, int& /*position*/) {
-    const std::uint32_t page = 4u * static_cast<std::uint32_t>(std::max(LineCount, 0) / 2);
+    std::optional<TBarStep> step;
     switch (code) {
     case TScrollCode::LineUp:
-        CurrentAddress -= 4;
+        step = TBarStep::LineUp;
         break;
     case TScrollCode::LineDown:
-        CurrentAddress += 4;
+        step = TBarStep::LineDown;
         break;
     case TScrollCode::PageUp:
-        CurrentAddress -= page;
+        step = TBarStep::PageUp;
         break;
     case TScrollCode::PageDown:
-        CurrentAddress += page;
+        step = TBarStep::PageDown;
         break;
     default:
         return; // the thumb moves the view through the change notice
     }
-    ClampAddress();
+    if (!Image) return;
+    View.BarStep(*step, Image->LowAddress, Image->HighAddress);
     SyncScrollBar();
     FormPaint();
 }
 
 void TFormDis::ScrollBar1Change() {
-    if (!IgnoreScrollChange) ScrollFromBar();
-    IgnoreScrollChange = false;
+    if (!Image) {
+        View.IgnoreScrollChange = false;
+        return;
+    }
+    if (View.BarChanged(ScrollBar1->Position(), Image->LowAddress, Image->HighAddress)) FormPaint();
 }
 
 void TFormDis::ButtonGotoClick() {
     Client->setFocus();
     if (!Image) return;
-    const TAddressEntry entry = EnterAddress(this, CurrentAddress, *Image);
+    const TAddressEntry entry = EnterAddress(this, View.CurrentAddress, *Image);
     if (entry.Result == TAddressEntry::OutOfRange) return;
     if (entry.Result == TAddressEntry::Entered) return GoTo(entry.Address);
     SyncScrollBar();
@@ -701,20 +621,6 @@ void TFormDis::SymbolTableChoose(std::uint32_t address) {
     GoTo(address);
 }
 
-void TFormDis::GoTo(std::uint32_t address) {
-    if (!Image) return;
-    if (Image->OutOfRange(address)) {
-        Beep();
-        return;
-    }
-    History.Jump(CurrentAddress, address);
-    CurrentAddress = address;
-    ClampAddress();
-    SyncScrollBar();
-    FormPaint();
-    UpdateGoMenu();
-}
-
 void TFormDis::ViewOptions1Click() {
     for (std::size_t i = 0; i < ViewOptionItems.size(); ++i)
         Options.*ViewOptionItems[i].Flag = ViewOptions1[i]->isChecked();
@@ -729,50 +635,19 @@ void TFormDis::ButtonReReadClick() {
     FormPaint();
 }
 
-// Keeping and taking back edits
-
-void TFormDis::SaveImageAs1Click() {
-    Client->setFocus();
-    if (Image) SaveImageAsChosenFile(this, *Image, FileName);
-}
-
-void TFormDis::ExportEdits1Click() {
-    Client->setFocus();
-    if (Image) ExportEditsToChosenFile(this, *Image, FileName);
-}
-
-void TFormDis::Edit1Popup() {
-    UpdateEditItems();
-}
-
-void TFormDis::Undo1Click() {
-    if (Image && Image->Undo()) FormPaint();
-}
-
-void TFormDis::Redo1Click() {
-    if (Image && Image->Redo()) FormPaint();
-}
+// Edits of the current word
 
 void TFormDis::ReplaceWithNop1Click() {
     if (!Image) return;
     constexpr std::uint8_t Nop[] = {0, 0, 0, 0};
-    EditBytes(*Image, CurrentAddress, Nop);
+    EditBytes(*Image, View.CurrentAddress, Nop);
     FormPaint();
 }
 
 void TFormDis::RestoreOriginal1Click() {
     if (!Image) return;
-    RestoreOriginal(*Image, CurrentAddress, 4);
+    RestoreOriginal(*Image, View.CurrentAddress, 4);
     FormPaint();
-}
-
-void TFormDis::FormActivate() {
-    // Another window over the image may have changed its history meanwhile.
-    UpdateEditItems();
-}
-
-void TFormDis::FormCloseQuery(bool& canClose) {
-    if (OnCloseQuery) OnCloseQuery(this, canClose);
 }
 
 } // namespace kelpo

@@ -27,6 +27,8 @@
 #include "windows/disview/model/DisLayout.h"
 #include "windows/disview/model/DisNavigation.h"
 #include "windows/disview/model/DisSelection.h"
+#include "windows/disview/model/DisView.h"
+#include "windows/shell/ImageWindow.h"
 
 class QAction;
 class QCloseEvent;
@@ -53,19 +55,11 @@ struct TListingLine;
 class TPaintSurface;
 class TR3000;
 
-class TFormDis : public QMainWindow {
+class TFormDis : public TImageWindow {
     Q_OBJECT
 public:
     explicit TFormDis(QWidget* owner);
     ~TFormDis() override;
-
-    // Set by the creator before showing; shared, so the window outlives a replaced image.
-    std::shared_ptr<TAccess> Image;
-    // The file the image was loaded from, set with Image; its name follows the caption.
-    std::string FileName;
-    // Asked before the window closes; clearing canClose keeps it open. The creator sets it
-    // to ask about unsaved work when this is the last window over a replaced image.
-    std::function<void(QWidget* sender, bool& canClose)> OnCloseQuery;
 
     // Controls. Client is the client area below the menu bar; the others lie in it.
     QWidget* Client;
@@ -82,13 +76,7 @@ public:
     TScrollBar* ScrollBar1;
     // The view area: its bounds are where the lines go, and it shows ViewBitmap.
     TPaintSurface* Shape1;
-    QMenu* File1;
     QAction* SaveAssembly1;
-    QAction* SaveImageAs1;
-    QAction* ExportEdits1;
-    QMenu* Edit1;
-    QAction* Undo1;
-    QAction* Redo1;
     QAction* ReplaceWithNop1;
     QAction* RestoreOriginal1;
     QAction* LoadSymbols1;
@@ -97,52 +85,23 @@ public:
     // The decoding options, checkable, in the order of ViewOptionItems.
     QMenu* View1;
     std::array<QAction*, 4> ViewOptions1{};
-
-    QMenu* Go1;
-    QAction* Back1;
-    QAction* Forward1;
-    QAction* Find1;
-    QAction* FindNext1;
-    QAction* FindPrevious1;
     QAction* ReferencesToHere1;
-    QAction* Copy1;
 
-    // The places jumped from, for Back and Forward.
-    THistory History;
-    // The pattern last searched for and where the next search starts.
-    TFindState Finding;
+    // Where the view stands, its links, the lines dragged over, and the rules that move
+    // them; the window draws it and passes it what the user does.
+    disview::TDisView View;
     // Who refers to what, built at the first question and again after the bytes change.
     TXrefIndex References;
-    // The lines a drag selected; drawn, and copied, only while they lie at the view's
-    // alignment offset.
-    std::optional<disview::TLineSelection> Selection;
-    // A drag that began off any link is selecting lines from SelectionStart on until the
-    // button comes up.
-    bool Selecting = false;
-    std::uint32_t SelectionStart = 0;
-
-    // The link under the pointer: its line is drawn bold, its target's address and word
-    // red. None while the pointer rests on no link; no address stands for that.
-    std::optional<disview::THotSpot> Hover;
-    // The links of the last drawing, top line first.
-    disview::THotSpots HotSpots{};
-    std::int32_t HotSpotCount = 0;
-    // Marks the scroll bar's next change notice as caused by the program.
-    bool IgnoreScrollChange = false;
-    // Address of the current (middle) line; need not be a multiple of 4.
-    std::uint32_t CurrentAddress = 0;
     std::unique_ptr<TR3000> Decoder;
     // What every line is decoded and annotated with, and the listing export written with;
     // a new window starts with the options last chosen in any window.
     TDecodingOptions Options;
-    // Lines in the view, set by every drawing.
-    std::int32_t LineCount = 0;
 
     // The off-screen bitmap, always of the view area's size.
     QImage& ViewBitmap();
 
     // Draws the view and the labels at once; every handler that moves the view ends here.
-    void FormPaint();
+    void FormPaint() override;
 
     void FormShow();
     void FormResize();
@@ -165,18 +124,10 @@ public:
     void ButtonSymbolTableClick();
     void ButtonReReadClick();
     void SaveAssembly1Click();
-    void SaveImageAs1Click();
-    void ExportEdits1Click();
-    // The Edit menu is about to show.
-    void Edit1Popup();
-    void Undo1Click();
-    void Redo1Click();
     // 00000000 over the current line's word, as one action.
     void ReplaceWithNop1Click();
     // The file's bytes back over the current line's word, their modified flags cleared.
     void RestoreOriginal1Click();
-    void FormActivate();
-    void FormCloseQuery(bool& canClose);
     void LoadSymbols1Click();
     void SaveSymbols1Click();
     // Files dragged over the window and dropped on it: symbol files, imported in order.
@@ -187,57 +138,45 @@ public:
     void ViewOptions1Click();
     // A row chosen (Enter or a double click) in a symbol table window this one opened.
     void SymbolTableChoose(std::uint32_t address);
-
-    // Keeps the window's place and size in the settings for the next new window.
-    void RememberPlace() const;
-
-    // Moves the view to the address as a jump, the place it leaves recorded for Back; an
-    // address outside the image beeps and moves nothing. What a followed link, an entered
-    // address, a chosen symbol, a search hit and a followed reference all do.
-    void GoTo(std::uint32_t address);
     // Ask for the user's name or comment of the current line.
     void NameCurrentLine();
     void CommentCurrentLine();
-    void Back1Click();
-    void Forward1Click();
-    void Find1Click();
-    void FindNext1Click();
-    void FindPrevious1Click();
     void ReferencesToHere1Click();
-    void Copy1Click();
 
+    void RememberPlace() const override;
     // The listing lines of the selected lines, or of the current line where none are
     // selected, each ending in a line feed: what Copy puts on the clipboard.
-    std::string CopiedText();
+    std::string CopiedText() const override;
+
+protected:
+    // The cursor, for the shared menus: the current line.
+    std::uint32_t CursorAddress() const override { return View.CurrentAddress; }
+    void PlaceCursor(std::uint32_t address) override;
+    TSearchRequest SearchRequest(std::uint32_t from, TSearchDirection direction) const override;
+    // The line that holds the hit, at the view's alignment offset.
+    std::uint32_t HitPlace(std::uint32_t hit) const override;
+    void TakeFocus() override;
+    // Drawn again at once.
+    void ImageChanged() override;
 
 private:
     void CreateControls();
     void CreateMenus();
-    void CreateGoMenu();
-    void UpdateGoMenu();
-    // Searches for the pattern last asked for; "Not found." when nothing matches.
-    void FindFrom(TSearchDirection direction);
-    // Moves to a place of the history, which need not lie in the image any more.
-    void ShowPlace(std::uint32_t address);
-    std::optional<disview::TLineSelection> ShownSelection() const;
-    // The line under a point of the view area, brought into the image.
-    std::uint32_t LineInImageAt(int viewY) const;
-    void BeginSelection(int viewY);
-    void SelectTo(int viewY);
-    // The toolkit's events, turned into the handlers' arguments.
-    void WindowShow(QShowEvent& event);
-    void WindowActivate(QEvent& event);
-    bool WindowClose(QCloseEvent& event);
+    // The shared Go menu, with the references to the current line.
+    void CreateDisGoMenu();
+    // The toolkit's events, turned into the handlers' arguments: the client area's input
+    // and size, the view area's paint requests, the window's showing.
     void ClientResize(QResizeEvent& event);
     bool ClientKeyPress(QKeyEvent& event);
     void ClientMouseMove(QMouseEvent& event);
+    void ClientLeave(QEvent& event);
+    bool ClientToolTip(QHelpEvent& event);
     void ClientMousePress(QMouseEvent& event);
     void ClientMouseRelease(QMouseEvent& event);
     void ClientMouseDoubleClick(QMouseEvent& event);
-    void ClientLeave(QEvent& event);
-    bool ClientToolTip(QHelpEvent& event);
     bool ClientWheel(QWheelEvent& event);
     void Shape1Paint();
+    void WindowShow(QShowEvent& event);
 
     void DrawView();
     void DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& line, int y, TColor face);
@@ -252,20 +191,13 @@ private:
     int DrawText(TCanvas& canvas, TLineFont& font, int x, int y, std::string_view text,
                  unsigned style, TColor color, TColor background);
     int TextHeightOf(TCanvas& canvas, TLineFont& font, std::string_view text, unsigned style);
-    void AddHotSpot(const disview::TBounds& bounds, std::uint32_t line, std::uint32_t target);
     // Names and comments belong to the image: this window draws at once, every other
     // disassembly and symbol table window at its next paint, which is asked for.
     void RedrawNames();
     void UpdateLabels();
-    // Undo and Redo greyed by the image's history, which windows share.
-    void UpdateEditItems();
+    // The view back into the image after a move, the thumb moved to it.
     void ClampAddress();
     void SyncScrollBar();
-    void ScrollFromBar();
-
-    // The image's bytes changed, here or in another window over it: drawn again at once.
-    void ImageChanged();
-    TChangeListening<TAccess> ImageListening;
 
     // Set while the window system's own paint request is answered: the labels are then
     // only marked for painting, as a paint cannot start another one.

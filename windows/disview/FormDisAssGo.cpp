@@ -16,91 +16,13 @@
 
 namespace kelpo {
 
-void TFormDis::CreateGoMenu() {
-    const TGoMenuItems items = AddGoMenu(menuBar(), Edit1);
-    Copy1 = items.Copy;
-    Go1 = items.Go;
-    Back1 = items.Back;
-    Forward1 = items.Forward;
-    Find1 = items.Find;
-    FindNext1 = items.FindNext;
-    FindPrevious1 = items.FindPrevious;
+void TFormDis::CreateDisGoMenu() {
+    CreateGoMenu();
     Go1->addSeparator();
     ReferencesToHere1 = AddMenuItem(Go1, "&References to Here", QKeySequence(Qt::Key_X));
-
-    WireSignal(Back1, &QAction::triggered, this, &TFormDis::Back1Click);
-    WireSignal(Forward1, &QAction::triggered, this, &TFormDis::Forward1Click);
-    WireSignal(Find1, &QAction::triggered, this, &TFormDis::Find1Click);
-    WireSignal(FindNext1, &QAction::triggered, this, &TFormDis::FindNext1Click);
-    WireSignal(FindPrevious1, &QAction::triggered, this, &TFormDis::FindPrevious1Click);
     WireSignal(ReferencesToHere1, &QAction::triggered, this, &TFormDis::ReferencesToHere1Click);
-    WireSignal(Copy1, &QAction::triggered, this, &TFormDis::Copy1Click);
     // Most windows look for instructions.
     Finding.Choice.Kind = TSearchKind::Instruction;
-    UpdateGoMenu();
-}
-
-void TFormDis::UpdateGoMenu() {
-    Back1->setEnabled(History.CanGoBack());
-    Forward1->setEnabled(History.CanGoForward());
-}
-
-void TFormDis::ShowPlace(std::uint32_t address) {
-    // A Read Again may have moved the image's range since; the view stays inside it.
-    CurrentAddress = address;
-    ClampAddress();
-    SyncScrollBar();
-    FormPaint();
-    UpdateGoMenu();
-}
-
-void TFormDis::Back1Click() {
-    Client->setFocus();
-    if (const std::optional<std::uint32_t> place = History.Back(CurrentAddress)) ShowPlace(*place);
-}
-
-void TFormDis::Forward1Click() {
-    Client->setFocus();
-    if (const std::optional<std::uint32_t> place = History.Forward(CurrentAddress))
-        ShowPlace(*place);
-}
-
-void TFormDis::Find1Click() {
-    Client->setFocus();
-    if (!Image) return;
-    std::optional<TSearchPattern> pattern = AskFindPattern(this, Finding.Choice);
-    if (!pattern) return;
-    Finding.Start(std::move(*pattern));
-    FindFrom(TSearchDirection::Next);
-}
-
-void TFormDis::FindNext1Click() {
-    if (!Finding.Pattern) return Find1Click();
-    FindFrom(TSearchDirection::Next);
-}
-
-void TFormDis::FindPrevious1Click() {
-    if (!Finding.Pattern) return Find1Click();
-    FindFrom(TSearchDirection::Previous);
-}
-
-void TFormDis::FindFrom(TSearchDirection direction) {
-    if (!Image || !Finding.Pattern) return;
-    const TSearchRequest request{Finding.From(CurrentAddress), direction, CurrentAddress, Options};
-    const std::optional<std::uint32_t> hit = FindInImage(*Image, *Finding.Pattern, request);
-    if (!hit) {
-        ShowMessage(NotFoundMessage);
-        return;
-    }
-    // The line that holds the hit: the view keeps its alignment offset. A hit in the first
-    // bytes of the image may lie before the first line at that offset; the view then shows
-    // the first line.
-    const std::uint32_t line = *hit - ((*hit - CurrentAddress) & 3u);
-    const std::uint32_t shownAt =
-        disview::ClampAddress(line, Image->LowAddress, Image->HighAddress);
-    // Known before the drawing, which marks the hit.
-    Finding.Found(*hit, shownAt);
-    GoTo(shownAt);
 }
 
 void TFormDis::ReferencesToHere1Click() {
@@ -108,13 +30,13 @@ void TFormDis::ReferencesToHere1Click() {
     if (!Image) return;
     const TDecodingOptions options = Options;
     References.Update(*Image, options.Gte);
-    const std::vector<TReference> references = References.ReferencesTo(CurrentAddress);
+    const std::vector<TReference> references = References.ReferencesTo(View.CurrentAddress);
     if (references.empty()) {
-        ShowMessage("No references to " + HexText8(CurrentAddress) + ".");
+        ShowMessage("No references to " + HexText8(View.CurrentAddress) + ".");
         return;
     }
     auto* list = new TFormReferences(this);
-    list->Fill(CurrentAddress, references, options);
+    list->Fill(View.CurrentAddress, references, options);
     list->show();
 }
 

@@ -32,7 +32,7 @@ bool TFormDis::FormKeyPress(char key) {
 
 void TFormDis::NameCurrentLine() {
     if (!Image) return;
-    const std::uint32_t address = CurrentAddress;
+    const std::uint32_t address = View.CurrentAddress;
     // The name shown there, to be kept, changed or (emptied) dropped.
     const std::string shown(EffectiveName(*Image, address));
     const std::optional<std::string> name = EnterText(
@@ -49,7 +49,7 @@ void TFormDis::NameCurrentLine() {
 
 void TFormDis::CommentCurrentLine() {
     if (!Image) return;
-    const std::uint32_t address = CurrentAddress;
+    const std::uint32_t address = View.CurrentAddress;
     const std::optional<std::string> comment =
         EnterText(this, {"Comment", "Comment for " + HexText8(address) + " (empty: none):",
                          std::string(CommentAt(*Image, address)), "This comment cannot be used",

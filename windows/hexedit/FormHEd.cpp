@@ -93,8 +93,7 @@ QLabel* MakeCaptionLabel(QWidget* parent, const QRect& bounds, const char* text,
 } // namespace
 
 TFormHexEdit::TFormHexEdit(QWidget* owner)
-    : QMainWindow(owner, Qt::Window),
-      Glyphs(std::string(ViewFontFace), ViewFontPoints, TGlyphBox::Pitch) {
+    : TImageWindow(owner), Glyphs(std::string(ViewFontFace), ViewFontPoints, TGlyphBox::Pitch) {
     setWindowTitle(Latin1(FormCaption));
     setFont(WindowFont());
     setFocusPolicy(Qt::StrongFocus);
@@ -114,19 +113,8 @@ void TFormHexEdit::RememberPlace() const {
 
 void TFormHexEdit::CreateMenuBar() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
-    SaveImageAs1 = AddSaveImageAsItem(File1);
-    ExportEdits1 = AddExportEditsItem(File1);
-    WireSignal(SaveImageAs1, &QAction::triggered, this, &TFormHexEdit::SaveImageAs1Click);
-    WireSignal(ExportEdits1, &QAction::triggered, this, &TFormHexEdit::ExportEdits1Click);
-
-    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
-    Undo1 = AddUndoItem(Edit1);
-    Redo1 = AddRedoItem(Edit1);
-    WireSignal(Edit1, &QMenu::aboutToShow, this, &TFormHexEdit::Edit1Popup);
-    WireSignal(Undo1, &QAction::triggered, this, &TFormHexEdit::Undo1Click);
-    WireSignal(Redo1, &QAction::triggered, this, &TFormHexEdit::Redo1Click);
-    UpdateEditItems();
-
+    AddFileItems(File1);
+    AddEditItems(menuBar()->addMenu(QStringLiteral("&Edit")));
     CreateGoMenu();
 }
 
@@ -179,8 +167,6 @@ void TFormHexEdit::CreateControls() {
     WireEvent(this, QEvent::KeyPress, this, &TFormHexEdit::WindowKeyPress);
     // The wheel anywhere over the window, the client area's included, which passes it on.
     WireEvent(this, QEvent::Wheel, this, &TFormHexEdit::WindowWheel);
-    WireEvent(this, QEvent::WindowActivate, this, &TFormHexEdit::WindowActivate);
-    WireEvent(this, QEvent::Close, this, &TFormHexEdit::WindowClose);
     // Clicks in client pixels, as the grid counts them.
     WireEvent(Client, QEvent::MouseButtonPress, this, &TFormHexEdit::ClientMousePress);
     WireEvent(Client, QEvent::MouseButtonRelease, this, &TFormHexEdit::ClientMouseRelease);
@@ -200,6 +186,21 @@ void TFormHexEdit::FormPaint() {
 void TFormHexEdit::ImageChanged() {
     UpdateEditItems();
     if (Image && isVisible()) DrawView();
+}
+
+void TFormHexEdit::PlaceCursor(std::uint32_t address) {
+    // The drawing brings a place outside the image, after a Read Again, back into it.
+    Cursor.CurrentAddress = address;
+    FormPaint();
+}
+
+TSearchRequest TFormHexEdit::SearchRequest(std::uint32_t from, TSearchDirection direction) const {
+    // Instructions are the words from LowAddress on, decoded without options.
+    return {from, direction, Image ? Image->LowAddress : 0, {}};
+}
+
+void TFormHexEdit::TakeFocus() {
+    setFocus();
 }
 
 void TFormHexEdit::DrawView() {
@@ -225,10 +226,6 @@ void TFormHexEdit::DrawView() {
 
 void TFormHexEdit::UpdateScrollBar() {
     ScrollBar1->SetPosition(Cursor.ScrollBarPosition(Image->LowAddress, Image->HighAddress));
-}
-
-void TFormHexEdit::UpdateEditItems() {
-    EnableUndoItems(Undo1, Redo1, Image.get());
 }
 
 void TFormHexEdit::DrawLabels() {
@@ -339,7 +336,7 @@ void TFormHexEdit::FormShow() {
     setWindowTitle(CaptionNaming(FormCaption, FileName));
     if (!Image) return;
     Cursor.Home(Image->LowAddress);
-    ImageListening = TChangeListening<TAccess>(Image, [this] { ImageChanged(); });
+    ListenToImage();
 }
 
 void TFormHexEdit::FormKeyDown(int key) {
@@ -420,37 +417,10 @@ void TFormHexEdit::Timer1Timer() {
     if (ReadFailed) close();
 }
 
-void TFormHexEdit::SaveImageAs1Click() {
-    setFocus();
-    if (Image) SaveImageAsChosenFile(this, *Image, FileName);
-}
-
-void TFormHexEdit::ExportEdits1Click() {
-    setFocus();
-    if (Image) ExportEditsToChosenFile(this, *Image, FileName);
-}
-
-void TFormHexEdit::Edit1Popup() {
-    UpdateEditItems();
-}
-
-void TFormHexEdit::Undo1Click() {
-    if (Image && Image->Undo()) FormPaint();
-}
-
-void TFormHexEdit::Redo1Click() {
-    if (Image && Image->Redo()) FormPaint();
-}
-
-void TFormHexEdit::FormActivate() {
-    // Another window over the image may have changed its history meanwhile.
-    UpdateEditItems();
-}
-
 void TFormHexEdit::FormCloseQuery(bool& canClose) {
     // A window closing because its image failed to read goes whatever the answer: asked
     // again at every tick, the question would never end.
-    if (OnCloseQuery && !ReadFailed) OnCloseQuery(this, canClose);
+    if (!ReadFailed) TImageWindow::FormCloseQuery(canClose);
 }
 
 // Events of the window system, passed to the handlers
@@ -496,21 +466,6 @@ bool TFormHexEdit::ClientMouseDoubleClick(QMouseEvent& event) {
 
 bool TFormHexEdit::WindowWheel(QWheelEvent& event) {
     FormMouseWheel(Wheel.NotchesDown(event));
-    return true;
-}
-
-void TFormHexEdit::WindowActivate(QEvent& /*event*/) {
-    FormActivate();
-}
-
-bool TFormHexEdit::WindowClose(QCloseEvent& event) {
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (canClose) {
-        RememberPlace();
-        return false;
-    }
-    event.ignore();
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "gui/Wheel.h"
 #include "image/kinds/Access.h"
 #include "windows/hexedit/model/HexGrid.h"
+#include "windows/shell/ImageWindow.h"
 
 class QAction;
 class QCloseEvent;
@@ -39,28 +40,16 @@ namespace kelpo {
 
 class TPaintSurface;
 
-class TFormHexEdit : public QMainWindow {
+class TFormHexEdit : public TImageWindow {
     Q_OBJECT
 public:
     // A window of its own, owned by (and destroyed with) the owner.
     explicit TFormHexEdit(QWidget* owner = nullptr);
 
-    // The image shown; the creator sets it before showing the window. Shared, so an
-    // image the main window has replaced stays alive while this window shows it.
-    std::shared_ptr<TAccess> Image;
-    // The file the image was loaded from, set with Image; its name follows the caption.
-    std::string FileName;
-    // Asked before the window closes; clearing canClose keeps it open. The creator sets it
-    // to ask about unsaved work when this is the last window over a replaced image.
-    std::function<void(QWidget* sender, bool& canClose)> OnCloseQuery;
     // Set once the image reports Failed; the window then closes at the next tick.
     bool ReadFailed = false;
     // CurrentAddress, TopAddress, PendingDigit and HexColumn.
     hexgrid::THexCursor Cursor;
-    // The places jumped from, for Back and Forward.
-    THistory History;
-    // The pattern last searched for and where the next search starts.
-    TFindState Finding;
     // Where a range of bytes begun by Shift+click starts; the range runs to RangeEnd, where
     // the last Shift+click put the cursor, and holds only while the cursor stays there.
     std::optional<std::uint32_t> RangeAnchor;
@@ -68,19 +57,6 @@ public:
 
     // The client area below the menu bar: the grid's pixels are counted from its corner.
     QWidget* Client;
-    QMenu* File1;
-    QAction* SaveImageAs1;
-    QAction* ExportEdits1;
-    QMenu* Edit1;
-    QAction* Undo1;
-    QAction* Redo1;
-    QAction* Copy1;
-    QMenu* Go1;
-    QAction* Back1;
-    QAction* Forward1;
-    QAction* Find1;
-    QAction* FindNext1;
-    QAction* FindPrevious1;
     QGroupBox* GroupBox1;
     QPushButton* ButtonGoto;
     QPushButton* ButtonSave;
@@ -97,7 +73,7 @@ public:
     QTimer* Timer1;
 
     // Draws the whole view at once; every handler that changes the view ends with it.
-    void FormPaint();
+    void FormPaint() override;
 
     void FormShow();
     void FormKeyDown(int key);
@@ -112,48 +88,34 @@ public:
     void ButtonReReadClick();
     void ScrollBar1Scroll(TScrollCode code, int& position);
     void Timer1Timer();
-    void SaveImageAs1Click();
-    void ExportEdits1Click();
-    // The Edit menu is about to show.
-    void Edit1Popup();
-    void Undo1Click();
-    void Redo1Click();
-    void Copy1Click();
-    void Back1Click();
-    void Forward1Click();
-    void Find1Click();
-    void FindNext1Click();
-    void FindPrevious1Click();
-    void FormActivate();
-    void FormCloseQuery(bool& canClose);
-    // Keeps the window's place and size in the settings for the next new window.
-    void RememberPlace() const;
+    // A window closing because its image failed to read goes whatever the answer.
+    void FormCloseQuery(bool& canClose) override;
+    void RememberPlace() const override;
 
-    // Moves the cursor to the address as a jump, the place it leaves recorded for Back.
-    void GoTo(std::uint32_t address);
     // The bytes of the range, or the byte under the cursor where there is none, as
     // hexadecimal digits with a space between bytes: what Copy puts on the clipboard.
-    std::string CopiedText() const;
+    std::string CopiedText() const override;
     // Whether the address lies in the range of bytes Shift+click made.
     bool InRange(std::uint32_t address) const;
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    // Drawn again at once, without taking the focus as a handler's drawing does.
+    void ImageChanged() override;
+    // The cursor, for the shared menus: the byte it stands on; an instruction search reads
+    // the words from LowAddress on, without options.
+    std::uint32_t CursorAddress() const override { return Cursor.CurrentAddress; }
+    void TakeFocus() override;
+    void PlaceCursor(std::uint32_t address) override;
+    TSearchRequest SearchRequest(std::uint32_t from, TSearchDirection direction) const override;
 
 private:
+    void CreateControls();
     // The one menu bar: File, Edit and Go.
     void CreateMenuBar();
-    void CreateGoMenu();
-    void UpdateGoMenu();
-    // Searches for the pattern last asked for; "Not found." when nothing matches.
-    void FindFrom(TSearchDirection direction);
-    void ShowPlace(std::uint32_t address);
-    void CreateControls();
-    // The toolkit's events, turned into the handlers' arguments.
-    void WindowShow(QShowEvent& event);
-    void WindowActivate(QEvent& event);
-    bool WindowClose(QCloseEvent& event);
+    // The window's own events and its client area's clicks, as the handlers take them.
     bool WindowKeyPress(QKeyEvent& event);
+    void WindowShow(QShowEvent& event);
     bool ClientMousePress(QMouseEvent& event);
     bool ClientMouseRelease(QMouseEvent& event);
     bool ClientMouseDoubleClick(QMouseEvent& event);
@@ -164,15 +126,8 @@ private:
         int Column = -1;
     };
 
-    // The image's bytes changed, here or in another window over it: drawn again at once,
-    // without taking the focus as a handler's drawing does.
-    void ImageChanged();
     void DrawView();
-    TChangeListening<TAccess> ImageListening;
-
     void UpdateScrollBar();
-    // Undo and Redo greyed by the image's history, which windows share.
-    void UpdateEditItems();
     void DrawLabels();
     void DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCell);
     void DrawByte(TCanvas& canvas, TColor face, std::uint32_t address, int column, int y,

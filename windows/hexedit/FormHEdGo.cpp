@@ -1,6 +1,5 @@
-// The hex editor's Go menu: back and forward over the places jumped from, the find dialog
-// and its next and previous hits; and Edit's Copy, which copies the byte under the cursor or
-// the range of bytes Shift+click made.
+// The hex editor's range of bytes made by Shift+click, and what Edit's Copy copies: the byte
+// under the cursor or that range.
 
 #include <QAction>
 #include <QApplication>
@@ -17,89 +16,6 @@
 #include "windows/hexedit/FormHEd.h"
 
 namespace kelpo {
-
-void TFormHexEdit::CreateGoMenu() {
-    const TGoMenuItems items = AddGoMenu(menuBar(), Edit1);
-    Copy1 = items.Copy;
-    Go1 = items.Go;
-    Back1 = items.Back;
-    Forward1 = items.Forward;
-    Find1 = items.Find;
-    FindNext1 = items.FindNext;
-    FindPrevious1 = items.FindPrevious;
-
-    WireSignal(Back1, &QAction::triggered, this, &TFormHexEdit::Back1Click);
-    WireSignal(Forward1, &QAction::triggered, this, &TFormHexEdit::Forward1Click);
-    WireSignal(Find1, &QAction::triggered, this, &TFormHexEdit::Find1Click);
-    WireSignal(FindNext1, &QAction::triggered, this, &TFormHexEdit::FindNext1Click);
-    WireSignal(FindPrevious1, &QAction::triggered, this, &TFormHexEdit::FindPrevious1Click);
-    WireSignal(Copy1, &QAction::triggered, this, &TFormHexEdit::Copy1Click);
-    UpdateGoMenu();
-}
-
-void TFormHexEdit::UpdateGoMenu() {
-    Back1->setEnabled(History.CanGoBack());
-    Forward1->setEnabled(History.CanGoForward());
-}
-
-void TFormHexEdit::GoTo(std::uint32_t address) {
-    if (!Image) return;
-    History.Jump(Cursor.CurrentAddress, address);
-    Cursor.CurrentAddress = address;
-    FormPaint();
-    UpdateGoMenu();
-}
-
-void TFormHexEdit::ShowPlace(std::uint32_t address) {
-    // The drawing brings a place outside the image, after a Read Again, back into it.
-    Cursor.CurrentAddress = address;
-    FormPaint();
-    UpdateGoMenu();
-}
-
-void TFormHexEdit::Back1Click() {
-    if (const std::optional<std::uint32_t> place = History.Back(Cursor.CurrentAddress))
-        ShowPlace(*place);
-}
-
-void TFormHexEdit::Forward1Click() {
-    if (const std::optional<std::uint32_t> place = History.Forward(Cursor.CurrentAddress))
-        ShowPlace(*place);
-}
-
-void TFormHexEdit::Find1Click() {
-    if (!Image) return;
-    std::optional<TSearchPattern> pattern = AskFindPattern(this, Finding.Choice);
-    setFocus();
-    if (!pattern) return;
-    Finding.Start(std::move(*pattern));
-    FindFrom(TSearchDirection::Next);
-}
-
-void TFormHexEdit::FindNext1Click() {
-    if (!Finding.Pattern) return Find1Click();
-    FindFrom(TSearchDirection::Next);
-}
-
-void TFormHexEdit::FindPrevious1Click() {
-    if (!Finding.Pattern) return Find1Click();
-    FindFrom(TSearchDirection::Previous);
-}
-
-void TFormHexEdit::FindFrom(TSearchDirection direction) {
-    if (!Image || !Finding.Pattern) return;
-    // Instructions are the words from LowAddress on, decoded without options.
-    const TSearchRequest request{
-        Finding.From(Cursor.CurrentAddress), direction, Image->LowAddress, {}};
-    const std::optional<std::uint32_t> hit = FindInImage(*Image, *Finding.Pattern, request);
-    if (!hit) {
-        ShowMessage(NotFoundMessage);
-        return;
-    }
-    // Known before the drawing, which marks the hit.
-    Finding.Found(*hit, *hit);
-    GoTo(*hit);
-}
 
 bool TFormHexEdit::InRange(std::uint32_t address) const {
     if (!RangeAnchor || Cursor.CurrentAddress != RangeEnd || !Image) return false;
@@ -129,10 +45,6 @@ std::string TFormHexEdit::CopiedText() const {
         text += THexDigits(Image->ReadByte(first + i), 2).View();
     }
     return text;
-}
-
-void TFormHexEdit::Copy1Click() {
-    if (Image) QApplication::clipboard()->setText(Latin1(CopiedText()));
 }
 
 } // namespace kelpo

@@ -166,7 +166,7 @@ private slots:
         QTest::keyClick(form.Client, Qt::Key_Down);
         QCOMPARE(EnterAddress(form, [](TFormEnterAddress& d) { d.ButtonOK->click(); }),
                  QStringLiteral("80000004"));
-        QCOMPARE(form.CurrentAddress, ImageLow + 4);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 4);
         QVERIFY(messages.Messages.empty());
 
         // Four digits count as if zeros stood before them: 00008001 lies below the image.
@@ -175,7 +175,7 @@ private slots:
             d.ButtonOK->click();
         });
         QCOMPARE(messages.Messages, std::vector<std::string>{"Out Of Range."});
-        QCOMPARE(form.CurrentAddress, ImageLow + 4);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 4);
         QCOMPARE(form.LabelCurrent->text(), QStringLiteral("80000004"));
 
         // Lower case is taken, the address is used unaligned, and Enter acts as OK.
@@ -183,7 +183,7 @@ private slots:
             Type(d, "8000101e");
             QTest::keyClick(d.EditAddress, Qt::Key_Return);
         });
-        QCOMPARE(form.CurrentAddress, 0x8000101Eu);
+        QCOMPARE(form.View.CurrentAddress, 0x8000101Eu);
         QCOMPARE(form.LabelCurrent->text(), QStringLiteral("8000101E"));
         QCOMPARE(form.LabelAlignmentOffset->text(), QStringLiteral("2"));
         QCOMPARE(form.ScrollBar1->Position(), ScrollPositionFor(0x8000101E, ImageLow, ImageHigh));
@@ -193,7 +193,7 @@ private slots:
             Type(d, "80022000");
             d.ButtonOK->click();
         });
-        QCOMPARE(form.CurrentAddress, ImageHigh);
+        QCOMPARE(form.View.CurrentAddress, ImageHigh);
         QCOMPARE(messages.Messages.size(), std::size_t{1});
 
         // Cancel, Esc and the close box change nothing.
@@ -213,7 +213,7 @@ private slots:
         };
         for (const auto& cancel : cancels) {
             EnterAddress(form, cancel);
-            QCOMPARE(form.CurrentAddress, ImageHigh);
+            QCOMPARE(form.View.CurrentAddress, ImageHigh);
         }
         QCOMPARE(messages.Messages.size(), std::size_t{1});
     }
@@ -227,14 +227,14 @@ private slots:
             QCOMPARE(d.EditAddress->text(), QStringLiteral("80000020"));
             d.ButtonOK->click();
         });
-        QCOMPARE(form.CurrentAddress, 0x80000020u);
+        QCOMPARE(form.View.CurrentAddress, 0x80000020u);
         // A name longer than the box keeps its first 64 characters.
         EnterAddress(form, [](TFormEnterAddress& d) {
             QTest::keyClicks(d.EditAddress, QString(70, QLatin1Char('n')));
             QCOMPARE(d.EditAddress->text(), QString(64, QLatin1Char('n')));
             d.ButtonCAncel->click();
         });
-        QCOMPARE(form.CurrentAddress, 0x80000020u);
+        QCOMPARE(form.View.CurrentAddress, 0x80000020u);
 
         // An emptied box gives address 0: out of range here.
         TMessageRecorder messages;
@@ -402,7 +402,7 @@ private slots:
         QTRY_COMPARE(table->RowModel->rowCount(), 4);
         QCOMPARE(RowsWithInk(*table, 20), 4);
         QVERIFY(RowTexts(*table).contains(QStringLiteral("pc0\t80000040\tProgram Counter")));
-        QCOMPARE(form.CurrentAddress, ImageLow);
+        QCOMPARE(form.View.CurrentAddress, ImageLow);
     }
 
     void ReadAgainShowsTheFileAndReportsItsErrors() {
@@ -415,16 +415,16 @@ private slots:
         std::vector<std::uint8_t> text(ImageSpan, 0);
         PutLong(text, 0, JalTo(ImageLow + 0x40));
         window.Dir.Write("game.exe", MakePsxExe(ImageLow, ImageSpan, text, ImageLow));
-        QCOMPARE(form.HotSpotCount, 0);
+        QCOMPARE(form.View.HotSpotCount, 0);
         QTest::mouseClick(form.ButtonReRead, Qt::LeftButton);
-        QCOMPARE(form.HotSpotCount, 1);
+        QCOMPARE(form.View.HotSpotCount, 1);
 
         // A vanished file reaches the default error report; the window goes on.
         std::filesystem::remove(window.FileName);
         QTest::mouseClick(form.ButtonReRead, Qt::LeftButton);
         QCOMPARE(reports, std::vector<std::string>{"File not found"});
         QTest::keyClick(form.Client, Qt::Key_Down);
-        QCOMPARE(form.CurrentAddress, ImageLow + 4);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 4);
     }
 
     // The symbol table names its image, opens over the disassembly window that asked for
@@ -467,7 +467,7 @@ private slots:
         const std::string name = "a_name_far_too_long_for_the_symbol_column";
         QCOMPARE(form.Image->UserNames.SetName(ImageLow + 4, name), "");
         form.FormPaint();
-        const int y = LineTop(form.LineCount / 2 + 1) + 5;
+        const int y = LineTop(form.View.LineCount / 2 + 1) + 5;
         const QPoint at = TDisWindow::InClient(30, y);
         QHelpEvent tip(QEvent::ToolTip, at, form.Client->mapToGlobal(at));
         QApplication::sendEvent(form.Client, &tip);
@@ -489,7 +489,7 @@ private slots:
         window.Image.reset();
         QVERIFY(!watched.expired());
         QTest::keyClick(form.Client, Qt::Key_End);
-        QCOMPARE(form.CurrentAddress, ImageHigh);
+        QCOMPARE(form.View.CurrentAddress, ImageHigh);
         QCOMPARE(form.Image->UserNames.SetName(ImageLow + 8, "mine"), "");
         table->resize(table->width(), 500);
         QTRY_COMPARE(table->RowModel->rowCount(), 4);

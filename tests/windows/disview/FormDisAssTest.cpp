@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "DisFixture.h"
+#include "support/WheelTurns.h"
 #include "base/hextext/HexText.h"
 #include "gui/Application.h"
 #include "gui/PaintSurface.h"
@@ -42,9 +43,9 @@ int LineY(std::uint32_t address, std::uint32_t current) {
 
 // The recorded link of the line at the address.
 const THotSpot* LinkOf(const TFormDis& form, std::uint32_t lineAddress) {
-    for (std::int32_t i = 0; i < form.HotSpotCount; ++i)
-        if (form.HotSpots[static_cast<std::size_t>(i)].LineAddress == lineAddress)
-            return &form.HotSpots[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < form.View.HotSpotCount; ++i)
+        if (form.View.HotSpots[static_cast<std::size_t>(i)].LineAddress == lineAddress)
+            return &form.View.HotSpots[static_cast<std::size_t>(i)];
     return nullptr;
 }
 
@@ -79,11 +80,11 @@ private slots:
         QCOMPARE(form.File1->title(), QStringLiteral("&File"));
         QCOMPARE(form.SaveAssembly1->text(), QStringLiteral("Save Assem&bly"));
 
-        QCOMPARE(form.CurrentAddress, ImageLow);
-        QCOMPARE(form.LineCount, 25);
+        QCOMPARE(form.View.CurrentAddress, ImageLow);
+        QCOMPARE(form.View.LineCount, 25);
         QCOMPARE(form.LabelCurrent->text(), QStringLiteral("80000000"));
         QCOMPARE(form.LabelAlignmentOffset->text(), QStringLiteral("0"));
-        QVERIFY(!form.Hover);
+        QVERIFY(!form.View.Hover);
     }
 
     void DrawsTheCurrentBarCharactersAndLinks() {
@@ -105,7 +106,7 @@ private slots:
         QVERIFY(window.Count(clBlack, 75, CurrentLineTop + 15, 140, CurrentLineTop + 30) > 20);
 
         // Character column of 41 42 1E 1F: 1F red, 1E black, then B and A red.
-        const int y = LineY(CharactersAddress, form.CurrentAddress);
+        const int y = LineY(CharactersAddress, form.View.CurrentAddress);
         const int cell = 8; // Courier New 10 pt
         QVERIFY(window.Count(clRed, 220, y, 220 + cell, y + 15) > 0);
         QCOMPARE(window.Count(clRed, 220 + cell, y, 220 + 2 * cell, y + 15), 0);
@@ -114,7 +115,7 @@ private slots:
 
         // The links: navy and underlined two pixels above their bottom, box recorded.
         // 1F1E4241 is a branch (BGTZ) with a link of its own.
-        QCOMPARE(form.HotSpotCount, 3);
+        QCOMPARE(form.View.HotSpotCount, 3);
         const THotSpot* link = LinkOf(form, JalAddress);
         QVERIFY(link);
         QCOMPARE(link->TargetAddress, JalTarget);
@@ -136,12 +137,12 @@ private slots:
                                         far->Bounds.Right, far->Bounds.Bottom - 2);
 
         // The target line's address and word are black until the pointer rests on the link.
-        const int targetY = LineY(JalTarget, form.CurrentAddress);
+        const int targetY = LineY(JalTarget, form.View.CurrentAddress);
         QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
         QTest::mouseMove(form.Client, LinkPoint(*link));
-        QVERIFY(form.Hover);
-        QCOMPARE(form.Hover->LineAddress, JalAddress);
-        QCOMPARE(form.Hover->TargetAddress, JalTarget);
+        QVERIFY(form.View.Hover);
+        QCOMPARE(form.View.Hover->LineAddress, JalAddress);
+        QCOMPARE(form.View.Hover->TargetAddress, JalTarget);
         QVERIFY(window.Count(clRed, 75, targetY, 140, targetY + 15) > 20);  // address
         QVERIFY(window.Count(clRed, 145, targetY, 215, targetY + 15) > 20); // word
         QCOMPARE(window.Count(clBlack, 75, targetY, 215, targetY + 15), 0);
@@ -159,7 +160,7 @@ private slots:
 
         // Leaving the link draws everything plain again.
         QTest::mouseMove(form.Client, TDisWindow::InClient(100, 10));
-        QVERIFY(!form.Hover);
+        QVERIFY(!form.View.Hover);
         QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
     }
 
@@ -169,15 +170,15 @@ private slots:
         TDisWindow window(SampleWords());
         TFormDis& form = *window.Form;
         const THotSpot link = *LinkOf(form, JalAddress);
-        const int targetY = LineY(JalTarget, form.CurrentAddress);
+        const int targetY = LineY(JalTarget, form.View.CurrentAddress);
         QTest::mouseMove(form.Client, LinkPoint(link));
-        QVERIFY(form.Hover);
+        QVERIFY(form.View.Hover);
         QVERIFY(window.Count(clRed, 75, targetY, 215, targetY + 15) > 40);
         const QPoint outside(-40, LinkPoint(link).y());
         QVERIFY(!form.rect().contains(form.Client->mapTo(&form, outside)));
         QTest::mouseMove(form.Client, outside);
         QCOMPARE(window.Count(clRed, 75, targetY, 215, targetY + 15), 0);
-        QVERIFY(!form.Hover);
+        QVERIFY(!form.View.Hover);
     }
 
     // "No link under the pointer" is no address: the link of the line at address 0 is drawn
@@ -185,7 +186,7 @@ private slots:
     void LinkAtAddressZeroIsBoldOnlyWhileHovered() {
         TDisWindow window({{0, JalTo(0x40)}, {4, JalTo(0x40)}}, 0, 0x100);
         TFormDis& form = *window.Form;
-        QVERIFY(!form.Hover);
+        QVERIFY(!form.View.Hover);
         auto ink = [&](std::uint32_t line) {
             const THotSpot& link = *LinkOf(form, line);
             return window.Count(clNavy, link.Bounds.Left, link.Bounds.Top, link.Bounds.Right,
@@ -195,12 +196,12 @@ private slots:
         QVERIFY(ink(4) > 30);
         QCOMPARE(ink(0), ink(4));
         QTest::mouseMove(form.Client, LinkPoint(*LinkOf(form, 0)));
-        QVERIFY(form.Hover);
-        QCOMPARE(form.Hover->LineAddress, 0u);
-        QCOMPARE(form.Hover->TargetAddress, 0x40u);
+        QVERIFY(form.View.Hover);
+        QCOMPARE(form.View.Hover->LineAddress, 0u);
+        QCOMPARE(form.View.Hover->TargetAddress, 0x40u);
         QVERIFY(ink(0) > ink(4) + 10);
         QTest::mouseMove(form.Client, TDisWindow::InClient(100, 10));
-        QVERIFY(!form.Hover);
+        QVERIFY(!form.View.Hover);
         QCOMPARE(ink(0), ink(4));
     }
 
@@ -239,7 +240,7 @@ private slots:
         };
         for (const TStep& step : steps) {
             QTest::keyClick(keys, step.Key, step.Modifiers);
-            QCOMPARE(form.CurrentAddress, step.Expected);
+            QCOMPARE(form.View.CurrentAddress, step.Expected);
             QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(step.Expected)));
             QCOMPARE(form.ScrollBar1->Position(),
                      ScrollPositionFor(step.Expected, ImageLow, ImageHigh));
@@ -253,13 +254,7 @@ private slots:
     void WheelMovesThreeWordsANotchWithTheKeysMultipliers() {
         TDisWindow window;
         TFormDis& form = *window.Form;
-        struct TTurn {
-            QPoint Angle;
-            QPoint Pixels;
-            Qt::KeyboardModifiers Modifiers;
-            std::uint32_t Expected;
-        };
-        const TTurn turns[] = {
+        const TWheelTurn turns[] = {
             {{0, -120}, {}, Qt::NoModifier, ImageLow + 12},
             {{0, -120}, {}, Qt::ShiftModifier, ImageLow + 12 + 48},
             {{0, -240}, {}, Qt::ControlModifier, ImageLow + 60 + 768},
@@ -275,11 +270,9 @@ private slots:
             {{0, -120 * 1000}, {}, Qt::AltModifier, ImageHigh & ~3u},
         };
         const QPoint at = TDisWindow::InClient(200, 100);
-        for (const TTurn& turn : turns) {
-            QWheelEvent wheel(at, form.Client->mapToGlobal(at), turn.Pixels, turn.Angle,
-                              Qt::NoButton, turn.Modifiers, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(form.Client, &wheel);
-            QCOMPARE(form.CurrentAddress, turn.Expected);
+        for (const TWheelTurn& turn : turns) {
+            SendWheelTurn(*form.Client, at, turn);
+            QCOMPARE(form.View.CurrentAddress, turn.Expected);
             QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(turn.Expected)));
             QCOMPARE(form.ScrollBar1->Position(),
                      ScrollPositionFor(turn.Expected, ImageLow, ImageHigh));
@@ -293,7 +286,7 @@ private slots:
         QTest::keyClick(form.Client, Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(form.Client, Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(form.Client, Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(form.CurrentAddress, ImageLow + 0x40);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 0x40);
         const QImage before = form.ViewBitmap().copy();
 
         const char* offsets[] = {"1", "2", "3", "0"};
@@ -301,7 +294,7 @@ private slots:
             QTest::keyClick(form.Client, Qt::Key_Right, Qt::ControlModifier);
             QCOMPARE(form.LabelAlignmentOffset->text(), QString::fromLatin1(offset));
         }
-        QCOMPARE(form.CurrentAddress, ImageLow + 0x44);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 0x44);
         // Every line now shows what the line below it showed before the presses; only the
         // bar stays on the middle line.
         const QImage after = form.ViewBitmap();
@@ -319,35 +312,35 @@ private slots:
 
         // A change of the thumb that the program did not cause moves the view.
         form.ScrollBar1->SetPosition(1);
-        QCOMPARE(form.CurrentAddress, 0x8000001Cu);
+        QCOMPARE(form.View.CurrentAddress, 0x8000001Cu);
         QCOMPARE(form.LabelCurrent->text(), QStringLiteral("8000001C"));
 
         // Dragging the thumb to the bottom, after Right has set alignment offset 1.
         QTest::keyClick(form.Client, Qt::Key_Right);
-        QCOMPARE(form.CurrentAddress, 0x8000001Du);
+        QCOMPARE(form.View.CurrentAddress, 0x8000001Du);
         const int thumbAfterKey = form.ScrollBar1->Position();
         // The key left the change notice marked as the program's own; the drag's first
         // step is swallowed and the view follows from the second on.
         form.ScrollBar1->setSliderDown(true);
         form.ScrollBar1->setSliderPosition(4000);
-        QCOMPARE(form.CurrentAddress, 0x8000001Du);
+        QCOMPARE(form.View.CurrentAddress, 0x8000001Du);
         QCOMPARE(thumbAfterKey, 1);
         form.ScrollBar1->setSliderPosition(ScrollMax);
         form.ScrollBar1->setSliderDown(false);
-        QCOMPARE(form.CurrentAddress, (ImageHigh & ~3u) + 1 - 4); // clamped below HighAddress
+        QCOMPARE(form.View.CurrentAddress, (ImageHigh & ~3u) + 1 - 4); // clamped below HighAddress
         QCOMPARE(form.LabelAlignmentOffset->text(), QStringLiteral("1"));
 
         // A click on the up arrow moves one word; the thumb ends one step from where it
         // stood, and that step's change notice does not move the view again.
-        const std::uint32_t before = form.CurrentAddress;
+        const std::uint32_t before = form.View.CurrentAddress;
         QTest::mouseClick(form.ScrollBar1, Qt::LeftButton, {}, QPoint(8, 8));
-        QCOMPARE(form.CurrentAddress, before - 4);
+        QCOMPARE(form.View.CurrentAddress, before - 4);
         QCOMPARE(form.ScrollBar1->Position(), ScrollMax - 1);
-        QCOMPARE(form.IgnoreScrollChange, false);
+        QCOMPARE(form.View.IgnoreScrollChange, false);
         // A click on the lower arrow moves it back.
         QTest::mouseClick(form.ScrollBar1, Qt::LeftButton, {},
                           QPoint(8, form.ScrollBar1->height() - 8));
-        QCOMPARE(form.CurrentAddress, before);
+        QCOMPARE(form.View.CurrentAddress, before);
         QCOMPARE(form.ScrollBar1->Position(), ScrollMax);
     }
 
@@ -360,20 +353,20 @@ private slots:
         const QPoint lowerArrow(8, bar->height() - 8);
         QTest::mousePress(bar, Qt::LeftButton, {}, lowerArrow);
         QTest::qWait(700);
-        const std::uint32_t held = form.CurrentAddress;
+        const std::uint32_t held = form.View.CurrentAddress;
         QVERIFY(held > ImageLow + 4);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, lowerArrow);
         QTest::qWait(50);
-        QCOMPARE(form.CurrentAddress, held);
+        QCOMPARE(form.View.CurrentAddress, held);
 
         const QPoint thumb = ThumbRect(*bar).center();
         QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
         QTest::mouseMove(bar, thumb + QPoint(0, 100));
-        const std::uint32_t dragged = form.CurrentAddress;
+        const std::uint32_t dragged = form.View.CurrentAddress;
         QVERIFY(dragged > held);
         QTest::qWait(50);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(0, 100));
-        QCOMPARE(form.CurrentAddress, dragged);
+        QCOMPARE(form.View.CurrentAddress, dragged);
         QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(dragged)));
     }
 
@@ -385,25 +378,25 @@ private slots:
         // The right button only forgets the hover.
         const THotSpot near = *LinkOf(form, JalAddress);
         QTest::mouseMove(form.Client, LinkPoint(near));
-        QVERIFY(form.Hover);
-        QCOMPARE(form.Hover->LineAddress, JalAddress);
+        QVERIFY(form.View.Hover);
+        QCOMPARE(form.View.Hover->LineAddress, JalAddress);
         QTest::mouseClick(form.Client, Qt::RightButton, {}, LinkPoint(near));
-        QVERIFY(!form.Hover);
-        QCOMPARE(form.CurrentAddress, ImageLow);
+        QVERIFY(!form.View.Hover);
+        QCOMPARE(form.View.CurrentAddress, ImageLow);
 
         // A target outside the image beeps and the view stays.
         const THotSpot far = *LinkOf(form, FarJalAddress);
         QTest::mouseClick(form.Client, Qt::LeftButton, {}, LinkPoint(far));
         QCOMPARE(beeps.Beeps, 1);
-        QCOMPARE(form.CurrentAddress, ImageLow);
+        QCOMPARE(form.View.CurrentAddress, ImageLow);
 
         // The left button follows the link: the target becomes the current line.
         QTest::mouseClick(form.Client, Qt::LeftButton, {}, LinkPoint(near));
         QCOMPARE(beeps.Beeps, 1);
-        QCOMPARE(form.CurrentAddress, JalTarget);
+        QCOMPARE(form.View.CurrentAddress, JalTarget);
         QCOMPARE(form.LabelCurrent->text(), QStringLiteral("80000020"));
         QCOMPARE(form.ScrollBar1->Position(), ScrollPositionFor(JalTarget, ImageLow, ImageHigh));
-        QVERIFY(!form.Hover);
+        QVERIFY(!form.View.Hover);
         QCOMPARE(window.Pixel(5, CurrentLineTop), clGray);
         // The link now stands 8 lines higher; clicking beside it does nothing.
         const THotSpot* moved = LinkOf(form, JalAddress);
@@ -411,7 +404,7 @@ private slots:
         QCOMPARE(moved->Bounds.Top, CurrentLineTop - 8 * LineHeight);
         QTest::mouseClick(form.Client, Qt::LeftButton, {},
                           TDisWindow::InClient(moved->Bounds.Right + 1, moved->Bounds.Top));
-        QCOMPARE(form.CurrentAddress, JalTarget);
+        QCOMPARE(form.View.CurrentAddress, JalTarget);
     }
 
     void ResizeLaysTheViewOutAgain() {
@@ -422,7 +415,7 @@ private slots:
         QCOMPARE(form.ScrollBar1->geometry(), QRect(683, 56, 17, 244));
         QCOMPARE(form.GroupBox3->width(), 708 - 446);
         form.FormPaint();
-        QCOMPARE(form.LineCount, 244 / 15 + 1);
+        QCOMPARE(form.View.LineCount, 244 / 15 + 1);
         QCOMPARE(form.ViewBitmap().size(), QSize(683, 244));
 
         // Narrowing never narrows the group box; a window too small for a view keeps
@@ -431,9 +424,9 @@ private slots:
         QCOMPARE(form.GroupBox3->width(), 708 - 446);
         QCOMPARE(form.Shape1->size(), QSize(0, 0));
         QTest::keyClick(form.Client, Qt::Key_Down);
-        QCOMPARE(form.LineCount, 1);
-        QCOMPARE(form.CurrentAddress, ImageLow + 4);
-        QCOMPARE(form.HotSpotCount, 0);
+        QCOMPARE(form.View.LineCount, 1);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 4);
+        QCOMPARE(form.View.HotSpotCount, 0);
     }
 
     void TallViewRecordsAtMost501Links() {
@@ -445,11 +438,10 @@ private slots:
         form.Client->resize(553, 56 + 8000);
         QCOMPARE(form.ViewBitmap().height(), 8000);
         // Put the first line at the image's start, so that every line holds a link.
-        form.CurrentAddress = ImageLow + 4 * (534 / 2);
-        form.FormPaint();
-        QCOMPARE(form.LineCount, 534);
-        QCOMPARE(form.HotSpotCount, 501);
-        QCOMPARE(form.HotSpots[500].LineAddress, ImageLow + 4 * 500);
+        form.GoTo(ImageLow + 4 * (534 / 2));
+        QCOMPARE(form.View.LineCount, 534);
+        QCOMPARE(form.View.HotSpotCount, 501);
+        QCOMPARE(form.View.HotSpots[500].LineAddress, ImageLow + 4 * 500);
         // Links beyond the table are drawn all the same.
         const int y = LineTop(520);
         QVERIFY(window.Count(clNavy, 270, y, 536, y + 15) > 30);

@@ -21,6 +21,7 @@
 #include "r3000/decoder/R3000.h"
 #include "support/GuiRecorders.h"
 #include "support/ModalScript.h"
+#include "support/WindowAnswers.h"
 #include "windows/dialogs/FormEntA.h"
 #include "windows/dialogs/FormFind.h"
 #include "windows/disview/FormRefs.h"
@@ -54,9 +55,9 @@ std::map<std::uint32_t, std::uint32_t> ProgramWords() {
 }
 
 const THotSpot* LinkOf(const TFormDis& form, std::uint32_t lineAddress) {
-    for (std::int32_t i = 0; i < form.HotSpotCount; ++i)
-        if (form.HotSpots[static_cast<std::size_t>(i)].LineAddress == lineAddress)
-            return &form.HotSpots[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < form.View.HotSpotCount; ++i)
+        if (form.View.HotSpots[static_cast<std::size_t>(i)].LineAddress == lineAddress)
+            return &form.View.HotSpots[static_cast<std::size_t>(i)];
     return nullptr;
 }
 
@@ -67,7 +68,7 @@ QPoint LinkPoint(const THotSpot& link) {
 
 // A point on the line at the address, left of any link (over the address column).
 QPoint LinePoint(const TFormDis& form, std::uint32_t lineAddress) {
-    const std::uint32_t top = TopAddress(form.CurrentAddress, form.LineCount);
+    const std::uint32_t top = TopAddress(form.View.CurrentAddress, form.View.LineCount);
     const int line = static_cast<int>((lineAddress - top) / 4);
     return TDisWindow::InClient(90, line * LineHeight + LineHeight / 2);
 }
@@ -99,33 +100,6 @@ void SideButton(TFormDis& form, Qt::MouseButton button, bool twice = false) {
 // Answers the find dialog: the text typed, the kind's button clicked, Find pressed. The
 // problem the dialog showed, if it stayed open, goes to problem and the dialog is
 // cancelled, so a refused pattern never hangs the test.
-TModalScript::TAnswer FindAnswer(const QString& text, QRadioButton* TFormFind::*kind,
-                                 bool ignoreCase = false, QString* problem = nullptr) {
-    return [=](QWidget& modal) {
-        auto* dialog = qobject_cast<TFormFind*>(&modal);
-        if (!dialog) return modal.close(), void();
-        dialog->EditText->selectAll();
-        QTest::keyClicks(dialog->EditText, text);
-        QTest::mouseClick(dialog->*kind, Qt::LeftButton, {}, QPoint(5, 9));
-        if (dialog->CheckIgnoreCase->isChecked() != ignoreCase)
-            QTest::mouseClick(dialog->CheckIgnoreCase, Qt::LeftButton, {}, QPoint(5, 9));
-        QTest::mouseClick(dialog->ButtonFind, Qt::LeftButton);
-        if (!dialog->isVisible()) return;
-        if (problem) *problem = dialog->LabelProblem->text();
-        QTest::mouseClick(dialog->ButtonCancel, Qt::LeftButton);
-    };
-}
-
-TModalScript::TAnswer AddressAnswer(const QString& text) {
-    return [=](QWidget& modal) {
-        auto* dialog = qobject_cast<TFormEnterAddress*>(&modal);
-        if (!dialog) return modal.close(), void();
-        dialog->EditAddress->selectAll();
-        QTest::keyClicks(dialog->EditAddress, text);
-        QTest::mouseClick(dialog->ButtonOK, Qt::LeftButton);
-    };
-}
-
 // Clicks a menu of the window's bar and then one of its items, as a user does.
 void ChooseMenuItem(TFormDis& form, QMenu* menu, QAction* item) {
     form.activateWindow();
@@ -157,10 +131,10 @@ private slots:
 
         // Two links followed: two places to go back to.
         ClickLink(form, FirstCall);
-        QCOMPARE(form.CurrentAddress, CallerA);
+        QCOMPARE(form.View.CurrentAddress, CallerA);
         QVERIFY(form.Back1->isEnabled());
         ClickLink(form, CallerA);
-        QCOMPARE(form.CurrentAddress, Callee);
+        QCOMPARE(form.View.CurrentAddress, Callee);
 
         struct TStep {
             const char* What;
@@ -206,9 +180,9 @@ private slots:
         };
         for (const TStep& step : steps) {
             step.Do();
-            QVERIFY2(form.CurrentAddress == step.Expected,
+            QVERIFY2(form.View.CurrentAddress == step.Expected,
                      qPrintable(QString::fromLatin1(step.What) + " went to " +
-                                QString::fromLatin1(HexText8(form.CurrentAddress))));
+                                QString::fromLatin1(HexText8(form.View.CurrentAddress))));
             QCOMPARE(form.Back1->isEnabled(), step.CanGoBack);
             QCOMPARE(form.Forward1->isEnabled(), step.CanGoForward);
             QCOMPARE(form.LabelCurrent->text(), QString::fromLatin1(HexText8(step.Expected)));
@@ -219,12 +193,12 @@ private slots:
         TDisWindow window(ProgramWords());
         TFormDis& form = *window.Form;
         QTest::keyClick(form.Client, Qt::Key_Right); // one byte: offset 1
-        QCOMPARE(form.CurrentAddress, ImageLow + 1);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 1);
         TModalScript script({AddressAnswer(QStringLiteral("80000200"))});
         QTest::mouseClick(form.ButtonGoto, Qt::LeftButton);
-        QCOMPARE(form.CurrentAddress, Callee);
+        QCOMPARE(form.View.CurrentAddress, Callee);
         Shortcut(form, Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(form.CurrentAddress, ImageLow + 1);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 1);
         QCOMPARE(form.LabelAlignmentOffset->text(), QStringLiteral("1"));
     }
 
@@ -240,21 +214,21 @@ private slots:
             Shortcut(form, Qt::Key_F, Qt::ControlModifier);
             QVERIFY(script.Done());
         }
-        QCOMPARE(form.CurrentAddress, CallerA);
+        QCOMPARE(form.View.CurrentAddress, CallerA);
         QVERIFY(form.Back1->isEnabled()); // a hit is a jump
         Shortcut(form, Qt::Key_F3);
-        QCOMPARE(form.CurrentAddress, CallerB);
+        QCOMPARE(form.View.CurrentAddress, CallerB);
         Shortcut(form, Qt::Key_F3); // round the end once, back to the first
-        QCOMPARE(form.CurrentAddress, CallerA);
+        QCOMPARE(form.View.CurrentAddress, CallerA);
         Shortcut(form, Qt::Key_F3, Qt::ShiftModifier); // the previous, round the start
-        QCOMPARE(form.CurrentAddress, CallerB);
+        QCOMPARE(form.View.CurrentAddress, CallerB);
 
         // Text ignoring case: the line holding its first byte, at the view's offset.
         {
             TModalScript script({FindAnswer(QStringLiteral("hELLo"), &TFormFind::RadioText, true)});
             Shortcut(form, Qt::Key_F, Qt::ControlModifier);
         }
-        QCOMPARE(form.CurrentAddress, ImageLow + 0x1000);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 0x1000);
         // The same text with regard to case is found nowhere.
         {
             TModalScript script(
@@ -262,18 +236,18 @@ private slots:
             Shortcut(form, Qt::Key_F, Qt::ControlModifier);
         }
         QCOMPARE(messages.Messages, std::vector<std::string>{"Not found."});
-        QCOMPARE(form.CurrentAddress, ImageLow + 0x1000);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 0x1000);
 
         // Bytes with a wild card, found at an odd address.
         {
             TModalScript script({FindAnswer(QStringLiteral("DE ?? beef"), &TFormFind::RadioBytes)});
             Shortcut(form, Qt::Key_F, Qt::ControlModifier);
         }
-        QCOMPARE(form.CurrentAddress, OddBytesAt - 1);
+        QCOMPARE(form.View.CurrentAddress, OddBytesAt - 1);
         // The hit runs into the next word: both lines are framed, the others not, until the
         // view moves.
         const auto framed = [&](int line) {
-            const int y = LineTop(form.LineCount / 2 + line);
+            const int y = LineTop(form.View.LineCount / 2 + line);
             return window.Count(clLime, 0, y, form.ViewBitmap().width(), y + LineHeight) > 0;
         };
         QVERIFY(!framed(-1) && framed(0) && framed(1) && !framed(2));
@@ -281,7 +255,7 @@ private slots:
         QTest::keyClick(form.Client, Qt::Key_Up);
         QVERIFY(!framed(0) && !framed(1));
         Shortcut(form, Qt::Key_F3);
-        QCOMPARE(form.CurrentAddress, OddBytesAt - 1);
+        QCOMPARE(form.View.CurrentAddress, OddBytesAt - 1);
         QVERIFY(framed(0) && framed(1));
 
         // A malformed pattern is refused in the dialog, with a reason; nothing is searched.
@@ -293,10 +267,10 @@ private slots:
         }
         QVERIFY2(problem.contains(QStringLiteral("G")), qPrintable(problem));
         QCOMPARE(messages.Messages.size(), 1u);
-        QCOMPARE(form.CurrentAddress, OddBytesAt - 1);
+        QCOMPARE(form.View.CurrentAddress, OddBytesAt - 1);
         // F3 still looks for the last pattern read: round the image to its only hit.
         Shortcut(form, Qt::Key_F3);
-        QCOMPARE(form.CurrentAddress, OddBytesAt - 1);
+        QCOMPARE(form.View.CurrentAddress, OddBytesAt - 1);
         QCOMPARE(messages.Messages.size(), 1u);
     }
 
@@ -306,7 +280,7 @@ private slots:
         QWidget* keys = form.Client;
         ClickLink(form, FirstCall);
         ClickLink(form, CallerA);
-        QCOMPARE(form.CurrentAddress, Callee);
+        QCOMPARE(form.View.CurrentAddress, Callee);
 
         Shortcut(form, Qt::Key_X);
         auto lists = form.findChildren<TFormReferences*>();
@@ -323,18 +297,18 @@ private slots:
         // Down and Enter follow the second; the list stays open.
         QTest::keyClick(list.Lines, Qt::Key_Down);
         QTest::keyClick(list.Lines, Qt::Key_Return);
-        QCOMPARE(form.CurrentAddress, CallerB);
+        QCOMPARE(form.View.CurrentAddress, CallerB);
         QVERIFY(list.isVisible());
         // A double click follows the first; Back returns along the way.
         const QRect first = list.Lines->visualItemRect(list.Lines->item(0));
         // As a user's double click comes: press and release, then the second press.
         QTest::mouseClick(list.Lines->viewport(), Qt::LeftButton, {}, first.center());
         QTest::mouseDClick(list.Lines->viewport(), Qt::LeftButton, {}, first.center());
-        QCOMPARE(form.CurrentAddress, CallerA);
+        QCOMPARE(form.View.CurrentAddress, CallerA);
         Shortcut(form, Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(form.CurrentAddress, CallerB);
+        QCOMPARE(form.View.CurrentAddress, CallerB);
         Shortcut(form, Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(form.CurrentAddress, Callee);
+        QCOMPARE(form.View.CurrentAddress, Callee);
 
         // The Go menu's item does the same. After an edit the index is built again: the
         // call at 0x300 replaced with a NOP no longer counts.
@@ -395,9 +369,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QTest::keyClicks(table.EditFilter, QStringLiteral("player"));
         QTest::keyClick(table.EditFilter, Qt::Key_Return);
-        QCOMPARE(form.CurrentAddress, ImageLow + 0x400);
+        QCOMPARE(form.View.CurrentAddress, ImageLow + 0x400);
         Shortcut(form, Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(form.CurrentAddress, ImageLow);
+        QCOMPARE(form.View.CurrentAddress, ImageLow);
     }
 
     void EnterAddressTakesNames() {
@@ -427,7 +401,7 @@ private slots:
             TModalScript script({AddressAnswer(QString::fromLatin1(c.Typed))});
             QTest::mouseClick(form.ButtonGoto, Qt::LeftButton);
             QVERIFY(script.Done());
-            QVERIFY2(form.CurrentAddress == c.Expected, c.Typed);
+            QVERIFY2(form.View.CurrentAddress == c.Expected, c.Typed);
             QCOMPARE(messages.Messages.empty(), c.Message == nullptr);
             if (c.Message) QCOMPARE(messages.Messages.front(), std::string(c.Message));
         }
@@ -450,8 +424,8 @@ private slots:
         QTest::mouseMove(keys, LinePoint(form, to - 8));
         QTest::mouseMove(keys, LinePoint(form, from));
         QTest::mouseRelease(keys, Qt::LeftButton, {}, LinePoint(form, from));
-        QCOMPARE(form.CurrentAddress, ImageLow); // a selection moves nothing
-        const std::uint32_t top = TopAddress(form.CurrentAddress, form.LineCount);
+        QCOMPARE(form.View.CurrentAddress, ImageLow); // a selection moves nothing
+        const std::uint32_t top = TopAddress(form.View.CurrentAddress, form.View.LineCount);
         const auto highlighted = [&](std::uint32_t line) {
             const int y = static_cast<int>((line - top) / 4) * LineHeight + LineHeight / 2;
             return window.Pixel(6, y) == clSkyBlue;
@@ -478,8 +452,8 @@ private slots:
         QTest::mousePress(keys, Qt::LeftButton, {}, LinkPoint(link));
         QTest::mouseMove(keys, LinkPoint(link) + QPoint(0, 3 * LineHeight));
         QTest::mouseRelease(keys, Qt::LeftButton, {}, LinkPoint(link) + QPoint(0, 3 * LineHeight));
-        QCOMPARE(form.CurrentAddress, CallerA);
-        QVERIFY(!form.Selection);
+        QCOMPARE(form.View.CurrentAddress, CallerA);
+        QVERIFY(!form.View.Selection);
     }
 };
 

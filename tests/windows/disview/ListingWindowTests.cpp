@@ -144,11 +144,11 @@ private:
 
     // A key the window handles must still move it.
     void CheckWindowWorks(TFormDis& window) {
-        const std::uint32_t before = window.CurrentAddress;
+        const std::uint32_t before = window.View.CurrentAddress;
         QTest::keyClick(window.Client, Qt::Key_Down);
-        QCOMPARE(window.CurrentAddress, before + 4);
+        QCOMPARE(window.View.CurrentAddress, before + 4);
         QTest::keyClick(window.Client, Qt::Key_Up);
-        QCOMPARE(window.CurrentAddress, before);
+        QCOMPARE(window.View.CurrentAddress, before);
     }
 
 private slots:
@@ -188,8 +188,7 @@ private slots:
             }
             auto window = OpenWindow(image);
             QVERIFY(window);
-            window->CurrentAddress = image->LowAddress + 8 + c.Offset;
-            window->FormPaint();
+            window->GoTo(image->LowAddress + 8 + c.Offset);
 
             const QString typed = QStringLiteral("listing%1").arg(index++);
             TDialogAnswerer answerer({{folder, typed}});
@@ -208,7 +207,7 @@ private slots:
             QVERIFY(!expected.isEmpty());
             QCOMPARE(QByteArray::fromStdString(written), expected);
             // The export does not move the view.
-            QCOMPARE(window->CurrentAddress, image->LowAddress + 8 + c.Offset);
+            QCOMPARE(window->View.CurrentAddress, image->LowAddress + 8 + c.Offset);
         }
     }
 

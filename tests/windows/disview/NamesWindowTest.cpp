@@ -35,7 +35,7 @@ constexpr std::uint32_t Named = ImageLow + 0x10;
 constexpr std::uint32_t AddiuSp = 0x27BDFFE8; // ADDIU sp, sp, 0xFFE8
 
 int LineY(const TFormDis& form, std::uint32_t address) {
-    return CurrentLineTop + static_cast<int>(address - form.CurrentAddress) / 4 * LineHeight;
+    return CurrentLineTop + static_cast<int>(address - form.View.CurrentAddress) / 4 * LineHeight;
 }
 
 // The symbol column of the line, as drawn.
@@ -176,7 +176,7 @@ private slots:
         const QImage otherBefore = other->ViewBitmap().copy();
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(form.Client, Qt::Key_Down);
-        QCOMPARE(form.CurrentAddress, Named);
+        QCOMPARE(form.View.CurrentAddress, Named);
 
         TMessageRecorder messages;
         QString caption, prompt, shown;
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(script.Unexpected.isEmpty());
         // Keys go on moving the view afterwards.
         QTest::keyClick(form.Client, Qt::Key_Down);
-        QCOMPARE(form.CurrentAddress, Named + 4);
+        QCOMPARE(form.View.CurrentAddress, Named + 4);
     }
 
     // ";" as typed, whatever key of the layout types it, asks for the line's comment;

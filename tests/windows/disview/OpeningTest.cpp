@@ -51,13 +51,13 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QVERIFY(!window->isModal());
             QCOMPARE(window->Image, main.Form.Image());
-            QCOMPARE(window->CurrentAddress, 0u);
-            QCOMPARE(window->HotSpotCount, 1); // JAL 0x00000040 on the line at 0
+            QCOMPARE(window->View.CurrentAddress, 0u);
+            QCOMPARE(window->View.HotSpotCount, 1); // JAL 0x00000040 on the line at 0
         }
         // The windows move independently.
         QTest::keyClick(windows[0]->Client, Qt::Key_Down);
-        QCOMPARE(windows[0]->CurrentAddress, 4u);
-        QCOMPARE(windows[1]->CurrentAddress, 0u);
+        QCOMPARE(windows[0]->View.CurrentAddress, 4u);
+        QCOMPARE(windows[1]->View.CurrentAddress, 0u);
         // Closing hides; the window lives on with its owner.
         windows[1]->close();
         QVERIFY(!windows[1]->isVisible());
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(main.Form.Image().get() != first);
         QCOMPARE(old->Image.get(), first);
         QTest::keyClick(old->Client, Qt::Key_End);
-        QCOMPARE(old->CurrentAddress, 64u);
+        QCOMPARE(old->View.CurrentAddress, 64u);
         QTest::mouseClick(old->ButtonReRead, Qt::LeftButton);
         old->FormPaint();
         QCOMPARE(old->LabelCurrent->text(), QStringLiteral("00000040"));
@@ -89,7 +89,7 @@ private slots:
         TFormDis* fresh = main.Windows().value(1);
         QVERIFY(fresh);
         QVERIFY(QTest::qWaitForWindowExposed(fresh));
-        QCOMPARE(fresh->CurrentAddress, 0x80010000u);
+        QCOMPARE(fresh->View.CurrentAddress, 0x80010000u);
     }
 };
 

@@ -137,7 +137,7 @@ private slots:
         TBeepCounter beeps;
         QTest::keyClicks(table.EditFilter, QStringLiteral("draw"));
         QTest::keyClick(table.EditFilter, Qt::Key_Return);
-        QCOMPARE(form.CurrentAddress, 0x80000080u);
+        QCOMPARE(form.View.CurrentAddress, 0x80000080u);
         QCOMPARE(form.ScrollBar1->Position(),
                  disview::ScrollPositionFor(0x80000080u, ImageLow, ImageHigh));
 
@@ -148,15 +148,15 @@ private slots:
         QCOMPARE(table.Rows->currentIndex().row(), 0);
         QTest::keyClick(table.Rows, Qt::Key_Down);
         QTest::keyClick(table.Rows, Qt::Key_Enter);
-        QCOMPARE(form.CurrentAddress, 0x80000040u); // my_main
+        QCOMPARE(form.View.CurrentAddress, 0x80000040u); // my_main
 
         // As the window system delivers a double click: a click, then the second press
         // as a double click, and its release.
         QTest::mouseClick(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(2));
-        QCOMPARE(form.CurrentAddress, 0x80000040u);
+        QCOMPARE(form.View.CurrentAddress, 0x80000040u);
         QTest::mouseDClick(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(2));
         QTest::mouseRelease(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(2));
-        QCOMPARE(form.CurrentAddress, 0x80000060u); // vsync_main
+        QCOMPARE(form.View.CurrentAddress, 0x80000060u); // vsync_main
 
         // A name outside the image says so in words, by Enter and by a double click alike.
         TMessageRecorder messages;
@@ -164,14 +164,14 @@ private slots:
         QTest::keyClicks(table.EditFilter, QStringLiteral("far"));
         QTest::keyClick(table.EditFilter, Qt::Key_Return);
         QCOMPARE(messages.Messages, std::vector<std::string>{"Out Of Range."});
-        QCOMPARE(form.CurrentAddress, 0x80000060u);
+        QCOMPARE(form.View.CurrentAddress, 0x80000060u);
         QTest::mouseClick(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(0));
         QTest::mouseDClick(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(0));
         QTest::mouseRelease(table.Rows->viewport(), Qt::LeftButton, {}, window.RowPoint(0));
         QCOMPARE(messages.Messages, (std::vector<std::string>{"Out Of Range.", "Out Of Range."}));
         QTest::keyClicks(table.EditFilter, QStringLiteral("nothing"));
         QTest::keyClick(table.EditFilter, Qt::Key_Return);
-        QCOMPARE(form.CurrentAddress, 0x80000060u);
+        QCOMPARE(form.View.CurrentAddress, 0x80000060u);
         QCOMPARE(messages.Messages.size(), std::size_t(2));
         QCOMPARE(beeps.Beeps, 0);
     }

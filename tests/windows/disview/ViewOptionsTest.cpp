@@ -57,7 +57,8 @@ struct TOptionsWindow : TDisWindow {
     }
 
     int LineY(std::uint32_t address) const {
-        return CurrentLineTop + static_cast<int>(address - Form->CurrentAddress) / 4 * LineHeight;
+        return CurrentLineTop +
+               static_cast<int>(address - Form->View.CurrentAddress) / 4 * LineHeight;
     }
 
     // The rightmost pixel of the colour on the line from the decoded text on, or -1.
@@ -179,8 +180,8 @@ private slots:
         const std::uint32_t jr = ImageLow + 16, pair = ImageLow + 28, jal = ImageLow + 32;
         QCOMPARE(window.RightmostOf(jr, clGray), -1);
         QCOMPARE(window.RightmostOf(pair, clGray), -1);
-        QCOMPARE(form.HotSpotCount, 1);
-        const THotSpot link = form.HotSpots[0];
+        QCOMPARE(form.View.HotSpotCount, 1);
+        const THotSpot link = form.View.HotSpots[0];
         QCOMPARE(window.RightmostOf(jal, clGray), -1);
 
         PressOption(form, Qt::Key_2); // bios
@@ -205,14 +206,14 @@ private slots:
         }
         // The link is where it was, the name after it outside it: a click on the name
         // moves nothing, one on the link goes to the target.
-        QCOMPARE(form.HotSpotCount, 1);
-        QCOMPARE(form.HotSpots[0].Bounds.Left, link.Bounds.Left);
-        QCOMPARE(form.HotSpots[0].Bounds.Right, link.Bounds.Right);
+        QCOMPARE(form.View.HotSpotCount, 1);
+        QCOMPARE(form.View.HotSpots[0].Bounds.Left, link.Bounds.Left);
+        QCOMPARE(form.View.HotSpots[0].Bounds.Right, link.Bounds.Right);
         QVERIFY(window.LeftmostOf(jal, clGray) >= link.Bounds.Right);
         const int y = window.LineY(jal) + 7;
         QTest::mouseClick(form.Client, Qt::LeftButton, {},
                           TDisWindow::InClient(link.Bounds.Right + 3 * Cell, y));
-        QCOMPARE(form.CurrentAddress, ImageLow);
+        QCOMPARE(form.View.CurrentAddress, ImageLow);
 
         // A comment follows the annotation.
         const int annotated = window.RightmostOf(jr, clGray);
@@ -222,7 +223,7 @@ private slots:
 
         QTest::mouseClick(form.Client, Qt::LeftButton, {},
                           TDisWindow::InClient(link.Bounds.Left + 2, y));
-        QCOMPARE(form.CurrentAddress, Target);
+        QCOMPARE(form.View.CurrentAddress, Target);
     }
 
     // The export is the listing of the options, with the user's comments after the

@@ -24,6 +24,7 @@
 #include "image/kinds/AcFilePSE.h"
 #include "support/GuiRecorders.h"
 #include "support/ScrollBarPeek.h"
+#include "support/WheelTurns.h"
 #include "support/TempFiles.h"
 #include "windows/dialogs/FormEntA.h"
 #include "windows/disview/FormDisAss.h"
@@ -616,13 +617,7 @@ private slots:
     // touchpad's pixels adding up to notches, through the clamp and the scroll bar.
     void theWheelMovesThreeRowsANotch() {
         Open(1000);
-        struct TTurn {
-            QPoint Angle;
-            QPoint Pixels;
-            Qt::KeyboardModifiers Modifiers;
-            std::uint32_t Expected;
-        };
-        const TTurn turns[] = {
+        const testing::TWheelTurn turns[] = {
             {{0, -120}, {}, Qt::NoModifier, 48},
             {{0, -240}, {}, Qt::ShiftModifier, 144},
             {{-120, 0}, {}, Qt::AltModifier, 192}, // X11's wheel with Alt held
@@ -634,10 +629,8 @@ private slots:
             {{0, 120}, {}, Qt::NoModifier, 0},
         };
         const QPoint at(HexCellX(4), RowY(5));
-        for (const TTurn& turn : turns) {
-            QWheelEvent wheel(at, Form->mapToGlobal(at), turn.Pixels, turn.Angle, Qt::NoButton,
-                              turn.Modifiers, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(Form.get(), &wheel);
+        for (const testing::TWheelTurn& turn : turns) {
+            testing::SendWheelTurn(*Form, at, turn);
             QCOMPARE(Current(), turn.Expected);
             QCOMPARE(Form->ScrollBar1->Position(), ScrollPosition(turn.Expected, 0, 1000));
             QCOMPARE(Form->LabelCurrent->text(), QString::fromLatin1(HexText8(turn.Expected)));
@@ -803,7 +796,7 @@ private slots:
         QCOMPARE(Current(), 0x10u);
         AnswerAddressDialog(QStringLiteral("FFFFF800"), true);
         QTest::mouseClick(disassembly.ButtonGoto, Qt::LeftButton);
-        QCOMPARE(disassembly.CurrentAddress, 0xFFFFF800u);
+        QCOMPARE(disassembly.View.CurrentAddress, 0xFFFFF800u);
         QVERIFY(messages.Messages.empty());
         AnswerAddressDialog(QStringLiteral("00001001"), true);
         QTest::mouseClick(Form->ButtonGoto, Qt::LeftButton);
@@ -811,7 +804,7 @@ private slots:
         QTest::mouseClick(disassembly.ButtonGoto, Qt::LeftButton);
         QCOMPARE(messages.Messages, std::vector<std::string>(2, "Out Of Range."));
         QCOMPARE(Current(), 0x10u);
-        QCOMPARE(disassembly.CurrentAddress, 0xFFFFF800u);
+        QCOMPARE(disassembly.View.CurrentAddress, 0xFFFFF800u);
     }
 
     void readAgainRestoresTheFileButKeepsTheCursor() {

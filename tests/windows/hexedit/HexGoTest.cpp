@@ -18,6 +18,7 @@
 #include "image/kinds/AcFile.h"
 #include "support/MipsWords.h"
 #include "support/ModalScript.h"
+#include "support/WindowAnswers.h"
 #include "support/TempFiles.h"
 #include "windows/dialogs/FormEntA.h"
 #include "windows/dialogs/FormFind.h"
@@ -44,28 +45,6 @@ std::vector<std::uint8_t> SampleBytes() {
         bytes[0x200 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(jal >> (8 * k));
     bytes[1023] = 0x80;
     return bytes;
-}
-
-TModalScript::TAnswer FindAnswer(const QString& text, QRadioButton* TFormFind::*kind) {
-    return [=](QWidget& modal) {
-        auto* dialog = qobject_cast<TFormFind*>(&modal);
-        if (!dialog) return modal.close(), void();
-        dialog->EditText->selectAll();
-        QTest::keyClicks(dialog->EditText, text);
-        QTest::mouseClick(dialog->*kind, Qt::LeftButton, {}, QPoint(5, 9));
-        QTest::mouseClick(dialog->ButtonFind, Qt::LeftButton);
-        if (dialog->isVisible()) QTest::mouseClick(dialog->ButtonCancel, Qt::LeftButton);
-    };
-}
-
-TModalScript::TAnswer AddressAnswer(const QString& text) {
-    return [=](QWidget& modal) {
-        auto* dialog = qobject_cast<TFormEnterAddress*>(&modal);
-        if (!dialog) return modal.close(), void();
-        dialog->EditAddress->selectAll();
-        QTest::keyClicks(dialog->EditAddress, text);
-        QTest::mouseClick(dialog->ButtonOK, Qt::LeftButton);
-    };
 }
 
 // The middle of the hex cell of the address, in client pixels, for the view's top row.

@@ -241,7 +241,7 @@ private slots:
         QVERIFY(dis);
         Activate(dis.get());
         QTest::keyClick(dis->Client, Qt::Key_Down);
-        QCOMPARE(dis->CurrentAddress, 0x80010004u);
+        QCOMPARE(dis->View.CurrentAddress, 0x80010004u);
 
         ChooseMenuItem(dis.get(), Qt::Key_E, Qt::Key_N);
         for (std::uint32_t k = 0; k < 4; ++k) {
