@@ -16,6 +16,7 @@ constexpr TOptionName OptionNames[] = {
     {"names", {.Names = true}},
     {"psx", {.Gte = true, .Bios = true, .Pairs = true, .Names = true}},
     {"simple", {.Simple = true}},
+    {"struct", {.Structure = true}},
 };
 
 } // namespace
@@ -38,6 +39,7 @@ bool AddDecodingOptions(std::string_view list, TDecodingOptions& options, std::s
         added.Pairs |= match->Turns.Pairs;
         added.Names |= match->Turns.Names;
         added.Simple |= match->Turns.Simple;
+        added.Structure |= match->Turns.Structure;
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }

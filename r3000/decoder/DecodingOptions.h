@@ -16,14 +16,18 @@ struct TDecodingOptions {
     // The decoder's own option, not a PlayStation one: MOVE, LI, B, BAL, BEQZ, BNEZ, NEGU,
     // NOT and NOP for the words they stand for. It adds no annotation, so Any leaves it out.
     bool Simple = false;
+    // Program structure shown: found names, data, strings and jump tables as such, the
+    // start of each function marked. Not the decoder's: the listing and the windows read it.
+    bool Structure = false;
 
     bool Any() const { return Gte || Bios || Pairs || Names; }
     bool operator==(const TDecodingOptions&) const = default;
 };
 
 // The names that turn the options on, as kelpo-list's -M takes them; "psx" turns on the
-// PlayStation ones. AddDecodingOptions takes "simple" as well.
-inline constexpr std::string_view DecodingOptionNames = "gte, bios, pairs, names, psx";
+// PlayStation ones, not simple or struct.
+inline constexpr std::string_view DecodingOptionNames =
+    "gte, bios, pairs, names, psx, simple, struct";
 
 // Turns on the options named in a comma-separated list ("gte,pairs", "psx"). An empty or
 // unknown name leaves options as they were and returns false with that name in badName.

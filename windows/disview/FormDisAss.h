@@ -24,6 +24,7 @@
 #include "gui/Wheel.h"
 #include "image/kinds/Access.h"
 #include "r3000/decoder/DecodingOptions.h"
+#include "windows/disview/ViewOptions.h"
 #include "windows/disview/model/DisLayout.h"
 #include "windows/disview/model/DisNavigation.h"
 #include "windows/disview/model/DisSelection.h"
@@ -84,7 +85,7 @@ public:
     QFileDialog* SaveDialog1;
     // The decoding options, checkable, in the order of ViewOptionItems.
     QMenu* View1;
-    std::array<QAction*, 4> ViewOptions1{};
+    std::array<QAction*, ViewOptionItems.size()> ViewOptions1{};
     QAction* ReferencesToHere1;
 
     // Where the view stands, its links, the lines dragged over, and the rules that move

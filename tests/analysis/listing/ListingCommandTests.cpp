@@ -282,7 +282,7 @@ TEST(ListCommand, UnknownDecodingOptionsGiveAUsageError) {
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err,
                   std::string("kelpo-list: unknown decoding option '") + c.BadName +
-                      "' in -M (known: gte, bios, pairs, names, psx)\n"
+                      "' in -M (known: gte, bios, pairs, names, psx, simple, struct)\n"
                       "Usage: kelpo-list [--raw | --psx | --ram | --elf] [--align N] [-M LIST]\n"
                       "                  [--symbols FILE]... [-o OUT] FILE\n"
                       "Try 'kelpo-list --help' for more information.\n");

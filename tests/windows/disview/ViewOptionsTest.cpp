@@ -122,19 +122,18 @@ private slots:
     // Every test starts from no choice made.
     void cleanup() { RememberDecodingOptions({}); }
 
-    void ViewMenuHoldsTheFourOptions() {
+    void ViewMenuHoldsTheOptions() {
         TOptionsWindow window;
         TFormDis& form = *window.Form;
         QCOMPARE(form.View1->title(), QStringLiteral("&View"));
         const struct {
             const char* Caption;
             const char* Shortcut;
-        } items[] = {{"&GTE Instructions", "Ctrl+1"},
-                     {"&BIOS Calls", "Ctrl+2"},
-                     {"Address &Pairs", "Ctrl+3"},
-                     {"&Names in Operands", "Ctrl+4"}};
-        QCOMPARE(form.View1->actions().size(), qsizetype{4});
-        for (std::size_t i = 0; i < 4; ++i) {
+        } items[] = {{"&GTE Instructions", "Ctrl+1"},     {"&BIOS Calls", "Ctrl+2"},
+                     {"Address &Pairs", "Ctrl+3"},        {"&Names in Operands", "Ctrl+4"},
+                     {"&Structure", "Ctrl+5"},            {"Si&mplified Mnemonics", "Ctrl+6"}};
+        QCOMPARE(form.View1->actions().size(), qsizetype{6});
+        for (std::size_t i = 0; i < 6; ++i) {
             QAction* action = form.ViewOptions1[i];
             QCOMPARE(form.View1->actions()[static_cast<qsizetype>(i)], action);
             QCOMPARE(action->text(), QString::fromLatin1(items[i].Caption));
@@ -142,7 +141,7 @@ private slots:
             QVERIFY(action->isCheckable());
             QVERIFY(!action->isChecked());
         }
-        QVERIFY(!form.Options.Any());
+        QVERIFY(!form.Options.Any() && !form.Options.Simple && !form.Options.Structure);
     }
 
     // Ctrl+1 turns gte on and off; every line shows it at once, as the decoder reads it.
