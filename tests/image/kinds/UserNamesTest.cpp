@@ -150,7 +150,13 @@ TEST(UserNames, LookupsAgreeWithASearchWhateverTheOrder) {
     for (int round = 0; round < 300; ++round) {
         for (int i = 0; i < 5; ++i) {
             const std::uint32_t address = 0x80010000 + 4 * (random() % 40);
-            const std::string name = random() % 3 ? "n" + std::to_string(random() % 100) : "";
+            // Built by appends: GCC 12's Release build misreads "n" + std::to_string(...) as an
+            // overlapping copy.
+            std::string name;
+            if (random() % 3) {
+                name = "n";
+                name += std::to_string(random() % 100);
+            }
             ASSERT_EQ(names.SetName(address, name), "");
             if (name.empty())
                 expected.erase(address);
