@@ -8,8 +8,14 @@ if(KELPO_SANITIZE)
 endif()
 
 # Warnings are errors in our own code only; third-party headers come in as system includes.
+# GCC 12's optimiser reports a string built from a short literal and another string
+# ("n" + std::to_string(i)) as an overlapping copy (GCC bug 105329), which no change to our
+# code can avoid short of rewriting every such expression.
 function(kelpo_own_code target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A layer's library: our own code, included by paths from the project's root, and known to
