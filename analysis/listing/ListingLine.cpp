@@ -46,8 +46,11 @@ const TListingLine& TLineComposer::Compose(std::uint32_t address) {
     Line.TargetStart = Decoder.TargetStart;
     Line.TargetLength = Decoder.TargetLength;
     Line.After = {};
-    if (Annotates || !comment.empty())
-        Line.After = std::string_view(AfterText.data(), ComposeAfter(comment));
+    if (Annotates || !comment.empty()) {
+        // Composed first: composing may move the text's buffer.
+        const std::size_t length = ComposeAfter(comment);
+        Line.After = std::string_view(AfterText.data(), length);
+    }
     return Line;
 }
 
