@@ -22,7 +22,7 @@ namespace {
 using namespace testing::mips;
 
 constexpr std::uint32_t Base = 0x80010000;
-constexpr std::uint32_t s0 = 16, a2 = 6;
+constexpr std::uint32_t s0 = 16;
 
 // The address of word i.
 constexpr std::uint32_t A(std::uint32_t i) {

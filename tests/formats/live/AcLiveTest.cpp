@@ -24,7 +24,8 @@ constexpr std::uint32_t Base = 0x80000000;
 constexpr std::uint32_t Size = 4 * LivePartSize;
 constexpr TGdbTimeouts Quick{std::chrono::milliseconds(1000), std::chrono::milliseconds(500),
                              std::chrono::milliseconds(500)};
-constexpr std::chrono::seconds Patience(10);
+// A failsafe, not a measure: a loaded machine may take its time.
+constexpr std::chrono::seconds Patience(180);
 
 std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t salt = 0) {
     std::vector<std::uint8_t> bytes(size);

@@ -39,7 +39,6 @@ constexpr std::uint32_t CallerA = ImageLow + 0x100;
 constexpr std::uint32_t CallerB = ImageLow + 0x300;
 constexpr std::uint32_t Callee = ImageLow + 0x200;
 constexpr std::uint32_t FirstCall = ImageLow + 0x8;
-constexpr std::uint32_t TextAt = ImageLow + 0x1002;
 constexpr std::uint32_t OddBytesAt = ImageLow + 0x2001;
 
 std::map<std::uint32_t, std::uint32_t> ProgramWords() {
