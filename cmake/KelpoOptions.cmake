@@ -20,14 +20,24 @@ endfunction()
 
 # A layer's library: our own code, included by paths from the project's root, and known to
 # the layering test, which checks that its files include only what it links.
+# kelpo_layer(TARGET [QT]): QT for the layers built on Qt, which share the Qt headers compiled
+# once; the others share the standard ones.
 set_property(GLOBAL PROPERTY KELPO_LAYERS "")
 function(kelpo_layer target)
   kelpo_own_code(${target})
+  if("QT" IN_LIST ARGN)
+    kelpo_precompile(${target} widgets)
+  else()
+    kelpo_precompile(${target} plain)
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY KELPO_LAYERS ${target})
 endfunction()
 
-# Coverage for libFuzzer in every target; the fuzzers themselves link its driver.
+# Coverage for libFuzzer in every target, so that the tests and the fuzzers share one build; the
+# fuzzers themselves link its driver.
 if(KELPO_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)

@@ -34,3 +34,15 @@ kelpo_configure() {
   local dir=$1; shift
   cmake -S "$KELPO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
 }
+
+# The test build: clang, for one build that serves the tests, the benchmarks and the fuzz
+# targets alike (libFuzzer needs clang), linked by lld.
+KELPO_TEST_PACKAGES=(clang-14 libfuzzer-14-dev lld-14)
+
+# kelpo_configure_test CMAKE_ARGS...: configures build/test.
+kelpo_configure_test() {
+  kelpo_configure "$KELPO_ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+    -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld -DKELPO_SANITIZE=ON -DKELPO_TESTS=ON \
+    -DKELPO_BENCH=ON -DKELPO_FUZZ=ON -DKELPO_PCH=ON "$@"
+}

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -549,7 +550,7 @@ private:
             Note(std::string("hex ") + (doubleClick ? "double click" : "click") + " at " +
                  std::to_string(at.x()) + "," + std::to_string(at.y()));
             QWidget* receiver = form.childAt(at);
-            if (!receiver || !form.rect().contains(at)) receiver = &form;
+            if (!receiver || !form.rect().contains(at) || InMenuBar(receiver)) receiver = &form;
             const QPoint local = receiver->mapFrom(&form, at);
             if (doubleClick)
                 DoubleClick(receiver, RandomButton(), RandomModifiers(), local);
@@ -793,6 +794,13 @@ private:
     }
 
     // A point of the area or up to 40 pixels beyond it.
+    // The menu bar's overflow button, shown in a narrow window, opens its menu in a loop of
+    // its own that waits for a user; clicks meant for the window's face stay off the bar.
+    static bool InMenuBar(const QWidget* widget) {
+        for (; widget; widget = widget->parentWidget())
+            if (qobject_cast<const QMenuBar*>(widget)) return true;
+        return false;
+    }
     QPoint RandomPoint(QSize area) {
         return {static_cast<int>(Below(static_cast<std::uint64_t>(area.width()) + 80)) - 40,
                 static_cast<int>(Below(static_cast<std::uint64_t>(area.height()) + 80)) - 40};

@@ -1,0 +1,6 @@
+// What the plain tests include besides the code they test.
+#pragma once
+
+#include "Standard.h"
+
+#include <gtest/gtest.h>
