@@ -9,6 +9,7 @@
 #include "base/runtime/Messages.h"
 #include "gui/GoMenu.h"
 #include "gui/Wiring.h"
+#include "analysis/xrefs/TableReferences.h"
 #include "r3000/decoder/R3000.h"
 #include "windows/dialogs/FormFind.h"
 #include "windows/disview/FormDisAss.h"
@@ -30,13 +31,17 @@ void TFormDis::ReferencesToHere1Click() {
     if (!Image) return;
     const TDecodingOptions options = Options;
     References.Update(*Image, options.Gte);
-    const std::vector<TReference> references = References.ReferencesTo(View.CurrentAddress);
+    std::vector<TReference> references = References.ReferencesTo(View.CurrentAddress);
+    // With the structure shown, a jump table's entry leads to its target as a branch does.
+    const TProgramStructure* structure = ShownStructure();
+    if (structure)
+        references = WithTableReferences(std::move(references), *structure, View.CurrentAddress);
     if (references.empty()) {
         ShowMessage("No references to " + HexText8(View.CurrentAddress) + ".");
         return;
     }
     auto* list = new TFormReferences(this);
-    list->Fill(View.CurrentAddress, references, options);
+    list->Fill(View.CurrentAddress, references, options, structure);
     list->show();
 }
 
