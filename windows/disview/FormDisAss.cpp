@@ -291,12 +291,6 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
         current ? CurrentBarColor : (selection && selection->Holds(a) ? SelectionColor : face);
     canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
-    // A function starts: a thin rule over its first line, which stays one line of its own.
-    if (const TProgramStructure* structure = ShownStructure(); structure && structure->IsFunctionStart(a)) {
-        canvas.SetPenColor(FunctionRuleColor);
-        canvas.MoveTo(BarLeft, y);
-        canvas.LineTo(BarRight, y);
-    }
 
     if (!line.Name.empty()) {
         font.Set(SymbolFace, fsItalic);
@@ -326,6 +320,14 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
     // As the listing's line goes on: the options' annotation, then the user's comment.
     if (!line.After.empty())
         DrawAfterDecodedText(canvas, font, decodedRight, y, line.After, current, background);
+    // A function starts: a thin rule over its first line, which stays one line of its own;
+    // drawn over the texts, whose cells fill their background.
+    if (const TProgramStructure* structure = ShownStructure();
+        structure && structure->IsFunctionStart(a)) {
+        canvas.SetPenColor(FunctionRuleColor);
+        canvas.MoveTo(BarLeft, y);
+        canvas.LineTo(BarRight, y);
+    }
     // Last, over the texts: every line that holds a byte of the last search's hit is framed
     // while the view stays where the search put it; a hit across two words frames both.
     if (const std::optional<TFindState::THitMark> hit = Finding.Mark(View.CurrentAddress);
