@@ -22,7 +22,9 @@ namespace {
 constexpr QRect FormBounds(330, 110, 460, 440);
 constexpr std::string_view FormCaption = "Functions";
 constexpr int RowHeight = 20;
-constexpr int NameWidth = 160;
+// Every column in view at the window's first size: the name's widest, the numbers narrow.
+constexpr int ColumnWidths[] = {150, 80, 60, 60, 50};
+static_assert(std::size(ColumnWidths) == TFunctionRows::ColumnCount);
 // An item of the callers' and callees' lists keeps its function's index here.
 constexpr int FunctionRole = Qt::UserRole;
 
@@ -49,7 +51,8 @@ TFormFunctions::TFormFunctions(TFormDis* owner) : QWidget(owner, Qt::Window), Ow
     Rows->verticalHeader()->hide();
     Rows->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Rows->verticalHeader()->setDefaultSectionSize(RowHeight);
-    Rows->horizontalHeader()->resizeSection(TFunctionRows::NameColumn, NameWidth);
+    for (int column = 0; column < TFunctionRows::ColumnCount; ++column)
+        Rows->horizontalHeader()->resizeSection(column, ColumnWidths[column]);
     Rows->horizontalHeader()->setStretchLastSection(true);
 
     LabelCallers = new QLabel(QStringLiteral("Callers"), this);
