@@ -17,6 +17,8 @@
 #include "analysis/structure/FoundNameList.h"
 #include "analysis/xrefs/TableReferences.h"
 #include "base/runtime/FileIO.h"
+#include "formats/symbols/Import.h"
+#include "formats/symbols/SaveSymbols.h"
 #include "image/kinds/AcFilePSE.h"
 #include "r3000/decoder/R3000.h"
 #include "support/ByteImage.h"
@@ -190,6 +192,41 @@ TEST(StructureListing, FoundNamesRankBelowEveryOtherAndOnlyWhereAsked) {
     std::size_t withoutFound = 0;
     ForEachEffectiveName(*image, [&](const TEffectiveName&) { ++withoutFound; });
     EXPECT_EQ(withoutFound, 2u);
+}
+
+// Save Symbols writes the found names only when asked, with the imported ones, and a load
+// of the file gives them back as imported names.
+TEST(StructureListing, FoundNamesSavedOnRequestReadBackAsImported) {
+    const testing::TTempDir dir;
+    const auto image = SmallProgram();
+    const TProgramStructure structure = AnalyseStructure(*image);
+    image->FoundNames.Replace(FoundNameRecords(structure));
+    ASSERT_EQ(image->UserNames.SetName(Base + 4 * 6, "mine"), "");
+    const std::string file = (dir.Path() / "names.sym").string();
+    struct TCase {
+        bool Imported;
+        bool WithFound;
+        bool Written;
+    };
+    for (const TCase c : {TCase{false, false, false}, TCase{false, true, false},
+                          TCase{true, false, false}, TCase{true, true, true}}) {
+        SaveSymbolFile(file, *image, c.Imported, c.WithFound);
+        const std::string text = testing::ReadFile(file);
+        EXPECT_EQ(text.find("80010028 func_80010028\r\n") != std::string::npos, c.Written)
+            << c.Imported << c.WithFound << "\n"
+            << text;
+        // The user's name hides the found one even then.
+        EXPECT_EQ(text.find("func_80010018"), std::string::npos) << text;
+        EXPECT_NE(text.find("80010018 mine\r\n"), std::string::npos) << text;
+    }
+    const auto again = SmallProgram();
+    const TImportOutcome outcome = ImportSymbolFile(*again, file);
+    ASSERT_TRUE(outcome.Imported) << outcome.Message;
+    const TSymbolRec* read = again->Symbols.FindEffective(Base + 4 * 10);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Name, "func_80010028");
+    EXPECT_EQ(read->Rank, TSymbolRank::Imported);
+    EXPECT_EQ(EffectiveName(*again, Base + 4 * 22), "jtbl_80010058");
 }
 
 // The corpus programs, as AnalyseStructure sees their PS-X EXEs.

@@ -18,6 +18,9 @@
 #include "DisFixture.h"
 #include "analysis/listing/StructureText.h"
 #include "image/kinds/EffectiveNames.h"
+#include "support/ModalScript.h"
+#include "support/WindowAnswers.h"
+#include "windows/dialogs/FormEnterText.h"
 #include "windows/disview/FormFunctions.h"
 #include "windows/disview/FormRefs.h"
 #include "windows/disview/FormSymTab.h"
@@ -163,7 +166,7 @@ private slots:
         QCOMPARE(tableInk(), 0);
     }
 
-    void SymbolTableShowsFoundNamesAsFound() {
+    void FoundNamesInSymbolTableEnterAddressAndN() {
         TDisWindow window(SwitchProgram());
         TFormDis& form = *window.Form;
         TurnStructureOn(window);
@@ -177,11 +180,45 @@ private slots:
         QCOMPARE(table.RowModel->data(table.RowModel->index(0, TSymbolRows::DescriptionColumn))
                      .toString(),
                  QStringLiteral("Found: function, 16 bytes"));
-        // Enter goes there; a name of the user's then wins over the found one.
+        // Enter goes there.
         QTest::keyClick(table.EditFilter, Qt::Key_Return);
         QCOMPARE(form.View.CurrentAddress, Callee);
-        QVERIFY(window.Image->UserNames.SetName(Callee, "make_address").empty());
-        QCOMPARE(EffectiveName(*window.Image, Callee, true), std::string_view("make_address"));
+
+        // Enter Address takes a found name, its digits of either case.
+        TModalScript script({AddressAnswer(QStringLiteral("FUNC_80000028"))});
+        QTest::mouseClick(form.ButtonGoto, Qt::LeftButton);
+        QCOMPARE(form.View.CurrentAddress, Switch);
+
+        // N starts with the found name; left as it is, it stays found; a name typed wins.
+        QString offered;
+        const auto answer = [&](const QString& typed) {
+            return [&offered, typed](QWidget& modal) {
+                auto* dialog = qobject_cast<TFormEnterText*>(&modal);
+                if (!dialog) return modal.close(), void();
+                offered = dialog->EditText->text();
+                if (!typed.isEmpty()) {
+                    dialog->EditText->selectAll();
+                    QTest::keyClicks(dialog->EditText, typed);
+                }
+                QTest::mouseClick(dialog->ButtonOK, Qt::LeftButton);
+            };
+        };
+        form.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+        script.Then(answer({}));
+        QTest::keyClick(form.Client, Qt::Key_N, {}, 'n');
+        QCOMPARE(offered, QStringLiteral("func_80000028"));
+        QVERIFY(window.Image->UserNames.Empty());
+        script.Then(answer(QStringLiteral("dispatch")));
+        QTest::keyClick(form.Client, Qt::Key_N, {}, 'n');
+        QCOMPARE(window.Image->UserNames.Name(Switch) ? *window.Image->UserNames.Name(Switch)
+                                                      : std::string(),
+                 std::string("dispatch"));
+        QCOMPARE(EffectiveName(*window.Image, Switch, true), std::string_view("dispatch"));
+        table.EditFilter->clear();
+        QTRY_VERIFY(table.RowModel->RowOf(Switch) >= 0 &&
+                    table.RowModel->data(table.RowModel->index(table.RowModel->RowOf(Switch), 0))
+                            .toString() == QStringLiteral("dispatch"));
         table.close();
     }
 
