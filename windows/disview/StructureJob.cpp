@@ -13,7 +13,6 @@ TStructureJob::~TStructureJob() {
 void TStructureJob::Stop() {
     if (Cancel) *Cancel = true;
     if (Worker.joinable()) Worker.join();
-    Done = true;
 }
 
 void TStructureJob::Drop() {
@@ -30,7 +29,6 @@ void TStructureJob::Request(const std::shared_ptr<TAccess>& image) {
     Stop();
     Started = key;
     Of = image;
-    Done = false;
     const std::uint64_t generation = ++Generation;
     Cancel = std::make_shared<std::atomic<bool>>(false);
     // The words are copied here, on the thread that owns the image; the copy alone goes to
@@ -46,7 +44,6 @@ void TStructureJob::Request(const std::shared_ptr<TAccess>& image) {
             this,
             [this, structure, names, generation] {
                 if (generation != Generation) return;
-                Done = true;
                 Result = structure;
                 if (const std::shared_ptr<TAccess> owner = Of.lock())
                     owner->FoundNames.Replace(std::move(*names));

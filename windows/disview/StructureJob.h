@@ -26,8 +26,6 @@ public:
     // The structure of the image as of the last finished run, or nullptr before the first.
     // It may be of bytes older than the image's until the run they started ends.
     const TProgramStructure* Current() const { return Result.get(); }
-    // Whether the image's bytes or names have changed since Current was found.
-    bool Running() const { return Worker.joinable() && !Done; }
 
     // Starts a run unless one for the image as it is now is done or under way.
     void Request(const std::shared_ptr<TAccess>& image);
@@ -52,7 +50,6 @@ private:
 
     std::thread Worker;
     std::shared_ptr<std::atomic<bool>> Cancel;
-    bool Done = true;
     // What the run under way, or the last one, was started for.
     TKey Started;
     std::uint64_t Generation = 0;

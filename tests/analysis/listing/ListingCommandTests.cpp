@@ -648,6 +648,11 @@ TEST(ListCommand, FunctionsAndJumpTables) {
               std::string::npos)
         << listed.Out;
     EXPECT_NE(listed.Out.find("jtbl_800:  80010038  0... .word 0x80010030\r\n"), std::string::npos);
+    // With it, the references to the case are the table's entries too, after the words.
+    const TRun references = RunLister(dir, {"-M", "struct", "--xrefs", "80010030", exe});
+    EXPECT_EQ(references.Out, "jtbl_800:  80010038  0... .word 0x80010030\r\n"
+                              "        :  8001003C  0... .word 0x80010030\r\n");
+    EXPECT_EQ(RunLister(dir, {"--xrefs", "80010030", exe}).Out, "");
     // Without it, the lister's listing is the one it always was.
     EXPECT_EQ(RunLister(dir, {exe}).Out, CoreListing<TAcFilePSE>(exe, 0, dir));
 }
