@@ -61,7 +61,8 @@ std::unique_ptr<TAccess> LoadImage(const TListOptions& options) {
 }
 
 // "ADDRESS SIZE NAME" per function, in hex and with the name shown there.
-void WriteFunctions(TTextFileWriter& out, const TAccess& image, const TProgramStructure& structure) {
+void WriteFunctions(TTextFileWriter& out, const TAccess& image,
+                    const TProgramStructure& structure) {
     for (const TFunction& function : structure.Functions()) {
         out.Write(THexDigits(function.Start, 8).View());
         out.Write(' ');

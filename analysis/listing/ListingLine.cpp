@@ -61,7 +61,8 @@ const TListingLine& TLineComposer::Compose(std::uint32_t address) {
     }
     Line.After = {};
     if (Annotates || Structure || !comment.empty())
-        Line.After = std::string_view(AfterText.data(), ComposeAfter(address, length == 0, comment));
+        Line.After =
+            std::string_view(AfterText.data(), ComposeAfter(address, length == 0, comment));
     return Line;
 }
 

@@ -17,10 +17,12 @@ std::string Counted(const char* what, std::uint32_t count, const char* unit) {
 }
 
 std::string Description(const TProgramStructure& structure, std::uint32_t address) {
-    if (const TFunction* function = structure.FunctionAt(address); function && function->Start == address)
+    if (const TFunction* function = structure.FunctionAt(address);
+        function && function->Start == address)
         return Counted(function->Origin == TFunctionOrigin::BiosStub ? "BIOS function" : "function",
                        function->Size(), "bytes");
-    if (const TJumpTable* table = structure.JumpTableAt(address); table && table->Address == address)
+    if (const TJumpTable* table = structure.JumpTableAt(address);
+        table && table->Address == address)
         return Counted("jump table", table->Entries, table->Entries == 1 ? "entry" : "entries");
     const auto& strings = structure.Strings();
     if (std::binary_search(strings.begin(), strings.end(), address)) return "string";

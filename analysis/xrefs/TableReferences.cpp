@@ -17,9 +17,8 @@ std::vector<TReference> WithTableReferences(std::vector<TReference> references,
     // The image's order is that of the words from its first: addresses that wrap past
     // 0xFFFFFFFF come after the highest.
     const std::uint32_t first = structure.First();
-    std::inplace_merge(references.begin(),
-                       references.begin() + static_cast<std::ptrdiff_t>(words), references.end(),
-                       [&](const TReference& a, const TReference& b) {
+    std::inplace_merge(references.begin(), references.begin() + static_cast<std::ptrdiff_t>(words),
+                       references.end(), [&](const TReference& a, const TReference& b) {
                            return a.From - first < b.From - first;
                        });
     return references;

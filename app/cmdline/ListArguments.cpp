@@ -176,8 +176,7 @@ TListOptions ParseListArguments(int argc, char** argv) {
             } else if (argument == "--jump-tables") {
                 setWhat("--jump-tables");
                 options.JumpTables = true;
-            }
-            else if (argument == "--symbols") {
+            } else if (argument == "--symbols") {
                 options.SymbolFiles.emplace_back(value(index, argument));
                 if (options.SymbolFiles.back().empty())
                     throw TListUsageError{"--symbols needs a file name"};

@@ -35,8 +35,8 @@ void WriteSymbolFile(TTextFileWriter& out, const TAccess& image, bool imported, 
 }
 
 void SaveSymbolFile(const std::string& fileName, TAccess& image, bool imported, bool withFound) {
-    ReplaceTextFile(fileName,
-                    [&](TTextFileWriter& out) { WriteSymbolFile(out, image, imported, withFound); });
+    ReplaceTextFile(
+        fileName, [&](TTextFileWriter& out) { WriteSymbolFile(out, image, imported, withFound); });
     image.UserNames.MarkSaved();
 }
 

@@ -45,9 +45,11 @@ std::string_view CommentAt(const TAccess& image, std::uint32_t address, TNameFin
 }
 
 std::uint64_t NextNamedAddress(const TAccess& image, std::uint32_t address, TNameFingers& fingers) {
-    std::uint64_t next = std::min(image.UserNames.FirstAbove(address, fingers.Names, fingers.Comments),
-                                  image.Symbols.FirstAddressAbove(address, fingers.Symbols));
-    if (fingers.WithFound) next = std::min(next, image.FoundNames.FirstAbove(address, fingers.Found));
+    std::uint64_t next =
+        std::min(image.UserNames.FirstAbove(address, fingers.Names, fingers.Comments),
+                 image.Symbols.FirstAddressAbove(address, fingers.Symbols));
+    if (fingers.WithFound)
+        next = std::min(next, image.FoundNames.FirstAbove(address, fingers.Found));
     return next;
 }
 

@@ -24,8 +24,7 @@ struct TEffectiveName {
 
 // The name shown for the address, or "" when there is none. Valid until the image's
 // names next change.
-std::string_view EffectiveName(const TAccess& image, std::uint32_t address,
-                               bool withFound = false);
+std::string_view EffectiveName(const TAccess& image, std::uint32_t address, bool withFound = false);
 // The user's comment of the address, or "".
 std::string_view CommentAt(const TAccess& image, std::uint32_t address);
 

@@ -8,15 +8,16 @@ namespace {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 } // namespace
 
 void TFoundNames::Replace(std::vector<TFoundNameRec> names) {
-    std::stable_sort(names.begin(), names.end(),
-                     [](const TFoundNameRec& a, const TFoundNameRec& b) { return a.Address < b.Address; });
+    std::stable_sort(
+        names.begin(), names.end(),
+        [](const TFoundNameRec& a, const TFoundNameRec& b) { return a.Address < b.Address; });
     names.erase(std::unique(names.begin(), names.end(),
                             [](const TFoundNameRec& a, const TFoundNameRec& b) {
                                 return a.Address == b.Address;
@@ -44,8 +45,9 @@ const TFoundNameRec* TFoundNames::FindFrom(std::uint32_t address, std::size_t& f
             ++at;
         else
             at = static_cast<std::size_t>(
-                std::lower_bound(Names.begin(), Names.end(), address,
-                                 [](const TFoundNameRec& r, std::uint32_t a) { return r.Address < a; }) -
+                std::lower_bound(
+                    Names.begin(), Names.end(), address,
+                    [](const TFoundNameRec& r, std::uint32_t a) { return r.Address < a; }) -
                 Names.begin());
     }
     finger = at;

@@ -106,8 +106,7 @@ private:
 };
 
 TFormDis::TFormDis(QWidget* owner)
-    : TImageWindow(owner), Options(RememberedDecodingOptions()),
-      Structure(new TStructureJob(this)),
+    : TImageWindow(owner), Options(RememberedDecodingOptions()), Structure(new TStructureJob(this)),
       Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
     setWindowTitle(Latin1(FormCaption));
     WireSignal(Structure, &TStructureJob::Finished, this, &TFormDis::StructureFinished);

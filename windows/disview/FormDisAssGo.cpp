@@ -5,11 +5,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "analysis/xrefs/TableReferences.h"
 #include "base/hextext/HexText.h"
 #include "base/runtime/Messages.h"
 #include "gui/GoMenu.h"
 #include "gui/Wiring.h"
-#include "analysis/xrefs/TableReferences.h"
 #include "r3000/decoder/R3000.h"
 #include "windows/dialogs/FormFind.h"
 #include "windows/disview/FormDisAss.h"

@@ -108,8 +108,7 @@ void TFormFunctions::EditFilterChange(const QString& text) {
 }
 
 void TFormFunctions::FormChoose(int row) {
-    if (const auto function = RowModel->FunctionOf(row))
-        Owner->GoTo(RowModel->StartOf(*function));
+    if (const auto function = RowModel->FunctionOf(row)) Owner->GoTo(RowModel->StartOf(*function));
 }
 
 void TFormFunctions::RowsCurrentChange() {

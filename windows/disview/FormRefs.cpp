@@ -40,8 +40,7 @@ TFormReferences::TFormReferences(TFormDis* owner) : QWidget(owner, Qt::Window), 
 }
 
 void TFormReferences::Fill(std::uint32_t address, const std::vector<TReference>& references,
-                           const TDecodingOptions& options,
-                           const TProgramStructure* structure) {
+                           const TDecodingOptions& options, const TProgramStructure* structure) {
     setWindowTitle(CaptionNaming("References to " + HexText8(address), Owner->FileName));
     Shown = references;
     Lines->clear();

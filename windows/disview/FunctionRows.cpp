@@ -11,7 +11,7 @@ namespace kelpo {
 namespace {
 
 const char* const Titles[TFunctionRows::ColumnCount] = {"Name", "Address", "Size", "Callers",
-                                                         "Calls"};
+                                                        "Calls"};
 
 } // namespace
 

@@ -35,7 +35,8 @@ void TStructureJob::Request(const std::shared_ptr<TAccess>& image) {
     // the worker.
     auto input = std::make_shared<TStructureInput>(StructureInput(*image));
     Worker = std::thread([this, input, cancel = Cancel, generation] {
-        auto structure = std::make_shared<TProgramStructure>(AnalyseStructure(*input, cancel.get()));
+        auto structure =
+            std::make_shared<TProgramStructure>(AnalyseStructure(*input, cancel.get()));
         if (structure->Cancelled()) return;
         auto names = std::make_shared<std::vector<TFoundNameRec>>(FoundNameRecords(*structure));
         // Delivered on the window's thread; dropped with this object if it goes first (its

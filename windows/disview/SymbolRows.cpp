@@ -88,10 +88,10 @@ QVariant TSymbolRows::headerData(int section, Qt::Orientation orientation, int r
 bool TSymbolRows::Stale() const {
     const TAccess* image = Image.get();
     if (image != MadeFrom) return true;
-    return image && (image->Symbols.Count() != MadeFromRecords ||
-                     image->UserNames.Revision() != MadeFromRevision ||
-                     WithFound != MadeWithFound ||
-                     (WithFound && image->FoundNames.Revision() != MadeFromFound));
+    return image &&
+           (image->Symbols.Count() != MadeFromRecords ||
+            image->UserNames.Revision() != MadeFromRevision || WithFound != MadeWithFound ||
+            (WithFound && image->FoundNames.Revision() != MadeFromFound));
 }
 
 void TSymbolRows::Refresh() {

@@ -302,11 +302,26 @@ TEST(ListCommand, HelpExplainsEveryOption) {
         const TRun run = RunLister(dir, {option});
         EXPECT_EQ(run.Status, 0);
         EXPECT_EQ(run.Err, "");
-        for (const char* word :
-             {"Usage: kelpo-list", "--raw", "--psx", "--ram", "--elf", "--align N", "-o OUT",
-              "PS-X EXE", "RAM dump", "2,097,152", "8,388,608", "ELF", "8 MiB", "pc0",
-              "standard output", "Exit status", "--functions", "--jump-tables", "struct",
-              "; function NAME, SIZE bytes"})
+        for (const char* word : {"Usage: kelpo-list",
+                                 "--raw",
+                                 "--psx",
+                                 "--ram",
+                                 "--elf",
+                                 "--align N",
+                                 "-o OUT",
+                                 "PS-X EXE",
+                                 "RAM dump",
+                                 "2,097,152",
+                                 "8,388,608",
+                                 "ELF",
+                                 "8 MiB",
+                                 "pc0",
+                                 "standard output",
+                                 "Exit status",
+                                 "--functions",
+                                 "--jump-tables",
+                                 "struct",
+                                 "; function NAME, SIZE bytes"})
             EXPECT_NE(run.Out.find(word), std::string::npos) << word;
     }
 }
@@ -593,21 +608,22 @@ namespace {
 std::string StructureProgram(const TTempDir& dir) {
     constexpr std::uint32_t base = 0x80010000;
     const std::vector<std::uint32_t> words = {
-        0x0C004004,                        // 0: JAL 0x80010010
-        0,                                 // 1
-        0x03E00008,                        // 2: JR ra
-        0,                                 // 3
-        0x3C038001,                        // 4: LUI v1, 0x8001
-        0x24630038,                        // 5: ADDIU v1, v1, 0x0038
-        0x00044080,                        // 6: SLL t0, a0, 2
-        0x01034021,                        // 7: ADDU t0, t0, v1
-        0x8D080000,                        // 8: LW t0, 0(t0)
-        0,                                 // 9
-        0x01000008,                        // 10: JR t0
-        0,                                 // 11
-        0x03E00008,                        // 12: JR ra
-        0x24020001,                        // 13: ADDIU v0, zr, 1
-        base + 4 * 12, base + 4 * 12,      // 14: the table
+        0x0C004004, // 0: JAL 0x80010010
+        0,          // 1
+        0x03E00008, // 2: JR ra
+        0,          // 3
+        0x3C038001, // 4: LUI v1, 0x8001
+        0x24630038, // 5: ADDIU v1, v1, 0x0038
+        0x00044080, // 6: SLL t0, a0, 2
+        0x01034021, // 7: ADDU t0, t0, v1
+        0x8D080000, // 8: LW t0, 0(t0)
+        0,          // 9
+        0x01000008, // 10: JR t0
+        0,          // 11
+        0x03E00008, // 12: JR ra
+        0x24020001, // 13: ADDIU v0, zr, 1
+        base + 4 * 12,
+        base + 4 * 12, // 14: the table
     };
     std::vector<std::uint8_t> bytes;
     for (const std::uint32_t word : words)

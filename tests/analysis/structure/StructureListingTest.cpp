@@ -58,7 +58,8 @@ TEST(StructureText, WordsAndStringsAsTheDirectivesWriteThem) {
     };
     for (const TCase& c : cases) {
         char text[MaxStructureText + 8] = {};
-        const std::size_t length = c.String ? WriteStringWord(text, c.Word) : WriteDataWord(text, c.Word);
+        const std::size_t length =
+            c.String ? WriteStringWord(text, c.Word) : WriteDataWord(text, c.Word);
         ASSERT_LE(length, MaxStructureText);
         EXPECT_EQ(std::string(text, length), c.Expected) << std::hex << c.Word;
     }
@@ -75,18 +76,18 @@ std::unique_ptr<testing::TFakeImage> SmallProgram() {
         // 6: builds the string's address
         Lui(a0, text >> 16), Addiu(a0, a0, text & 0xFFFF), Jr(ra), 0,
         // 10: a switch over three cases through the table
-        Addiu(v0, zr, 3),                     // 10
+        Addiu(v0, zr, 3),                              // 10
         Beq(a0, zr, Base + 4 * 11, Base + 4 * 11) & 0, // 11: NOP
-        Lui(v1, table >> 16),                 // 12
-        Addiu(v1, v1, table & 0xFFFF),        // 13
-        (a0 << 16) | (t0 << 11) | (2 << 6),   // 14: SLL t0, a0, 2
-        Addu(t0, t0, v1),                     // 15
-        Lw(t0, 0, t0),                        // 16
-        0,                                    // 17
-        Jr(t0),                               // 18
-        0,                                    // 19
-        Jr(ra),                               // 20: the cases all end here
-        Addiu(v0, zr, 1),                     // 21
+        Lui(v1, table >> 16),                          // 12
+        Addiu(v1, v1, table & 0xFFFF),                 // 13
+        (a0 << 16) | (t0 << 11) | (2 << 6),            // 14: SLL t0, a0, 2
+        Addu(t0, t0, v1),                              // 15
+        Lw(t0, 0, t0),                                 // 16
+        0,                                             // 17
+        Jr(t0),                                        // 18
+        0,                                             // 19
+        Jr(ra),                                        // 20: the cases all end here
+        Addiu(v0, zr, 1),                              // 21
         // 22: the table
         Base + 4 * 20, Base + 4 * 20, Base + 4 * 20,
         // 25: the string, then a word of data

@@ -47,14 +47,19 @@ constexpr std::uint32_t JrRa = 0x03E00008;
 // three entries, all leading to the same case.
 std::map<std::uint32_t, std::uint32_t> SwitchProgram() {
     const std::uint32_t words[] = {
-        JalTo(Callee), 0, JalTo(Switch), 0, JrRa, 0,
-        0x3C048000, 0x24840100, JrRa, 0,           // 6: LUI a0; ADDIU a0: 0x80000100
-        0x24020003, 0,                             // 10: ADDIU v0, zr, 3
-        0x3C038000, 0x24630000 | (Table & 0xFFFF), // LUI v1; ADDIU v1: the table
-        0x00044080, 0x01034021, 0x8D080000, 0,     // SLL, ADDU, LW
-        0x01000008, 0,                             // 18: JR t0
-        JrRa, 0x24020001,                          // 20: the case
-        Case, Case, Case};                         // 22: the table
+        JalTo(Callee), 0,
+        JalTo(Switch), 0,
+        JrRa,          0,
+        0x3C048000,    0x24840100,
+        JrRa,          0,                             // 6: LUI a0; ADDIU a0: 0x80000100
+        0x24020003,    0,                             // 10: ADDIU v0, zr, 3
+        0x3C038000,    0x24630000 | (Table & 0xFFFF), // LUI v1; ADDIU v1: the table
+        0x00044080,    0x01034021,
+        0x8D080000,    0,          // SLL, ADDU, LW
+        0x01000008,    0,          // 18: JR t0
+        JrRa,          0x24020001, // 20: the case
+        Case,          Case,
+        Case}; // 22: the table
     std::map<std::uint32_t, std::uint32_t> code;
     for (std::uint32_t i = 0; i < std::size(words); ++i)
         code[A(i)] = words[i];
@@ -120,7 +125,8 @@ private slots:
             QTest::keyClick(form.Client, Qt::Key_Down);
         QCOMPARE(form.View.CurrentAddress, Table);
         for (const std::uint32_t line : {Switch, Table})
-            QVERIFY(LineY(form, line) >= 0 && LineY(form, line) + LineHeight <= window.View().height());
+            QVERIFY(LineY(form, line) >= 0 &&
+                    LineY(form, line) + LineHeight <= window.View().height());
         const TColor teal = FromQColor(QColor::fromRgb(0x00, 0x80, 0x80));
         QCOMPARE(teal, TColor(StructureTextColor));
         const auto tableInk = [&] {
@@ -239,9 +245,10 @@ private slots:
         // The filter narrows the rows; Enter in it moves the disassembly window there.
         QTest::keyClicks(functions.EditFilter, QStringLiteral("0028"));
         QCOMPARE(functions.RowModel->rowCount(), 1);
-        QCOMPARE(functions.RowModel->data(functions.RowModel->index(0, TFunctionRows::AddressColumn))
-                     .toString(),
-                 QStringLiteral("80000028"));
+        QCOMPARE(
+            functions.RowModel->data(functions.RowModel->index(0, TFunctionRows::AddressColumn))
+                .toString(),
+            QStringLiteral("80000028"));
         QCOMPARE(functions.RowModel->data(functions.RowModel->index(0, TFunctionRows::SizeColumn))
                      .toUInt(),
                  48u);
@@ -256,7 +263,8 @@ private slots:
         QCOMPARE(functions.RowModel->rowCount(), static_cast<int>(found.size()));
         const int calleeRow =
             functions.RowModel->RowOf(*form.Structure->Current()->FunctionIndexAt(Callee));
-        QCOMPARE(functions.RowModel->data(functions.RowModel->index(calleeRow, TFunctionRows::AddressColumn))
+        QCOMPARE(functions.RowModel
+                     ->data(functions.RowModel->index(calleeRow, TFunctionRows::AddressColumn))
                      .toString(),
                  QStringLiteral("80000018"));
         DoubleClickRow(*functions.Rows, calleeRow);

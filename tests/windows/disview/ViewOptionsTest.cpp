@@ -129,9 +129,9 @@ private slots:
         const struct {
             const char* Caption;
             const char* Shortcut;
-        } items[] = {{"&GTE Instructions", "Ctrl+1"},     {"&BIOS Calls", "Ctrl+2"},
-                     {"Address &Pairs", "Ctrl+3"},        {"&Names in Operands", "Ctrl+4"},
-                     {"&Structure", "Ctrl+5"},            {"Si&mplified Mnemonics", "Ctrl+6"}};
+        } items[] = {{"&GTE Instructions", "Ctrl+1"}, {"&BIOS Calls", "Ctrl+2"},
+                     {"Address &Pairs", "Ctrl+3"},    {"&Names in Operands", "Ctrl+4"},
+                     {"&Structure", "Ctrl+5"},        {"Si&mplified Mnemonics", "Ctrl+6"}};
         // The options, then apart from them the functions window.
         QCOMPARE(form.View1->actions().size(), qsizetype{8});
         QVERIFY(form.View1->actions()[6]->isSeparator());
