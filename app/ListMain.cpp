@@ -15,16 +15,20 @@
 
 #include "analysis/listing/Listing.h"
 #include "analysis/navigation/AddressEntry.h"
+#include "analysis/structure/FoundNameList.h"
+#include "analysis/structure/Structure.h"
 #include "analysis/xrefs/XrefIndex.h"
 #include "analysis/xrefs/XrefListing.h"
 #include "app/Version.h"
 #include "app/cmdline/ListArguments.h"
+#include "base/hextext/HexText.h"
 #include "base/runtime/FileIO.h"
 #include "base/runtime/FileReplace.h"
 #include "base/runtime/Messages.h"
 #include "formats/loading/ImageKind.h"
 #include "formats/symbols/Import.h"
 #include "image/kinds/Access.h"
+#include "image/kinds/EffectiveNames.h"
 #include "r3000/decoder/DecodingOptions.h"
 #include "r3000/decoder/R3000.h"
 
@@ -56,6 +60,35 @@ std::unique_ptr<TAccess> LoadImage(const TListOptions& options) {
     return image;
 }
 
+// "ADDRESS SIZE NAME" per function, in hex and with the name shown there.
+void WriteFunctions(TTextFileWriter& out, const TAccess& image,
+                    const TProgramStructure& structure) {
+    for (const TFunction& function : structure.Functions()) {
+        out.Write(THexDigits(function.Start, 8).View());
+        out.Write(' ');
+        out.Write(THexDigits(function.Size(), 8).View());
+        out.Write(' ');
+        out.Write(EffectiveName(image, function.Start, true));
+        out.Write('\n');
+    }
+}
+
+// "TABLE ENTRIES JR TARGET..." per jump table.
+void WriteJumpTables(TTextFileWriter& out, const TProgramStructure& structure) {
+    for (const TJumpTable& table : structure.JumpTables()) {
+        out.Write(THexDigits(table.Address, 8).View());
+        out.Write(' ');
+        out.Write(std::to_string(table.Entries));
+        out.Write(' ');
+        out.Write(THexDigits(table.Jump, 8).View());
+        for (const std::uint32_t target : structure.Targets(table)) {
+            out.Write(' ');
+            out.Write(THexDigits(target, 8).View());
+        }
+        out.Write('\n');
+    }
+}
+
 int List(const TListOptions& options) {
     std::unique_ptr<TAccess> image;
     try {
@@ -73,16 +106,28 @@ int List(const TListOptions& options) {
         if (!outcome.Imported) return ExitFailed;
     }
 
+    // The structure of the image with its symbols, and its names for what has none.
+    std::optional<TProgramStructure> structure;
+    if (options.Decoding.Structure || options.Functions || options.JumpTables) {
+        structure = AnalyseStructure(*image);
+        image->FoundNames.Replace(FoundNameRecords(*structure));
+    }
+    const TProgramStructure* shown = structure ? &*structure : nullptr;
+
     TR3000 decoder;
     const bool toFile = !options.OutputName.empty();
-    // The references to an address, or the whole listing.
+    // The references to an address, the functions, the jump tables or the whole listing.
     const auto write = [&](TTextFileWriter& out) {
         if (options.ReferencesTo) {
             TXrefIndex index;
             WriteReferenceListing(out, *image, decoder, index, *options.ReferencesTo,
-                                  options.Decoding);
+                                  options.Decoding, shown);
+        } else if (options.Functions) {
+            WriteFunctions(out, *image, *structure);
+        } else if (options.JumpTables) {
+            WriteJumpTables(out, *structure);
         } else {
-            WriteListing(out, *image, decoder, options.Alignment, options.Decoding);
+            WriteListing(out, *image, decoder, options.Alignment, options.Decoding, shown);
         }
     };
     try {

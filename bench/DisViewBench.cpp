@@ -107,8 +107,9 @@ void FullPaintWithNames(benchmark::State& state) {
 }
 BENCHMARK(FullPaintWithNames)->Arg(360)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
-// The same names with every decoding option on: GTE words by name, and each line annotated
-// from the words around it, which the drawing moves along with the lines.
+// The same names with every decoding option on: GTE words by name, each line annotated
+// from the words around it, which the drawing moves along with the lines, and the program
+// structure shown.
 void FullPaintEveryOption(benchmark::State& state) {
     const int viewHeight = static_cast<int>(state.range(0));
     TFormDis form(nullptr);
@@ -118,10 +119,16 @@ void FullPaintEveryOption(benchmark::State& state) {
     // A window starts with the options last chosen: those of an earlier repetition.
     for (QAction* option : form.ViewOptions1)
         if (!option->isChecked()) option->trigger();
-    if (!form.Options.Gte || !form.Options.Names) state.SkipWithError("options not on");
+    if (!form.Options.Gte || !form.Options.Names || !form.Options.Structure)
+        state.SkipWithError("options not on");
     form.Client->resize(536 + disview::ScrollBarWidth, disview::ViewTop + viewHeight);
     QCoreApplication::processEvents();
     form.View.CurrentAddress = LoadAddress + TextSize / 2;
+    // The structure is found on its own thread after the first drawing; the drawings timed
+    // show it (its names, data words and function rules).
+    form.FormPaint();
+    while (form.Structure->Current() == nullptr)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     for (auto _ : state) {
         form.FormPaint();
         form.View.CurrentAddress += 4;

@@ -37,18 +37,20 @@ std::uint32_t LineCount(const TAccess& image, std::uint32_t start) {
 } // namespace
 
 void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
-                      std::uint32_t address, const TDecodingOptions& options) {
-    TLineComposer composer(image, decoder, options);
+                      std::uint32_t address, const TDecodingOptions& options,
+                      const TProgramStructure* structure) {
+    TLineComposer composer(image, decoder, options, structure);
     ListingText(line, composer.Compose(address));
 }
 
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
-                  std::uint32_t alignment, const TDecodingOptions& options) {
+                  std::uint32_t alignment, const TDecodingOptions& options,
+                  const TProgramStructure* structure) {
     const std::uint32_t start = ListingStart(image, alignment);
     const std::uint32_t count = LineCount(image, start);
     // Each line is composed straight into the writer's buffer, the decoder writing its text
     // in place; what the options and a comment add follows it.
-    TLineComposer composer(image, decoder, options);
+    TLineComposer composer(image, decoder, options, structure);
     composer.StartRun(start);
     std::uint32_t address = start;
     for (std::uint32_t n = 0; n < count; ++n, address += 4) {
@@ -67,9 +69,10 @@ void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
 }
 
 void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
-                 std::uint32_t alignment, const TDecodingOptions& options) {
+                 std::uint32_t alignment, const TDecodingOptions& options,
+                 const TProgramStructure* structure) {
     SaveWholeText(fileName, [&](TTextFileWriter& out) {
-        WriteListing(out, image, decoder, alignment, options);
+        WriteListing(out, image, decoder, alignment, options, structure);
     });
 }
 

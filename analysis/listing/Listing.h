@@ -13,6 +13,7 @@
 namespace kelpo {
 
 class TAccess;
+class TProgramStructure;
 class TR3000;
 class TTextFileWriter;
 
@@ -31,18 +32,22 @@ std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment);
 // allocates only once. With the options off and no comment, the line is the first
 // program's.
 void BuildListingLine(std::string& line, const TAccess& image, TR3000& decoder,
-                      std::uint32_t address, const TDecodingOptions& options = {});
+                      std::uint32_t address, const TDecodingOptions& options = {},
+                      const TProgramStructure* structure = nullptr);
 
 // Writes one CR LF line per word from ListingStart up to the last word that starts below
-// HighAddress. Write errors come out of the writer as EInOutError.
+// HighAddress. Write errors come out of the writer as EInOutError. With the Structure
+// option, the structure (of the image as it is) shows as TLineComposer says.
 void WriteListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
-                  std::uint32_t alignment, const TDecodingOptions& options = {});
+                  std::uint32_t alignment, const TDecodingOptions& options = {},
+                  const TProgramStructure* structure = nullptr);
 
 // Writes the listing as the file's whole contents. A regular file (or a new one) is written
 // whole into a new file beside it that then replaces it, so a failure leaves the file that
 // was there as it was; a device, a FIFO or a socket (/dev/null, a pipe) is written
 // directly. A failure to create, write or close raises EInOutError.
 void SaveListing(const std::string& fileName, const TAccess& image, TR3000& decoder,
-                 std::uint32_t alignment, const TDecodingOptions& options = {});
+                 std::uint32_t alignment, const TDecodingOptions& options = {},
+                 const TProgramStructure* structure = nullptr);
 
 } // namespace kelpo

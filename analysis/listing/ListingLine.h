@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/listing/StructureText.h"
+#include "analysis/structure/Structure.h"
 #include "base/hextext/HexText.h"
 #include "image/kinds/EffectiveNames.h"
 #include "image/kinds/WordReader.h"
@@ -94,8 +96,12 @@ struct TLineText {
 
 class TLineComposer {
 public:
-    // The decoder decodes with the options from now on.
-    TLineComposer(const TAccess& image, TR3000& decoder, const TDecodingOptions& options);
+    // The decoder decodes with the options from now on. With the Structure option, the
+    // image's found names are shown too, and with a structure (made from the image as it
+    // is) its data, strings and jump tables show as such and each function's first line
+    // says so: "  ; function NAME, SIZE bytes".
+    TLineComposer(const TAccess& image, TR3000& decoder, const TDecodingOptions& options,
+                  const TProgramStructure* structure = nullptr);
     // The decoder lets go of any room it was given, which may move or go.
     ~TLineComposer() { Decoder.ReleaseText(); }
     TLineComposer(const TLineComposer&) = delete;
@@ -118,11 +124,21 @@ public:
         std::string_view comment;
         NamesAt(address, name, comment);
         PutListingColumns(at, address, word, name);
-        Decoder.InstrAddress = address;
-        Decoder.InstrWord = word;
-        Decoder.DecodeInto(at + ListingFixedColumns);
-        TLineText text{ListingFixedColumns + Decoder.Text().size(), {}};
-        if ((Annotates || !comment.empty()) && ComposeAfter(comment) != 0) {
+        TLineText text;
+        bool decoded = true;
+        if (Structure) {
+            const std::size_t length = WriteStructureWord(address, word, at + ListingFixedColumns);
+            decoded = length == 0;
+            text.Length = ListingFixedColumns + length;
+        }
+        if (decoded) {
+            Decoder.InstrAddress = address;
+            Decoder.InstrWord = word;
+            Decoder.DecodeInto(at + ListingFixedColumns);
+            text.Length = ListingFixedColumns + Decoder.Text().size();
+        }
+        if ((Annotates || Structure || !comment.empty()) &&
+            ComposeAfter(address, decoded, comment) != 0) {
             AfterText.append("\r\n");
             text.AfterWithEnd = AfterText;
         }
@@ -142,11 +158,16 @@ private:
         QuietFrom = std::uint64_t{address} + 1;
         QuietUntil = names.NextNamed;
     }
-    // What follows the word just decoded into AfterText: the options' annotation, then the
-    // user's comment; its length.
-    std::size_t ComposeAfter(std::string_view comment) {
+    // The structure's text of a word that is not code, written at at; its length, 0 for a
+    // word the decoder reads.
+    std::size_t WriteStructureWord(std::uint32_t address, std::uint32_t word, char* at) const;
+    // What follows the word just decoded (or shown as data) into AfterText: the options'
+    // annotation, then the start of a function, then the user's comment; its length.
+    std::size_t ComposeAfter(std::uint32_t address, bool decoded, std::string_view comment) {
         AfterText.clear();
-        if (Annotates) AppendAnnotation(AfterText, Image, Code, Decoder, Options, &TargetFingers);
+        if (Annotates && decoded)
+            AppendAnnotation(AfterText, Image, Code, Decoder, Options, &TargetFingers);
+        if (Structure) AppendFunctionStart(address);
         if (!comment.empty()) {
             AfterText.append("  ; ");
             AfterText.append(comment);
@@ -154,9 +175,13 @@ private:
         return AfterText.size();
     }
 
+    void AppendFunctionStart(std::uint32_t address);
+
     const TAccess& Image;
     TR3000& Decoder;
     const TDecodingOptions Options;
+    // Set only with the Structure option.
+    const TProgramStructure* const Structure;
     // The annotations of bios and pairs read the words around a line, names does not.
     const bool ReadsAround;
     const bool Annotates;
@@ -171,6 +196,7 @@ private:
     std::uint64_t QuietFrom = 1;
     std::uint64_t QuietUntil = 0;
     std::string AfterText;
+    char StructureText[MaxStructureText] = {};
     TListingLine Line;
 };
 

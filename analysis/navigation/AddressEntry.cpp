@@ -54,7 +54,8 @@ TAddressText ReadAddressText(std::string_view text) {
     return {std::nullopt, std::string(text)};
 }
 
-std::optional<std::uint32_t> FindNamedAddress(const TAccess& image, std::string_view name) {
+std::optional<std::uint32_t> FindNamedAddress(const TAccess& image, std::string_view name,
+                                              bool withFound) {
     if (name.empty()) return std::nullopt;
     if (auto own = FindUserName(image, [&](std::string_view n) { return n == name; })) return own;
     if (const TSymbolRec* symbol = image.Symbols.FindName(name)) return symbol->Address;
@@ -62,13 +63,15 @@ std::optional<std::uint32_t> FindNamedAddress(const TAccess& image, std::string_
             FindUserName(image, [&](std::string_view n) { return EqualIgnoringCase(n, name); }))
         return own;
     if (const TSymbolRec* symbol = image.Symbols.FindNameIgnoringCase(name)) return symbol->Address;
+    if (withFound) return image.FoundNames.FindName(name);
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> AddressOfText(const TAccess& image, std::string_view text) {
+std::optional<std::uint32_t> AddressOfText(const TAccess& image, std::string_view text,
+                                           bool withFound) {
     const TAddressText read = ReadAddressText(text);
     if (read.Address) return read.Address;
-    return FindNamedAddress(image, read.Name);
+    return FindNamedAddress(image, read.Name, withFound);
 }
 
 } // namespace kelpo

@@ -31,10 +31,13 @@ TAddressText ReadAddressText(std::string_view text);
 
 // The address of the name among the user's own names and the symbol table's: the exact
 // name first, the user's before the table's; then the same ignoring the case of ASCII
-// letters. None for an unknown or empty name.
-std::optional<std::uint32_t> FindNamedAddress(const TAccess& image, std::string_view name);
+// letters. With withFound, the names the structure analysis found after all of those.
+// None for an unknown or empty name.
+std::optional<std::uint32_t> FindNamedAddress(const TAccess& image, std::string_view name,
+                                              bool withFound = false);
 
 // Both at once: the address the text stands for, or none for a name that is not known.
-std::optional<std::uint32_t> AddressOfText(const TAccess& image, std::string_view text);
+std::optional<std::uint32_t> AddressOfText(const TAccess& image, std::string_view text,
+                                           bool withFound = false);
 
 } // namespace kelpo

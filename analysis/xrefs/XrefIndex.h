@@ -17,8 +17,9 @@ namespace kelpo {
 class TAccess;
 
 enum class TReferenceKind : std::uint8_t {
-    Target, // a branch or jump with the address as its fixed target
-    Pair,   // a LUI pair completed on this word, giving the address
+    Target,     // a branch or jump with the address as its fixed target
+    Pair,       // a LUI pair completed on this word, giving the address
+    TableEntry, // a jump table's entry leading to it (with the program structure only)
 };
 
 struct TReference {

@@ -10,15 +10,18 @@
 namespace kelpo {
 
 class TAccess;
+class TProgramStructure;
 class TR3000;
 class TTextFileWriter;
 class TXrefIndex;
 
 // Brings the index up to date for the image (with the options' gte) and writes the lines,
 // decoded with the options. Write errors come out of the writer as EInOutError. The number
-// of lines written.
+// of lines written. With the Structure option and a structure, the jump tables' entries
+// that lead to the address are references too.
 std::size_t WriteReferenceListing(TTextFileWriter& out, const TAccess& image, TR3000& decoder,
                                   TXrefIndex& index, std::uint32_t address,
-                                  const TDecodingOptions& options = {});
+                                  const TDecodingOptions& options = {},
+                                  const TProgramStructure* structure = nullptr);
 
 } // namespace kelpo

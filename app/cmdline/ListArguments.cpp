@@ -13,6 +13,8 @@ const char* const ListUsage =
 
 const char* const ListHelp =
     "       kelpo-list [options] --xrefs ADDRESS FILE\n"
+    "       kelpo-list [options] --functions FILE\n"
+    "       kelpo-list [options] --jump-tables FILE\n"
     "\n"
     "Writes the assembly listing of FILE, the same listing that \"Save Assembly\" in a\n"
     "disassembly window of Kelpo writes: one line per 32-bit word of the image, from its\n"
@@ -45,6 +47,12 @@ const char* const ListHelp =
     "                pairs  addresses built by LUI and a low half: \"  ; 0x80012340\"\n"
     "                names  symbol names after targets and addresses: \" <main>\"\n"
     "                psx    all four\n"
+    "                struct the program's structure, found from its words: names for\n"
+    "                       what has none (func_80012340, jtbl_80045678, D_80045678,\n"
+    "                       BIOS stubs by their function), data as \".word 0x12345678\",\n"
+    "                       strings as \".ascii \"abcd\"\", jump tables as \".word\" of\n"
+    "                       their targets, and on each function's first line\n"
+    "                       \"  ; function NAME, SIZE bytes\" (SIZE in decimal)\n"
     "              Without -M every word reads as on the R3000 alone.\n"
     "  --symbols SYMFILE\n"
     "              take names (and comments) from a symbol file; may be given more than\n"
@@ -65,6 +73,17 @@ const char* const ListHelp =
     "              says, one listing line each in the image's order, decoded as -M says\n"
     "              (with gte, BCzF and BCzT count as branches). No line when nothing\n"
     "              refers to it; the same list as \"References to Here\" in a window\n"
+    "  --functions instead of the whole listing, the functions that the structure\n"
+    "              analysis finds (as -M struct): one line each, in address order,\n"
+    "              \"ADDRESS SIZE NAME\", ADDRESS and SIZE (in bytes) as eight upper-case\n"
+    "              hex digits, NAME the name shown there; lines end with LF\n"
+    "  --jump-tables\n"
+    "              instead of the whole listing, the jump tables it finds: one line each,\n"
+    "              in address order, \"TABLE ENTRIES JR TARGET...\": the table's address,\n"
+    "              its number of entries in decimal, the address of the JR that uses it\n"
+    "              and each entry's target, addresses in eight upper-case hex digits;\n"
+    "              lines end with LF. --xrefs, --functions and --jump-tables exclude\n"
+    "              one another\n"
     "  -o OUT      write the listing to the file OUT, replacing it if it exists;\n"
     "              without -o the listing goes to standard output\n"
     "  -h, --help  show this text and exit\n"
@@ -121,6 +140,14 @@ TListOptions ParseListArguments(int argc, char** argv) {
         }
         options.Kind = kind;
     };
+    // What to list instead of the whole listing: one thing at a time.
+    std::string_view what;
+    auto setWhat = [&](std::string_view option) {
+        if (!what.empty() && what != option)
+            throw TListUsageError{std::string(what) + " and " + std::string(option) +
+                                  " cannot be given together"};
+        what = option;
+    };
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
         if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
@@ -140,9 +167,16 @@ TListOptions ParseListArguments(int argc, char** argv) {
                 setKind(TImageKind::Elf);
             else if (argument == "--align")
                 options.Alignment = ParseAlignment(value(index, argument));
-            else if (argument == "--xrefs")
+            else if (argument == "--xrefs") {
+                setWhat("--xrefs");
                 options.ReferencesTo = ParseReferencedAddress(value(index, argument));
-            else if (argument == "--symbols") {
+            } else if (argument == "--functions") {
+                setWhat("--functions");
+                options.Functions = true;
+            } else if (argument == "--jump-tables") {
+                setWhat("--jump-tables");
+                options.JumpTables = true;
+            } else if (argument == "--symbols") {
                 options.SymbolFiles.emplace_back(value(index, argument));
                 if (options.SymbolFiles.back().empty())
                     throw TListUsageError{"--symbols needs a file name"};

@@ -20,6 +20,10 @@ struct TListOptions {
     TDecodingOptions Decoding;
     // Set by --xrefs: list the references to this address instead.
     std::optional<std::uint32_t> ReferencesTo;
+    // Set by --functions and --jump-tables: list the program's functions or jump tables
+    // instead. At most one of the three is set.
+    bool Functions = false;
+    bool JumpTables = false;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;

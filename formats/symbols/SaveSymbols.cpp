@@ -7,7 +7,7 @@
 
 namespace kelpo {
 
-void WriteSymbolFile(TTextFileWriter& out, const TAccess& image, bool imported) {
+void WriteSymbolFile(TTextFileWriter& out, const TAccess& image, bool imported, bool withFound) {
     out.Write(UserNamesMarker);
     out.WriteLine(": the user's own names and comments; \";@ADDRESS text\" is a comment");
     for (const auto& [address, name] : image.UserNames.AllNames()) {
@@ -23,16 +23,20 @@ void WriteSymbolFile(TTextFileWriter& out, const TAccess& image, bool imported) 
     }
     if (!imported) return;
     out.WriteLine(ImportedNamesMarker);
-    ForEachEffectiveName(image, [&](const TEffectiveName& name) {
-        if (name.Source != TNameSource::Imported) return;
-        out.Write(THexDigits(name.Address, 8).View());
-        out.Write(' ');
-        out.WriteLine(name.Name);
-    });
+    ForEachEffectiveName(
+        image,
+        [&](const TEffectiveName& name) {
+            if (name.Source != TNameSource::Imported && name.Source != TNameSource::Found) return;
+            out.Write(THexDigits(name.Address, 8).View());
+            out.Write(' ');
+            out.WriteLine(name.Name);
+        },
+        withFound);
 }
 
-void SaveSymbolFile(const std::string& fileName, TAccess& image, bool imported) {
-    ReplaceTextFile(fileName, [&](TTextFileWriter& out) { WriteSymbolFile(out, image, imported); });
+void SaveSymbolFile(const std::string& fileName, TAccess& image, bool imported, bool withFound) {
+    ReplaceTextFile(
+        fileName, [&](TTextFileWriter& out) { WriteSymbolFile(out, image, imported, withFound); });
     image.UserNames.MarkSaved();
 }
 

@@ -20,11 +20,14 @@
 namespace kelpo {
 
 // Writes the file's lines, each ended by CR LF. With imported, each address without a
-// name of the user's gets the imported name that shows there.
-void WriteSymbolFile(TTextFileWriter& out, const TAccess& image, bool imported);
+// name of the user's gets the imported name that shows there, and with withFound too, each
+// address without any other name the name the structure analysis found.
+void WriteSymbolFile(TTextFileWriter& out, const TAccess& image, bool imported,
+                     bool withFound = false);
 
 // Replaces the file through a temporary file in the same folder (an EInOutError leaves
 // the old file as it was), then marks the image's names as saved.
-void SaveSymbolFile(const std::string& fileName, TAccess& image, bool imported);
+void SaveSymbolFile(const std::string& fileName, TAccess& image, bool imported,
+                    bool withFound = false);
 
 } // namespace kelpo

@@ -12,6 +12,7 @@
 
 #include "image/kinds/ChangeNotice.h"
 #include "image/kinds/EditHistory.h"
+#include "image/kinds/FoundNames.h"
 #include "image/kinds/LargePages.h"
 #include "image/kinds/SymbolTable.h"
 #include "image/kinds/UserNames.h"
@@ -99,6 +100,9 @@ public:
     TSymbolTable Symbols;
     // Kept apart from Symbols: loads never touch them, and they outrank every other name.
     TUserNames UserNames;
+    // What the program structure analysis named, below every other name; set by the faces
+    // that show the structure, read only by those.
+    TFoundNames FoundNames;
     // The file as last loaded or read again, byte for byte.
     TFileBytes FileBytes;
     // Told after every user action, undo, redo and Read Again: the windows over the image

@@ -1,7 +1,9 @@
 #pragma once
 // The name an image shows for an address. An image has three ranks of names: the user's
 // own, those imported from symbol files, and the header values of a PS-X EXE. The user's
-// name wins, else the last-imported name, else the last-added header name.
+// name wins, else the last-imported name, else the last-added header name. The names that
+// the structure analysis found come last of all, and only where the caller asks for them
+// (withFound): a face without the structure option shows what it always has.
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +13,7 @@
 
 namespace kelpo {
 
-enum class TNameSource : std::uint8_t { User, Imported, Header };
+enum class TNameSource : std::uint8_t { User, Imported, Header, Found };
 
 struct TEffectiveName {
     std::uint32_t Address = 0;
@@ -22,7 +24,7 @@ struct TEffectiveName {
 
 // The name shown for the address, or "" when there is none. Valid until the image's
 // names next change.
-std::string_view EffectiveName(const TAccess& image, std::uint32_t address);
+std::string_view EffectiveName(const TAccess& image, std::uint32_t address, bool withFound = false);
 // The user's comment of the address, or "".
 std::string_view CommentAt(const TAccess& image, std::uint32_t address);
 
@@ -33,8 +35,11 @@ std::string_view CommentAt(const TAccess& image, std::uint32_t address);
 struct TNameFingers {
     // Brings the symbol table's indexes up to date: the one lookup that changes the image,
     // made by the thread that owns it before any other thread looks.
-    explicit TNameFingers(const TAccess& image);
+    explicit TNameFingers(const TAccess& image, bool withFound = false);
+    // The found names are looked at too.
+    bool WithFound = false;
     std::size_t Symbols = 0;
+    std::size_t Found = 0;
     TUserNames::TFinger Names;
     TUserNames::TFinger Comments;
 };
@@ -59,6 +64,7 @@ TLineNames LineNames(const TAccess& image, std::uint32_t address, TNameFingers& 
 // Calls visit once for every address that has a name, in rising unsigned address order,
 // with the name that wins there. The names must not change while visit runs.
 void ForEachEffectiveName(const TAccess& image,
-                          const std::function<void(const TEffectiveName&)>& visit);
+                          const std::function<void(const TEffectiveName&)>& visit,
+                          bool withFound = false);
 
 } // namespace kelpo

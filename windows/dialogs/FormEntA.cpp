@@ -90,14 +90,15 @@ void TFormEnterAddress::EditAddressEnter(QFocusEvent& /*event*/) {
     QMetaObject::invokeMethod(EditAddress, &QLineEdit::selectAll, Qt::QueuedConnection);
 }
 
-TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, const TAccess& image) {
+TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, const TAccess& image,
+                           bool withFound) {
     TFormEnterAddress dialog(owner);
     dialog.EditAddress->setText(Latin1(HexText8(current)));
     dialog.exec();
     if (!dialog.Accepted) return {};
     // A name that is not known has no address, and is out of range as one outside is.
     const std::optional<std::uint32_t> address =
-        AddressOfText(image, dialog.EditAddress->text().toLatin1().toStdString());
+        AddressOfText(image, dialog.EditAddress->text().toLatin1().toStdString(), withFound);
     if (!address || image.OutOfRange(*address)) {
         ShowMessage(OutOfRangeMessage);
         return {TAddressEntry::OutOfRange, address.value_or(0)};

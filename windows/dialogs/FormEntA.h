@@ -47,7 +47,9 @@ struct TAddressEntry {
 // Shows the dialog, modal over the owner, with the current address in it. The text is an
 // address or a name as ReadAddressText says. An accepted address that the image's range
 // test puts outside (OutOfRange, as the views draw), or a name the image does not know, is
-// refused with "Out Of Range." shown to the user.
-TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, const TAccess& image);
+// refused with "Out Of Range." shown to the user. With withFound, the names the structure
+// analysis found are known too.
+TAddressEntry EnterAddress(QWidget* owner, std::uint32_t current, const TAccess& image,
+                           bool withFound = false);
 
 } // namespace kelpo

@@ -45,11 +45,15 @@ QString ChooseFile(QFileDialog& dialog) {
     return chosen.first();
 }
 
-bool HasImportedNames(const TAccess& image) {
+bool HasImportedNames(const TAccess& image, bool withFound) {
     bool found = false;
-    ForEachEffectiveName(image, [&](const TEffectiveName& name) {
-        if (name.Source == TNameSource::Imported) found = true;
-    });
+    ForEachEffectiveName(
+        image,
+        [&](const TEffectiveName& name) {
+            if (name.Source == TNameSource::Imported || name.Source == TNameSource::Found)
+                found = true;
+        },
+        withFound);
     return found;
 }
 
@@ -83,13 +87,17 @@ void ImportSymbolFiles(TAccess& image, const std::vector<std::string>& fileNames
         ShowMessage(ImportSymbolFile(image, fileName).Message);
 }
 
-bool SaveSymbolsOf(QWidget* owner, TAccess& image, const std::string& imageFileName) {
+bool SaveSymbolsOf(QWidget* owner, TAccess& image, const std::string& imageFileName,
+                   bool withFound) {
     bool imported = false;
-    if (HasImportedNames(image)) {
+    if (HasImportedNames(image, withFound)) {
         const std::size_t answer = AskQuestion(
-            "Save the imported names too?\n\nYes: your own names and comments, and the "
-            "imported name of every address you have not named.\nNo: your own names and "
-            "comments only.",
+            withFound ? "Save the imported and found names too?\n\nYes: your own names and "
+                        "comments, and the imported or found name of every address you have "
+                        "not named.\nNo: your own names and comments only."
+                      : "Save the imported names too?\n\nYes: your own names and comments, and "
+                        "the imported name of every address you have not named.\nNo: your "
+                        "own names and comments only.",
             {"Yes", "No", "Cancel"});
         if (answer == 2) return false;
         imported = answer == 0;
@@ -105,7 +113,7 @@ bool SaveSymbolsOf(QWidget* owner, TAccess& image, const std::string& imageFileN
                           QStringLiteral(".sym"));
     const QString chosen = ChooseFile(dialog);
     if (chosen.isEmpty()) return false;
-    SaveSymbolFile(EncodedName(chosen), image, imported);
+    SaveSymbolFile(EncodedName(chosen), image, imported, withFound);
     return true;
 }
 

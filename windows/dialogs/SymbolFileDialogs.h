@@ -27,8 +27,10 @@ void ImportSymbolFiles(TAccess& image, const std::vector<std::string>& fileNames
 
 // Asks, when imported names show anywhere, whether they are saved too, then for the file
 // (offering the image file's name with ".sym"), and writes it; the image's names are then
-// saved. A failure to write raises EInOutError and leaves an older file as it was. False
-// when the user cancelled.
-bool SaveSymbolsOf(QWidget* owner, TAccess& image, const std::string& imageFileName);
+// saved. With withFound, the names the structure analysis found count as imported ones:
+// asked about and saved with them, they read back as imported names. A failure to write
+// raises EInOutError and leaves an older file as it was. False when the user cancelled.
+bool SaveSymbolsOf(QWidget* owner, TAccess& image, const std::string& imageFileName,
+                   bool withFound = false);
 
 } // namespace kelpo

@@ -31,7 +31,9 @@
 #include "image/kinds/EffectiveNames.h"
 #include "r3000/decoder/R3000.h"
 #include "windows/dialogs/FormEntA.h"
+#include "windows/disview/FormFunctions.h"
 #include "windows/disview/FormSymTab.h"
+#include "windows/disview/SymbolRows.h"
 #include "windows/disview/ViewOptions.h"
 #include "windows/disview/model/DisNavigation.h"
 #include "windows/keep/EditMenus.h"
@@ -80,6 +82,8 @@ constexpr TColor CaptionColor = clRed;
 // current line's grey bar.
 constexpr TColor AfterTextColor = clGray;
 constexpr TColor CurrentAfterTextColor = clSilver;
+// The rule drawn above the first line of each function, with the Structure option.
+constexpr TColor FunctionRuleColor = clNavy;
 
 } // namespace
 
@@ -102,9 +106,10 @@ private:
 };
 
 TFormDis::TFormDis(QWidget* owner)
-    : TImageWindow(owner), Options(RememberedDecodingOptions()),
+    : TImageWindow(owner), Options(RememberedDecodingOptions()), Structure(new TStructureJob(this)),
       Glyphs(std::make_unique<TGlyphCells>(CourierFace, LineFontPoints)) {
     setWindowTitle(Latin1(FormCaption));
+    WireSignal(Structure, &TStructureJob::Finished, this, &TFormDis::StructureFinished);
     setFont(WindowFont());
     CreateControls();
     CreateDisGoMenu();
@@ -219,6 +224,10 @@ void TFormDis::CreateMenus() {
         WireSignal(option, &QAction::triggered, this, &TFormDis::ViewOptions1Click);
         ViewOptions1[i] = option;
     }
+    View1->addSeparator();
+    Functions1 = View1->addAction(QStringLiteral("&Functions..."));
+    Functions1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F));
+    WireSignal(Functions1, &QAction::triggered, this, &TFormDis::Functions1Click);
 
     SaveDialog1 = MakeSaveDialog(
         this, {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")});
@@ -241,6 +250,7 @@ void TFormDis::FormPaint() {
 
 void TFormDis::DrawView() {
     Finding.Follow(View.CurrentAddress);
+    RequestStructure();
     QImage& bitmap = ViewBitmap();
     View.BeginDrawing(LineCountFor(bitmap.height()));
     // The bitmap takes the screen's resolution, so the canvas uses the screen's fonts as
@@ -260,7 +270,7 @@ void TFormDis::DrawView() {
             const std::uint32_t top = TopAddress(View.CurrentAddress, View.LineCount);
             // Lines composed as the listing composes them; consecutive ones read each word
             // once.
-            TLineComposer composer(*Image, *Decoder, Options);
+            TLineComposer composer(*Image, *Decoder, Options, ShownStructure());
             for (std::int32_t i = 0; i < View.LineCount; ++i) {
                 const std::uint32_t a = LineAddress(top, i);
                 if (!Image->OutOfRange(a))
@@ -309,6 +319,14 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
     // As the listing's line goes on: the options' annotation, then the user's comment.
     if (!line.After.empty())
         DrawAfterDecodedText(canvas, font, decodedRight, y, line.After, current, background);
+    // A function starts: a thin rule over its first line, which stays one line of its own;
+    // drawn over the texts, whose cells fill their background.
+    if (const TProgramStructure* structure = ShownStructure();
+        structure && structure->IsFunctionStart(a)) {
+        canvas.SetPenColor(FunctionRuleColor);
+        canvas.MoveTo(BarLeft, y);
+        canvas.LineTo(BarRight, y);
+    }
     // Last, over the texts: every line that holds a byte of the last search's hit is framed
     // while the view stays where the search put it; a hit across two words frames both.
     if (const std::optional<TFindState::THitMark> hit = Finding.Mark(View.CurrentAddress);
@@ -416,6 +434,27 @@ void TFormDis::ImageChanged() {
     if (isVisible()) FormPaint();
 }
 
+void TFormDis::RequestStructure() {
+    if ((Options.Structure || Functions) && isVisible()) Structure->Request(Image);
+}
+
+void TFormDis::StructureFinished() {
+    if (Functions) Functions->FormRefresh();
+    // Its names show in every window that shows the structure, and in their lists.
+    if (isVisible()) RedrawNames();
+}
+
+void TFormDis::Functions1Click() {
+    if (!Functions) {
+        Functions = new TFormFunctions(this);
+        Functions->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    RequestStructure();
+    Functions->show();
+    Functions->raise();
+    Functions->activateWindow();
+}
+
 // Events of the toolkit, passed on to the handlers
 
 void TFormDis::WindowShow(QShowEvent& event) {
@@ -468,7 +507,7 @@ bool TFormDis::ClientToolTip(QHelpEvent& event) {
     if (Image && at.x() - ViewLeft < SymbolRight && at.y() >= ViewTop) {
         const std::uint32_t a = LineAddress(TopAddress(View.CurrentAddress, View.LineCount),
                                             (at.y() - ViewTop) / LineHeight);
-        if (!Image->OutOfRange(a)) name = EffectiveName(*Image, a);
+        if (!Image->OutOfRange(a)) name = EffectiveName(*Image, a, Options.Structure);
     }
     if (name.empty())
         QToolTip::hideText();
@@ -599,7 +638,7 @@ void TFormDis::ScrollBar1Change() {
 void TFormDis::ButtonGotoClick() {
     Client->setFocus();
     if (!Image) return;
-    const TAddressEntry entry = EnterAddress(this, View.CurrentAddress, *Image);
+    const TAddressEntry entry = EnterAddress(this, View.CurrentAddress, *Image, Options.Structure);
     if (entry.Result == TAddressEntry::OutOfRange) return;
     if (entry.Result == TAddressEntry::Entered) return GoTo(entry.Address);
     SyncScrollBar();
@@ -610,6 +649,7 @@ void TFormDis::ButtonSymbolTableClick() {
     auto* table = new TFormSymbolTable(this);
     table->Image = Image;
     table->FileName = FileName;
+    table->RowModel->WithFound = Options.Structure;
     WireNotice(table->OnChoose, this, &TFormDis::SymbolTableChoose);
     table->show();
 }
@@ -626,6 +666,8 @@ void TFormDis::ViewOptions1Click() {
         Options.*ViewOptionItems[i].Flag = ViewOptions1[i]->isChecked();
     RememberDecodingOptions(Options);
     if (Decoder) Decoder->Options = Options;
+    // Found again when the option comes back: the bytes may have changed meanwhile.
+    if (!Options.Structure && !Functions) Structure->Drop();
     FormPaint();
 }
 

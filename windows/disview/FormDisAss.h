@@ -6,6 +6,7 @@
 // (FormDisAssGo.cpp), and lines dragged over are selected to be copied (FormDisAssCopy.cpp).
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "gui/Wheel.h"
 #include "image/kinds/Access.h"
 #include "r3000/decoder/DecodingOptions.h"
+#include "windows/disview/StructureJob.h"
 #include "windows/disview/ViewOptions.h"
 #include "windows/disview/model/DisLayout.h"
 #include "windows/disview/model/DisNavigation.h"
@@ -50,6 +52,7 @@ class QPushButton;
 namespace kelpo {
 
 class TCanvas;
+class TFormFunctions;
 class TGlyphCells;
 class TLineFont;
 struct TListingLine;
@@ -87,6 +90,7 @@ public:
     QMenu* View1;
     std::array<QAction*, ViewOptionItems.size()> ViewOptions1{};
     QAction* ReferencesToHere1;
+    QAction* Functions1;
 
     // Where the view stands, its links, the lines dragged over, and the rules that move
     // them; the window draws it and passes it what the user does.
@@ -97,6 +101,13 @@ public:
     // What every line is decoded and annotated with, and the listing export written with;
     // a new window starts with the options last chosen in any window.
     TDecodingOptions Options;
+    // The program structure of the image, found on a worker thread while the Structure
+    // option is on.
+    TStructureJob* Structure;
+    // The structure the lines show: with the option on, the last one found; else none.
+    const TProgramStructure* ShownStructure() const {
+        return Options.Structure ? Structure->Current() : nullptr;
+    }
 
     // The off-screen bitmap, always of the view area's size.
     QImage& ViewBitmap();
@@ -143,6 +154,10 @@ public:
     void NameCurrentLine();
     void CommentCurrentLine();
     void ReferencesToHere1Click();
+    // The functions window of this window's image (Shift+F).
+    void Functions1Click();
+    // The structure analysis ended: its names and texts are drawn.
+    void StructureFinished();
 
     void RememberPlace() const override;
     // The listing lines of the selected lines, or of the current line where none are
@@ -159,6 +174,8 @@ protected:
     void TakeFocus() override;
     // Drawn again at once.
     void ImageChanged() override;
+    // Starts the structure analysis where the option is on and the image has changed.
+    void RequestStructure();
 
 private:
     void CreateControls();
@@ -203,6 +220,8 @@ private:
     // Set while the window system's own paint request is answered: the labels are then
     // only marked for painting, as a paint cannot start another one.
     bool SystemPaint = false;
+    // The functions window this one opened, while it is open.
+    QPointer<TFormFunctions> Functions;
     std::unique_ptr<TGlyphCells> Glyphs;
     // A notch moves three lines; a touchpad's pixels make a notch per three lines' height.
     TWheelNotches Wheel{static_cast<int>(disview::WheelLines) * disview::LineHeight};

@@ -18,7 +18,7 @@ std::string TFormDis::CopiedText() const {
     TR3000 decoder;
     std::string line;
     for (std::uint32_t i = 0; i < count; ++i) {
-        BuildListingLine(line, *Image, decoder, first + 4 * i, Options);
+        BuildListingLine(line, *Image, decoder, first + 4 * i, Options, ShownStructure());
         text += line;
         text += '\n';
     }

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "analysis/xrefs/TableReferences.h"
 #include "base/hextext/HexText.h"
 #include "base/runtime/Messages.h"
 #include "gui/GoMenu.h"
@@ -30,13 +31,17 @@ void TFormDis::ReferencesToHere1Click() {
     if (!Image) return;
     const TDecodingOptions options = Options;
     References.Update(*Image, options.Gte);
-    const std::vector<TReference> references = References.ReferencesTo(View.CurrentAddress);
+    std::vector<TReference> references = References.ReferencesTo(View.CurrentAddress);
+    // With the structure shown, a jump table's entry leads to its target as a branch does.
+    const TProgramStructure* structure = ShownStructure();
+    if (structure)
+        references = WithTableReferences(std::move(references), *structure, View.CurrentAddress);
     if (references.empty()) {
         ShowMessage("No references to " + HexText8(View.CurrentAddress) + ".");
         return;
     }
     auto* list = new TFormReferences(this);
-    list->Fill(View.CurrentAddress, references, options);
+    list->Fill(View.CurrentAddress, references, options, structure);
     list->show();
 }
 

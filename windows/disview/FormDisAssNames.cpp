@@ -34,7 +34,7 @@ void TFormDis::NameCurrentLine() {
     if (!Image) return;
     const std::uint32_t address = View.CurrentAddress;
     // The name shown there, to be kept, changed or (emptied) dropped.
-    const std::string shown(EffectiveName(*Image, address));
+    const std::string shown(EffectiveName(*Image, address, Options.Structure));
     const std::optional<std::string> name = EnterText(
         this, {"Name", "Name for " + HexText8(address) + " (empty: no name of yours):", shown,
                "This name cannot be used", [address](const std::string& text) {
@@ -82,7 +82,7 @@ bool TFormDis::FormDragDrop(QDropEvent& event) {
 }
 
 void TFormDis::SaveSymbols1Click() {
-    if (Image) SaveSymbolsOf(this, *Image, FileName);
+    if (Image) SaveSymbolsOf(this, *Image, FileName, Options.Structure);
 }
 
 void TFormDis::RedrawNames() {

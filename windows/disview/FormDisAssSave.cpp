@@ -24,7 +24,7 @@ void TFormDis::SaveAssembly1Click() {
     if (!ChooseFileToWrite(*SaveDialog1, fileName)) return;
     RememberDialogFolder(dialogName, QFile::decodeName(QByteArray::fromStdString(fileName)));
     if (!Decoder) Decoder = std::make_unique<TR3000>();
-    SaveListing(fileName, *Image, *Decoder, View.CurrentAddress, Options);
+    SaveListing(fileName, *Image, *Decoder, View.CurrentAddress, Options, ShownStructure());
 }
 
 } // namespace kelpo

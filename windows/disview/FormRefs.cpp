@@ -40,7 +40,7 @@ TFormReferences::TFormReferences(TFormDis* owner) : QWidget(owner, Qt::Window), 
 }
 
 void TFormReferences::Fill(std::uint32_t address, const std::vector<TReference>& references,
-                           const TDecodingOptions& options) {
+                           const TDecodingOptions& options, const TProgramStructure* structure) {
     setWindowTitle(CaptionNaming("References to " + HexText8(address), Owner->FileName));
     Shown = references;
     Lines->clear();
@@ -48,7 +48,7 @@ void TFormReferences::Fill(std::uint32_t address, const std::vector<TReference>&
     TR3000 decoder;
     std::string line;
     for (const TReference& reference : references) {
-        BuildListingLine(line, *Owner->Image, decoder, reference.From, options);
+        BuildListingLine(line, *Owner->Image, decoder, reference.From, options, structure);
         Lines->addItem(Latin1(line));
     }
     Lines->setCurrentRow(0);

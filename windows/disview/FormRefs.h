@@ -11,6 +11,10 @@
 #include "analysis/xrefs/XrefIndex.h"
 #include "r3000/decoder/DecodingOptions.h"
 
+namespace kelpo {
+class TProgramStructure;
+}
+
 class QListWidget;
 class QListWidgetItem;
 
@@ -29,7 +33,7 @@ public:
 
     // Shows the references to the address as the owner's image lists them with the options.
     void Fill(std::uint32_t address, const std::vector<TReference>& references,
-              const TDecodingOptions& options);
+              const TDecodingOptions& options, const TProgramStructure* structure = nullptr);
     void LinesItemActivated(QListWidgetItem* item);
 
 private:

@@ -31,6 +31,9 @@ constexpr TColumnLook Looks[TSymbolRows::ColumnCount] = {
 
 // The user's own names come from no file.
 const QString UserNameDescription = QStringLiteral("User's name");
+// The structure analysis's names say so before what was found.
+const QString FoundNamePrefix = QStringLiteral("Found: ");
+constexpr TColor FoundNameColor = clGray;
 
 } // namespace
 
@@ -64,6 +67,9 @@ QVariant TSymbolRows::data(const QModelIndex& index, int role) const {
     case Qt::FontRole:
         return MakeFont(look.Face, FontPoints, look.Style);
     case Qt::ForegroundRole:
+        if (column == NameColumn &&
+            Rows[static_cast<std::size_t>(Shown[static_cast<std::size_t>(row)])].Found)
+            return ToQColor(FoundNameColor);
         return ToQColor(look.Color);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(look.Alignment);
@@ -82,8 +88,10 @@ QVariant TSymbolRows::headerData(int section, Qt::Orientation orientation, int r
 bool TSymbolRows::Stale() const {
     const TAccess* image = Image.get();
     if (image != MadeFrom) return true;
-    return image && (image->Symbols.Count() != MadeFromRecords ||
-                     image->UserNames.Revision() != MadeFromRevision);
+    return image &&
+           (image->Symbols.Count() != MadeFromRecords ||
+            image->UserNames.Revision() != MadeFromRevision || WithFound != MadeWithFound ||
+            (WithFound && image->FoundNames.Revision() != MadeFromFound));
 }
 
 void TSymbolRows::Refresh() {
@@ -100,11 +108,19 @@ void TSymbolRows::MakeRows() {
     if (MadeFrom) {
         MadeFromRecords = MadeFrom->Symbols.Count();
         MadeFromRevision = MadeFrom->UserNames.Revision();
-        ForEachEffectiveName(*MadeFrom, [&](const TEffectiveName& name) {
-            Rows.push_back({name.Address, Latin1(name.Name),
-                            name.Source == TNameSource::User ? UserNameDescription
-                                                             : Latin1(name.Description)});
-        });
+        MadeFromFound = MadeFrom->FoundNames.Revision();
+        MadeWithFound = WithFound;
+        ForEachEffectiveName(
+            *MadeFrom,
+            [&](const TEffectiveName& name) {
+                const bool found = name.Source == TNameSource::Found;
+                Rows.push_back({name.Address, Latin1(name.Name),
+                                name.Source == TNameSource::User ? UserNameDescription
+                                : found ? FoundNamePrefix + Latin1(name.Description)
+                                        : Latin1(name.Description),
+                                found});
+            },
+            WithFound);
     }
     Narrow();
 }

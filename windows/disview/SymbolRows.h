@@ -30,6 +30,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // The names the structure analysis found show too, below every other, described as
+    // found and drawn apart; set by the window that opens the list, as its option says.
+    bool WithFound = false;
+
     // Whether the image's names have changed since the rows were made (a load of symbols,
     // a name of the user's, a "Read Again", another image).
     bool Stale() const;
@@ -55,6 +59,7 @@ private:
         std::uint32_t Address;
         QString Name;
         QString Description;
+        bool Found;
     };
     void MakeRows();
     void Narrow();
@@ -68,6 +73,8 @@ private:
     const TAccess* MadeFrom = nullptr;
     std::int32_t MadeFromRecords = 0;
     std::uint64_t MadeFromRevision = 0;
+    std::uint64_t MadeFromFound = 0;
+    bool MadeWithFound = false;
 };
 
 } // namespace kelpo

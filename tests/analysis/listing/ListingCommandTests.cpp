@@ -302,10 +302,26 @@ TEST(ListCommand, HelpExplainsEveryOption) {
         const TRun run = RunLister(dir, {option});
         EXPECT_EQ(run.Status, 0);
         EXPECT_EQ(run.Err, "");
-        for (const char* word :
-             {"Usage: kelpo-list", "--raw", "--psx", "--ram", "--elf", "--align N", "-o OUT",
-              "PS-X EXE", "RAM dump", "2,097,152", "8,388,608", "ELF", "8 MiB", "pc0",
-              "standard output", "Exit status"})
+        for (const char* word : {"Usage: kelpo-list",
+                                 "--raw",
+                                 "--psx",
+                                 "--ram",
+                                 "--elf",
+                                 "--align N",
+                                 "-o OUT",
+                                 "PS-X EXE",
+                                 "RAM dump",
+                                 "2,097,152",
+                                 "8,388,608",
+                                 "ELF",
+                                 "8 MiB",
+                                 "pc0",
+                                 "standard output",
+                                 "Exit status",
+                                 "--functions",
+                                 "--jump-tables",
+                                 "struct",
+                                 "; function NAME, SIZE bytes"})
             EXPECT_NE(run.Out.find(word), std::string::npos) << word;
     }
 }
@@ -342,6 +358,11 @@ TEST(ListCommand, BadArgumentsGiveAUsageError) {
         {{file, "-o", ""}, "-o needs a file name"},
         {{"--verbose", file}, "unknown option '--verbose'"},
         {{file, file}, "only one FILE can be listed at a time"},
+        {{"--functions", "--xrefs", "0", file}, "--functions and --xrefs cannot be given together"},
+        {{"--xrefs", "0", "--jump-tables", file},
+         "--xrefs and --jump-tables cannot be given together"},
+        {{"--jump-tables", file, "--functions"},
+         "--jump-tables and --functions cannot be given together"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Arguments));
@@ -574,6 +595,82 @@ TEST(ListCommand, CrossReferencesOfAnAddress) {
     }
     EXPECT_EQ(RunLister(dir, {exe, "--xrefs"}).Status, 2);
     EXPECT_NE(RunLister(dir, {"--help"}).Out.find("--xrefs ADDRESS"), std::string::npos);
+}
+
+} // namespace
+} // namespace kelpo
+
+namespace kelpo {
+namespace {
+
+// A PS-X EXE at 0x80010000 whose pc0 calls a function that switches through a jump table;
+// the header names its first word t_addr, which outranks the found names.
+std::string StructureProgram(const TTempDir& dir) {
+    constexpr std::uint32_t base = 0x80010000;
+    const std::vector<std::uint32_t> words = {
+        0x0C004004, // 0: JAL 0x80010010
+        0,          // 1
+        0x03E00008, // 2: JR ra
+        0,          // 3
+        0x3C038001, // 4: LUI v1, 0x8001
+        0x24630038, // 5: ADDIU v1, v1, 0x0038
+        0x00044080, // 6: SLL t0, a0, 2
+        0x01034021, // 7: ADDU t0, t0, v1
+        0x8D080000, // 8: LW t0, 0(t0)
+        0,          // 9
+        0x01000008, // 10: JR t0
+        0,          // 11
+        0x03E00008, // 12: JR ra
+        0x24020001, // 13: ADDIU v0, zr, 1
+        base + 4 * 12,
+        base + 4 * 12, // 14: the table
+    };
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint32_t word : words)
+        for (int k = 0; k < 4; ++k)
+            bytes.push_back(static_cast<std::uint8_t>(word >> (8 * k)));
+    return dir.Write("switch.exe",
+                     MakePsxExe(base, static_cast<std::uint32_t>(bytes.size()), bytes, base));
+}
+
+TEST(ListCommand, FunctionsAndJumpTables) {
+    TTempDir dir;
+    const std::string exe = StructureProgram(dir);
+    const struct {
+        std::vector<std::string> Arguments;
+        const char* Out;
+    } cases[] = {
+        {{"--functions", exe},
+         "80010000 00000008 t_addr\n80010008 00000008 func_80010008\n"
+         "80010010 00000028 func_80010010\n"},
+        {{"--jump-tables", exe}, "80010038 2 80010028 80010030 80010030\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const TRun run = RunLister(dir, c.Arguments);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, c.Out);
+    }
+    // A name from a symbol file wins over the found one.
+    const std::string symbols = dir.Write("names.sym", std::string("80010010 dispatch\n"));
+    const TRun named = RunLister(dir, {"--functions", "--symbols", symbols, exe});
+    EXPECT_EQ(named.Out, "80010000 00000008 t_addr\n80010008 00000008 func_80010008\n"
+                         "80010010 00000028 dispatch\n");
+    // -M struct: the function's first line says so, the table's words are its targets.
+    const TRun listed = RunLister(dir, {"-M", "struct", exe});
+    EXPECT_NE(listed.Out.find("func_800:  80010010  ...< LUI v1, 0x8001  ; function "
+                              "func_80010010, 40 bytes\r\n"),
+              std::string::npos)
+        << listed.Out;
+    EXPECT_NE(listed.Out.find("jtbl_800:  80010038  0... .word 0x80010030\r\n"), std::string::npos);
+    // With it, the references to the case are the table's entries too, after the words.
+    const TRun references = RunLister(dir, {"-M", "struct", "--xrefs", "80010030", exe});
+    EXPECT_EQ(references.Out, "jtbl_800:  80010038  0... .word 0x80010030\r\n"
+                              "        :  8001003C  0... .word 0x80010030\r\n");
+    EXPECT_EQ(RunLister(dir, {"--xrefs", "80010030", exe}).Out, "");
+    // Without it, the lister's listing is the one it always was.
+    EXPECT_EQ(RunLister(dir, {exe}).Out, CoreListing<TAcFilePSE>(exe, 0, dir));
 }
 
 } // namespace

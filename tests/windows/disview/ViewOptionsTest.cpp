@@ -129,10 +129,16 @@ private slots:
         const struct {
             const char* Caption;
             const char* Shortcut;
-        } items[] = {{"&GTE Instructions", "Ctrl+1"},     {"&BIOS Calls", "Ctrl+2"},
-                     {"Address &Pairs", "Ctrl+3"},        {"&Names in Operands", "Ctrl+4"},
-                     {"&Structure", "Ctrl+5"},            {"Si&mplified Mnemonics", "Ctrl+6"}};
-        QCOMPARE(form.View1->actions().size(), qsizetype{6});
+        } items[] = {{"&GTE Instructions", "Ctrl+1"}, {"&BIOS Calls", "Ctrl+2"},
+                     {"Address &Pairs", "Ctrl+3"},    {"&Names in Operands", "Ctrl+4"},
+                     {"&Structure", "Ctrl+5"},        {"Si&mplified Mnemonics", "Ctrl+6"}};
+        // The options, then apart from them the functions window.
+        QCOMPARE(form.View1->actions().size(), qsizetype{8});
+        QVERIFY(form.View1->actions()[6]->isSeparator());
+        QCOMPARE(form.View1->actions()[7], form.Functions1);
+        QCOMPARE(form.Functions1->text(), QStringLiteral("&Functions..."));
+        QCOMPARE(form.Functions1->shortcut().toString(), QStringLiteral("Shift+F"));
+        QVERIFY(!form.Functions1->isCheckable());
         for (std::size_t i = 0; i < 6; ++i) {
             QAction* action = form.ViewOptions1[i];
             QCOMPARE(form.View1->actions()[static_cast<qsizetype>(i)], action);
