@@ -11,6 +11,7 @@
 
 #include "base/hextext/HexText.h"
 #include "gui/Controls.h"
+#include "gui/FilteredRows.h"
 #include "gui/Wiring.h"
 #include "windows/disview/FormDisAss.h"
 #include "windows/disview/FunctionRows.h"
@@ -140,16 +141,11 @@ void TFormFunctions::ListItemActivated(QListWidgetItem* item) {
 }
 
 int TFormFunctions::CurrentRow() const {
-    const QModelIndex current = Rows->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return kelpo::CurrentRow(*Rows);
 }
 
 void TFormFunctions::MakeCurrent(int row) {
-    if (row < 0 || row >= RowModel->rowCount()) return;
-    const QModelIndex index = RowModel->index(row, 0);
-    Rows->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                       QItemSelectionModel::Rows);
-    Rows->scrollTo(index);
+    kelpo::MakeCurrent(*Rows, row);
 }
 
 bool TFormFunctions::RowsKeyPress(QKeyEvent& event) {
@@ -163,19 +159,7 @@ void TFormFunctions::RowsDoubleClick(const QModelIndex& index) {
 }
 
 bool TFormFunctions::EditFilterKeyPress(QKeyEvent& event) {
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FormChoose(CurrentRow() >= 0 ? CurrentRow() : 0);
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-        Rows->setFocus();
-        if (CurrentRow() < 0) MakeCurrent(0);
-        return true;
-    default:
-        return false;
-    }
+    return FilterFieldKey(event, *Rows, [this](int row) { FormChoose(row); });
 }
 
 } // namespace kelpo

@@ -13,6 +13,7 @@
 
 #include "gui/Color.h"
 #include "gui/Controls.h"
+#include "gui/FilteredRows.h"
 #include "gui/Wiring.h"
 #include "windows/disview/SymbolRows.h"
 
@@ -149,16 +150,11 @@ void TFormSymbolTable::FormChoose(int row) {
 }
 
 int TFormSymbolTable::CurrentRow() const {
-    const QModelIndex current = Rows->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return kelpo::CurrentRow(*Rows);
 }
 
 void TFormSymbolTable::MakeCurrent(int row) {
-    if (row < 0 || row >= RowModel->rowCount()) return;
-    const QModelIndex index = RowModel->index(row, 0);
-    Rows->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                       QItemSelectionModel::Rows);
-    Rows->scrollTo(index);
+    kelpo::MakeCurrent(*Rows, row);
 }
 
 void TFormSymbolTable::FormCopy() {
@@ -192,21 +188,7 @@ void TFormSymbolTable::RowsDoubleClick(const QModelIndex& index) {
 }
 
 bool TFormSymbolTable::EditFilterKeyPress(QKeyEvent& event) {
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // The row the user moved to, else the first that the filter left.
-        FormChoose(CurrentRow() >= 0 ? CurrentRow() : 0);
-        return true;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-        // On into the list, at its first row when none is current yet.
-        Rows->setFocus();
-        if (CurrentRow() < 0) MakeCurrent(0);
-        return true;
-    default:
-        return false;
-    }
+    return FilterFieldKey(event, *Rows, [this](int row) { FormChoose(row); });
 }
 
 } // namespace kelpo
