@@ -32,10 +32,10 @@ struct TCase {
     const char* Text;
 };
 
-std::vector<std::unique_ptr<TAcMemory>> Images(const std::vector<TImageBytes>& specs) {
+std::vector<std::unique_ptr<TAcMemory>> Images(const std::vector<TImageBytes>& contents) {
     std::vector<std::unique_ptr<TAcMemory>> images;
-    for (const TImageBytes& spec : specs)
-        images.push_back(std::make_unique<TAcMemory>(spec.First, spec.Bytes));
+    for (const TImageBytes& content : contents)
+        images.push_back(std::make_unique<TAcMemory>(content.First, content.Bytes));
     return images;
 }
 
