@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "analysis/gas/GasWriter.h"
 #include "analysis/listing/Listing.h"
 #include "analysis/navigation/AddressEntry.h"
 #include "analysis/xrefs/XrefIndex.h"
@@ -77,7 +78,9 @@ int List(const TListOptions& options) {
     const bool toFile = !options.OutputName.empty();
     // The references to an address, or the whole listing.
     const auto write = [&](TTextFileWriter& out) {
-        if (options.ReferencesTo) {
+        if (options.Gas) {
+            WriteGasAssembly(out, *image);
+        } else if (options.ReferencesTo) {
             TXrefIndex index;
             WriteReferenceListing(out, *image, decoder, index, *options.ReferencesTo,
                                   options.Decoding);

@@ -20,6 +20,8 @@ struct TListOptions {
     TDecodingOptions Decoding;
     // Set by --xrefs: list the references to this address instead.
     std::optional<std::uint32_t> ReferencesTo;
+    // Set by --gas: assembly for GNU as that rebuilds the image, instead of the listing.
+    bool Gas = false;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;
