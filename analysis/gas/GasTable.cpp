@@ -24,7 +24,10 @@ constexpr std::uint32_t Cop(unsigned z, unsigned rs) { return (0x10U + z) << 26 
 
 // Where a row stands in the look-up: one row per key, so a word finds its only candidate
 // at once.
+constexpr std::uint32_t RfeWord = 0x42000010U;
+
 constexpr unsigned KeyOf(std::uint32_t word) {
+    if (word == RfeWord) return 236;
     const TInstructionWord w{word};
     const unsigned opcode = w.Opcode();
     if (opcode == 0) return 64 + w.Funct();
@@ -37,12 +40,12 @@ constexpr unsigned KeyOf(std::uint32_t word) {
     }
     return opcode;
 }
-constexpr unsigned KeyCount = 236;
+constexpr unsigned KeyCount = 237;
 
 // Found by assembling each form with as 2.40: two-operand DIV and DIVU are macros (the
 // machine's form is written with $zero first); JALR with rd equal to rs, and BLTZAL or
-// BGEZAL of $ra, are refused (see Refused); a coprocessor's commands other than RFE have
-// no spelling as takes for every word, so they stay .word, the GTE's among them.
+// BGEZAL of $ra, are refused (see Refused); a coprocessor's commands, the GTE's among
+// them, are "cz" and the 25-bit command, which as encodes as it stands.
 constexpr TRow Rows[] = {
     {0xFFE0003FU, Special(0x00), "sll", {Rd, Rt, Shift}},
     {0xFFE0003FU, Special(0x02), "srl", {Rd, Rt, Shift}},
@@ -116,13 +119,14 @@ constexpr TRow Rows[] = {
         {0xFFE007FFU, Cop(z, 4), "mtc" #z, {Rt, CopData}},                                   \
         {0xFFE007FFU, Cop(z, 6), "ctc" #z, {Rt, CopControl}},                                \
         {0xFFFF0000U, Cop(z, 8) | 0U << 16, "bc" #z "f", {Branch}, TShape::Branch},           \
-        {0xFFFF0000U, Cop(z, 8) | 1U << 16, "bc" #z "t", {Branch}, TShape::Branch}
+        {0xFFFF0000U, Cop(z, 8) | 1U << 16, "bc" #z "t", {Branch}, TShape::Branch},           \
+        {0xFE000000U, Cop(z, 16), "c" #z, {Command}}
     KELPO_COP_ROWS(0),
     KELPO_COP_ROWS(1),
     KELPO_COP_ROWS(2),
     KELPO_COP_ROWS(3),
 #undef KELPO_COP_ROWS
-    {0xFFFFFFFFU, 0x42000010U, "rfe", {}},
+    {0xFFFFFFFFU, RfeWord, "rfe", {}},
 };
 
 constexpr std::array<std::int16_t, KeyCount> Index = [] {
@@ -282,6 +286,7 @@ std::size_t WriteInstruction(const TRow& row, std::uint32_t word, std::uint32_t 
             text.Decimal(w.Rt());
             break;
         case Code20: text.Hex(w.BreakCode(), 5); break;
+        case Command: text.Hex(w.CopCommand(), 7); break;
         case BreakCodes:
             text.Hex(w.BreakCode() >> 10, 3);
             text.Put(", ");

@@ -27,6 +27,7 @@ enum class TOperand : std::uint8_t {
     CopControl, // its control register of bits 11-15
     CopMemory,  // its data register of bits 16-20, for LWCz and SWCz
     Code20,     // SYSCALL's bits 6-25
+    Command,    // a coprocessor's command, bits 0-24
     BreakCodes, // BREAK's bits 16-25 and 6-15, "a, b"
 };
 

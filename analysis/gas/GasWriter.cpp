@@ -130,6 +130,7 @@ private:
 
     void ReadBytes() {
         Bytes.resize(Span.Size);
+        if (Span.Size == 0) return;
         const TAddressSpan held = Image.HeldAddresses();
         const std::uint8_t* heldBytes = Image.HeldBytes();
         const std::uint32_t into = Span.First - held.First;
@@ -407,15 +408,23 @@ private:
         std::memcpy(at + 20, " */\t", 4);
         length = 24;
         length += gas::WriteInstruction(row, word, address, label, at + length);
-        at[length++] = '\n';
         Used += length;
+        // A GTE command reads as a number to as: its name follows in a comment.
+        if (TInstructionWord{word}.Opcode() == 18 && (word >> 25 & 1U) != 0) PutDecoded(word, address);
+        Put('\n');
     }
 
     void WriteCodeWord(std::uint32_t offset, std::uint32_t word) {
         PutComment(offset);
         Put(".word\t");
         PutWordValue(word);
-        Decoder.InstrAddress = AddressOf(offset);
+        PutDecoded(word, AddressOf(offset));
+        Put('\n');
+    }
+
+    // "\t# " and Kelpo's text of the word, with the GTE's names.
+    void PutDecoded(std::uint32_t word, std::uint32_t address) {
+        Decoder.InstrAddress = address;
         Decoder.InstrWord = word;
         Decoder.Options.Gte = true;
         Decoder.Decode();
@@ -426,7 +435,6 @@ private:
             text.replace(at, LoadText.size(), Labels.front().Name);
         Put("\t# ");
         Put(text);
-        Put('\n');
     }
 
     void WriteTableEntry(std::uint32_t offset, std::uint32_t word) {
