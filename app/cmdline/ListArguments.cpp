@@ -86,7 +86,7 @@ const char* const ListHelp =
     "\"Cant open file\", \"File not found\", \"File access denied\" or \"Disk full\";\n"
     "an ELF file that cannot be loaded says why (\"Cant load ELF file: ...\").\n"
     "\n"
-    "Exit status: 0 when the listing was written, 1 when the file or a symbol file could\n"
+    "Exit status: 0 when the listing (or the assembly) was written, 1 when the file or a symbol file could\n"
     "not be loaded or the listing could not be written (a file OUT that was there stays\n"
     "as it was), 2 for bad arguments.\n";
 
