@@ -10,6 +10,8 @@
 // is no multiple of 4) and bit 4 names some of its words from a table of odd names.
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -84,7 +86,7 @@ void Check(const std::string& text, const std::vector<std::uint8_t>& bytes, std:
         const std::uint32_t offset = address - base;
         std::string_view rest = line.substr(line.find("*/\t") + 3);
         std::uint32_t size = 0;
-        if (line[11] == ' ') {
+        if (line[12] != '*') {
             const std::uint32_t word = Hex(line.substr(12, 8));
             if (gas::RowOf(word) == nullptr)
                 fuzz::Violated("a word as would not give back is written as an instruction");
@@ -135,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t n = 0; n < std::size(OddNames) && 4 * n < bytes.size(); ++n)
             image.Symbols.Add(base + static_cast<std::uint32_t>(4 * n * 3 % bytes.size()),
                               OddNames[n], "fuzz");
-    Check(GasAssemblyText(image), bytes, base);
+    const std::string text = GasAssemblyText(image);
+    // For reading a failing input's text by eye.
+    if (std::getenv("KELPO_FUZZ_GAS_PRINT") != nullptr) std::fputs(text.c_str(), stderr);
+    Check(text, bytes, base);
     return 0;
 }

@@ -213,6 +213,11 @@ std::size_t WriteInstruction(const TRow& row, std::uint32_t word, std::uint32_t 
     const TInstructionWord w{word};
     const unsigned cop = w.CopNumber();
     TOut text{out};
+    // The word 0, SLL zero, zero, 0, reads best as what it is there for.
+    if (word == 0) {
+        text.Put("nop");
+        return static_cast<std::size_t>(text.At - out);
+    }
     text.Put(row.Mnemonic);
     bool first = true;
     for (const TOperand operand : row.Operands) {

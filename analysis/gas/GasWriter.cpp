@@ -461,8 +461,9 @@ private:
         const std::string_view bytes(reinterpret_cast<const char*>(Bytes.data()), nul);
         for (std::uint32_t i = from; i < nul; ++i) {
             const std::uint8_t byte = Bytes[i];
-            // Text that reads as the load address gets its first digit in octal.
-            const bool load = byte == '0' && HoldsLoadText(bytes, i);
+            // Text that reads as the load address gets its "x" in octal (an octal "0"
+            // would end in a digit that reads as the "0" again).
+            const bool load = i > from && Bytes[i - 1] == '0' && HoldsLoadText(bytes, i - 1);
             if (byte == '"' || byte == '\\') {
                 Put('\\');
                 Put(static_cast<char>(byte));

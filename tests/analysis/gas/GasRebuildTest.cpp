@@ -106,7 +106,7 @@ std::vector<TLine> LinesOf(const std::string& text) {
         if (!line.starts_with("/* ")) continue;
         TLine parsed;
         parsed.Address = static_cast<std::uint32_t>(std::stoul(line.substr(3, 8), nullptr, 16));
-        parsed.Instruction = line[11] == ' ';
+        parsed.Instruction = line[12] != '*';
         parsed.Text = line.substr(line.find("*/\t") + 3);
         lines.push_back(parsed);
     }
