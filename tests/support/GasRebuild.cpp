@@ -34,8 +34,13 @@ TRebuild RunRebuild(const std::string& assembly) {
         const std::string command = line.substr(Prefix.size());
         ++result.Commands;
         const std::string log = (dir.Path() / "log").string();
-        const std::string shell =
-            "cd " + Quoted(dir.Path().string()) + " && " + command + " >" + log + " 2>&1";
+        std::string shell = "cd ";
+        shell += Quoted(dir.Path().string());
+        shell += " && ";
+        shell += command;
+        shell += " >";
+        shell += log;
+        shell += " 2>&1";
         if (std::system(shell.c_str()) != 0) {
             result.Error = command + "\n" + ReadFile(log);
             return result;

@@ -286,8 +286,12 @@ TEST_F(GasRebuild, PsxFilesWithAndWithoutOddNames) {
     for (const std::string& label : expected)
         EXPECT_NE(text.find(label), std::string::npos) << label;
     // Not to be taken: "$sp" (a register to as), the second "twin" and "x\y".
-    for (const std::size_t n : {1, 8, 9})
-        EXPECT_NE(text.find("\nfunc_" + start(n + 1) + ":\n"), std::string::npos) << names[n];
+    for (const std::size_t n : {1, 8, 9}) {
+        std::string found = "\nfunc_";
+        found += start(n + 1);
+        found += ":\n";
+        EXPECT_NE(text.find(found), std::string::npos) << names[n];
+    }
     EXPECT_EQ(Occurrences(text, "\ntwin:\n"), 1u);
 }
 
@@ -296,10 +300,11 @@ TEST_F(GasRebuild, TheLibcCodeAsAPsxExeAndInARamDump) {
     if (!std::filesystem::exists(libc)) GTEST_SKIP() << libc << " missing";
     testing::TTempDir dir;
     const std::string textFile = (dir.Path() / "text.bin").string();
-    ASSERT_EQ(std::system(("mipsel-linux-gnu-objcopy -O binary --only-section=.text " + libc +
-                           " " + textFile)
-                              .c_str()),
-              0);
+    std::string objcopy = "mipsel-linux-gnu-objcopy -O binary --only-section=.text ";
+    objcopy += libc;
+    objcopy += ' ';
+    objcopy += textFile;
+    ASSERT_EQ(std::system(objcopy.c_str()), 0);
     std::vector<std::uint8_t> text = testing::ReadBytes(textFile);
     text.resize((text.size() + 2047) / 2048 * 2048);
     ASSERT_GT(text.size(), 1000000u);

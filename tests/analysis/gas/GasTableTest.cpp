@@ -128,11 +128,12 @@ TEST_F(GasTable, NoWordOutsideTheRowsComesBackFromItsDisassembly) {
             bytes.push_back(static_cast<std::uint8_t>(word >> (8 * k)));
     const std::string bin = dir.Write("words.bin", bytes);
     const std::string listing = (dir.Path() / "words.txt").string();
-    ASSERT_EQ(std::system(("mipsel-linux-gnu-objdump -D -b binary -m mips:3000 -EL -M "
-                           "no-aliases,reg-names=numeric " +
-                           bin + " > " + listing)
-                              .c_str()),
-              0);
+    std::string objdump = "mipsel-linux-gnu-objdump -D -b binary -m mips:3000 -EL -M "
+                          "no-aliases,reg-names=numeric ";
+    objdump += bin;
+    objdump += " > ";
+    objdump += listing;
+    ASSERT_EQ(std::system(objdump.c_str()), 0);
     // "   1c:\t4d0a1234 \tmnemonic\toperands": the text after the second tab, by offset.
     std::vector<std::string> texts(words.size());
     std::istringstream lines(testing::ReadFile(listing));
@@ -159,8 +160,11 @@ TEST_F(GasTable, NoWordOutsideTheRowsComesBackFromItsDisassembly) {
         if (!texts[i].empty()) kept.push_back(i);
     for (int round = 0; round < 4; ++round) {
         std::string text = header;
-        for (const std::size_t i : kept)
-            text += "\t" + texts[i] + "\n";
+        for (const std::size_t i : kept) {
+            text += '\t';
+            text += texts[i];
+            text += '\n';
+        }
         const testing::TRebuild rebuild = testing::RunRebuild(text);
         if (!rebuild.Built()) {
             std::set<std::size_t> refused;
