@@ -216,16 +216,23 @@ private:
         pairs.Reset();
         std::array<std::optional<std::uint32_t>, 32> lui{}; // per register, the LUI's offset
         bool streaming = false;
+        const auto& functions = Structure.Functions();
+        std::size_t nextFunction = 0; // the first function that does not start below here
         for (std::uint32_t i = 0; i < Units.size(); ++i) {
             const std::uint32_t offset = FirstWord + 4 * i;
             const std::uint32_t address = AddressOf(offset);
             const std::uint32_t word = WordAt(offset);
+            while (nextFunction < functions.size() &&
+                   functions[nextFunction].Start - Span.First < offset)
+                ++nextFunction;
+            const bool functionStart =
+                nextFunction < functions.size() && functions[nextFunction].Start == address;
             if (Units[i] == TUnit::TableEntry) {
                 if (const auto target = OffsetOf(word)) Want(LabelPlace(*target), false);
             }
             // The pairs rule runs over the words of code; each function starts afresh.
             const bool code = Units[i] == TUnit::Instruction || Units[i] == TUnit::CodeWord;
-            if (!code || Structure.IsFunctionStart(address) || !streaming) {
+            if (!code || functionStart || !streaming) {
                 pairs.Reset();
                 lui.fill(std::nullopt);
                 streaming = code;
@@ -308,29 +315,26 @@ private:
         return false;
     }
 
-    // The label text of an address in the span: its label, or the label of the word that
-    // holds it and the distance.
-    std::string Reference(std::uint32_t offset) const {
+    // The label at an offset, or nullptr.
+    const TLabel* LabelFor(std::uint32_t offset) const {
         const auto at = std::lower_bound(
             Labels.begin(), Labels.end(), offset,
             [](const TLabel& label, std::uint32_t o) { return label.Offset < o; });
-        if (at != Labels.end() && at->Offset == offset) return at->Name;
+        return at != Labels.end() && at->Offset == offset ? &*at : nullptr;
+    }
+
+    // The label text of an address in the span: its label, or the label of the word that
+    // holds it and the distance. Every address asked for was given a label beforehand;
+    // should one have none, the start's label and the distance still say it.
+    std::string Reference(std::uint32_t offset) const {
+        if (const TLabel* label = LabelFor(offset)) return label->Name;
         const std::uint32_t place = LabelPlace(offset);
-        const auto holder = std::lower_bound(
-            Labels.begin(), Labels.end(), place,
-            [](const TLabel& label, std::uint32_t o) { return label.Offset < o; });
+        const TLabel* holder = LabelFor(place);
+        if (holder == nullptr) holder = &Labels.front();
         std::string text = holder->Name;
         text += " + ";
-        text += static_cast<char>('0' + (offset - place));
+        text += std::to_string(offset - holder->Offset);
         return text;
-    }
-    // The reference of a label found at its exact offset (a branch or jump target, an
-    // entry of a table): no search when it is the next one anyway.
-    std::string_view LabelAt(std::uint32_t offset) const {
-        const auto at = std::lower_bound(
-            Labels.begin(), Labels.end(), offset,
-            [](const TLabel& label, std::uint32_t o) { return label.Offset < o; });
-        return at->Name;
     }
 
     void WriteHeader() {
@@ -387,7 +391,7 @@ private:
         const TRow& row = *gas::RowOf(word);
         std::string label;
         if (row.Shape == TShape::Branch || row.Shape == TShape::Jump) {
-            if (const auto target = TargetOffset(row, word, address)) label = LabelAt(*target);
+            if (const auto target = TargetOffset(row, word, address)) label = Reference(*target);
         } else if (row.Shape == TShape::High) {
             while (NextHigh < Highs.size() && Highs[NextHigh].Offset < offset)
                 ++NextHigh;
