@@ -232,11 +232,14 @@ private:
             }
             // The pairs rule runs over the words of code; each function starts afresh.
             const bool code = Units[i] == TUnit::Instruction || Units[i] == TUnit::CodeWord;
-            if (!code || functionStart || !streaming) {
+            if (!code) {
+                streaming = false;
+                continue;
+            }
+            if (functionStart || !streaming) {
                 pairs.Reset();
                 lui.fill(std::nullopt);
-                streaming = code;
-                if (!code) continue;
+                streaming = true;
             }
             const TRow* row = Units[i] == TUnit::Instruction ? gas::RowOf(word) : nullptr;
             if (row != nullptr)
@@ -508,6 +511,18 @@ private:
                 continue;
             }
             const std::uint32_t address = AddressOf(from);
+            if (address % 4 == 0 && to - from >= 4 && WordAt(from) != Span.First) {
+                // Most of a large image's data: the line in one piece.
+                char* at = Room(40);
+                std::memcpy(at, "/* ", 3);
+                std::memcpy(at + 3, THexDigits(address, 8).Eight(), 8);
+                std::memcpy(at + 11, " */\t.word\t0x", 13);
+                std::memcpy(at + 24, THexDigits(WordAt(from), 8).Eight(), 8);
+                at[32] = '\n';
+                Used += 33;
+                from += 4;
+                continue;
+            }
             PutComment(from);
             if (address % 4 == 0 && to - from >= 4) {
                 Put(".word\t");
