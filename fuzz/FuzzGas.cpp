@@ -2,7 +2,8 @@
 // written as an instruction is one the table says as gives back, and is the image's word
 // at its address; the lines account for every byte of the image once, in order (an
 // instruction or .word 4, .half 2, .byte 1, .space its count, .asciz its bytes and the
-// NUL); every label is defined once; the load address is written once.
+// NUL); every label is defined once; the load address is written once; no control
+// character but tab and line end.
 //
 // Input: a shape byte, then the body. The shape's low two bits move the base off a word
 // (0x80010000 plus 0 to 3), bit 2 puts a chain of JALs in front (so that functions are
@@ -66,6 +67,11 @@ void Check(const std::string& text, const std::vector<std::uint8_t>& bytes, std:
         ++loads;
     if (loads != 1) fuzz::Violated("the load address is not written once");
     if (!text.starts_with("# rebuild: ")) fuzz::Violated("the rebuild commands do not come first");
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F)
+            fuzz::Violated("a control character in the text");
+    }
 
     std::set<std::string> labels;
     std::uint32_t expected = base;

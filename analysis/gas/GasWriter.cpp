@@ -516,10 +516,11 @@ private:
                 char* at = Room(40);
                 std::memcpy(at, "/* ", 3);
                 std::memcpy(at + 3, THexDigits(address, 8).Eight(), 8);
-                std::memcpy(at + 11, " */\t.word\t0x", 13);
-                std::memcpy(at + 24, THexDigits(WordAt(from), 8).Eight(), 8);
-                at[32] = '\n';
-                Used += 33;
+                constexpr std::string_view Middle = " */\t.word\t0x";
+                std::memcpy(at + 11, Middle.data(), Middle.size());
+                std::memcpy(at + 11 + Middle.size(), THexDigits(WordAt(from), 8).Eight(), 8);
+                at[19 + Middle.size()] = '\n';
+                Used += 20 + Middle.size();
                 from += 4;
                 continue;
             }
