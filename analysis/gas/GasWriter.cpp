@@ -462,15 +462,23 @@ private:
         return NextString < starts.size() && starts[NextString] == address;
     }
 
+    // Whether the bytes from offset on are the load address's eight digits, case aside.
+    bool LoadDigitsAt(std::uint32_t offset, std::uint32_t end) const {
+        if (end - offset < 8) return false;
+        for (std::size_t k = 0; k < 8; ++k)
+            if (std::toupper(Bytes[offset + k]) != LoadText[2 + k]) return false;
+        return true;
+    }
+
     void WriteString(std::uint32_t from, std::uint32_t nul) {
         PutComment(from);
         Put(".asciz\t\"");
-        const std::string_view bytes(reinterpret_cast<const char*>(Bytes.data()), nul);
+        char last = '"'; // the last character written
         for (std::uint32_t i = from; i < nul; ++i) {
             const std::uint8_t byte = Bytes[i];
-            // Text that reads as the load address gets its "x" in octal (an octal "0"
-            // would end in a digit that reads as the "0" again).
-            const bool load = i > from && Bytes[i - 1] == '0' && HoldsLoadText(bytes, i - 1);
+            // Text that would read as the load address, a "0" (itself, or the last digit
+            // of an octal escape) then "x" and its digits, gets its "x" in octal.
+            const bool load = last == '0' && (byte == 'x' || byte == 'X') && LoadDigitsAt(i + 1, nul);
             if (byte == '"' || byte == '\\') {
                 Put('\\');
                 Put(static_cast<char>(byte));
@@ -482,7 +490,10 @@ private:
                                        static_cast<char>('0' + ((byte >> 3) & 7)),
                                        static_cast<char>('0' + (byte & 7))};
                 Put(std::string_view(octal, 4));
+                last = octal[3];
+                continue;
             }
+            last = static_cast<char>(byte);
         }
         Put("\"\n");
     }
