@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "analysis/gas/GasWriter.h"
 #include "analysis/listing/Listing.h"
 #include "analysis/navigation/AddressEntry.h"
 #include "analysis/structure/FoundNameList.h"
@@ -118,7 +119,9 @@ int List(const TListOptions& options) {
     const bool toFile = !options.OutputName.empty();
     // The references to an address, the functions, the jump tables or the whole listing.
     const auto write = [&](TTextFileWriter& out) {
-        if (options.ReferencesTo) {
+        if (options.Gas) {
+            WriteGasAssembly(out, *image);
+        } else if (options.ReferencesTo) {
             TXrefIndex index;
             WriteReferenceListing(out, *image, decoder, index, *options.ReferencesTo,
                                   options.Decoding, shown);

@@ -15,6 +15,7 @@ const char* const ListHelp =
     "       kelpo-list [options] --xrefs ADDRESS FILE\n"
     "       kelpo-list [options] --functions FILE\n"
     "       kelpo-list [options] --jump-tables FILE\n"
+    "       kelpo-list [--raw | --psx | --ram | --elf] [--symbols FILE]... --gas [-o OUT] FILE\n"
     "\n"
     "Writes the assembly listing of FILE, the same listing that \"Save Assembly\" in a\n"
     "disassembly window of Kelpo writes: one line per 32-bit word of the image, from its\n"
@@ -84,6 +85,15 @@ const char* const ListHelp =
     "              and each entry's target, addresses in eight upper-case hex digits;\n"
     "              lines end with LF. --xrefs, --functions and --jump-tables exclude\n"
     "              one another\n"
+    "  --gas       instead of the listing, assembly for GNU as that gives the image's\n"
+    "              bytes again, from its lowest address to its highest (a PS-X EXE's text\n"
+    "              segment): its first lines are the commands that rebuild it, as\n"
+    "              \"# rebuild: COMMAND\", run in a folder holding the file as out.s (they\n"
+    "              need Debian's binutils-mipsel-linux-gnu) and making out.bin. Functions,\n"
+    "              branch and jump targets, jump tables and the addresses of LUI pairs\n"
+    "              are labels, the names of the image and of the symbol files among them,\n"
+    "              so the code can be assembled at another address: the load address is\n"
+    "              written once, in the second command. Not with --align or -M\n"
     "  -o OUT      write the listing to the file OUT, replacing it if it exists;\n"
     "              without -o the listing goes to standard output\n"
     "  -h, --help  show this text and exit\n"
@@ -95,7 +105,7 @@ const char* const ListHelp =
     "\"Cant open file\", \"File not found\", \"File access denied\" or \"Disk full\";\n"
     "an ELF file that cannot be loaded says why (\"Cant load ELF file: ...\").\n"
     "\n"
-    "Exit status: 0 when the listing was written, 1 when the file or a symbol file could\n"
+    "Exit status: 0 when the listing (or the assembly) was written, 1 when the file or a symbol file could\n"
     "not be loaded or the listing could not be written (a file OUT that was there stays\n"
     "as it was), 2 for bad arguments.\n";
 
@@ -128,6 +138,8 @@ TListOptions ParseListArguments(int argc, char** argv) {
     TListOptions options;
     bool inputGiven = false;
     bool optionsEnded = false;
+    bool alignGiven = false;
+    bool decodingGiven = false;
     auto value = [&](int& index, std::string_view option) -> std::string_view {
         if (index + 1 >= argc) throw TListUsageError{std::string(option) + " needs a value"};
         return argv[++index];
@@ -165,9 +177,13 @@ TListOptions ParseListArguments(int argc, char** argv) {
                 setKind(TImageKind::Ram);
             else if (argument == "--elf")
                 setKind(TImageKind::Elf);
-            else if (argument == "--align")
+            else if (argument == "--align") {
                 options.Alignment = ParseAlignment(value(index, argument));
-            else if (argument == "--xrefs") {
+                alignGiven = true;
+            } else if (argument == "--gas") {
+                setWhat("--gas");
+                options.Gas = true;
+            } else if (argument == "--xrefs") {
                 setWhat("--xrefs");
                 options.ReferencesTo = ParseReferencedAddress(value(index, argument));
             } else if (argument == "--functions") {
@@ -180,10 +196,13 @@ TListOptions ParseListArguments(int argc, char** argv) {
                 options.SymbolFiles.emplace_back(value(index, argument));
                 if (options.SymbolFiles.back().empty())
                     throw TListUsageError{"--symbols needs a file name"};
-            } else if (argument == "-M")
+            } else if (argument == "-M") {
                 AddDecoding(value(index, argument), options.Decoding);
-            else if (argument.starts_with("-M"))
+                decodingGiven = true;
+            } else if (argument.starts_with("-M")) {
                 AddDecoding(argument.substr(2), options.Decoding);
+                decodingGiven = true;
+            }
             else if (argument == "-o") {
                 options.OutputName = value(index, argument);
                 if (options.OutputName.empty()) throw TListUsageError{"-o needs a file name"};
@@ -196,6 +215,12 @@ TListOptions ParseListArguments(int argc, char** argv) {
         inputGiven = true;
     }
     if (!options.Help && !options.Version && !inputGiven) throw TListUsageError{"no FILE given"};
+    if (options.Gas) {
+        // The assembly has its own form: nothing of the listing's applies to it (the other
+        // choices of what to write are refused as they are given).
+        if (alignGiven) throw TListUsageError{"--gas and --align cannot be given together"};
+        if (decodingGiven) throw TListUsageError{"--gas and -M cannot be given together"};
+    }
     return options;
 }
 

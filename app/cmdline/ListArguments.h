@@ -24,6 +24,8 @@ struct TListOptions {
     // instead. At most one of the three is set.
     bool Functions = false;
     bool JumpTables = false;
+    // Set by --gas: assembly for GNU as that rebuilds the image, instead of the listing.
+    bool Gas = false;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;

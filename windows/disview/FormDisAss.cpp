@@ -197,6 +197,8 @@ void TFormDis::CreateMenus() {
     File1 = menuBar()->addMenu(QStringLiteral("&File"));
     SaveAssembly1 = File1->addAction(QStringLiteral("Save Assem&bly"));
     WireSignal(SaveAssembly1, &QAction::triggered, this, &TFormDis::SaveAssembly1Click);
+    ExportGasAssembly1 = File1->addAction(QStringLiteral("Export Assembly for &GNU as..."));
+    WireSignal(ExportGasAssembly1, &QAction::triggered, this, &TFormDis::ExportGasAssembly1Click);
     AddFileItems(File1);
     File1->addSeparator();
     LoadSymbols1 = File1->addAction(QStringLiteral("&Load Symbols..."));

@@ -81,6 +81,7 @@ public:
     // The view area: its bounds are where the lines go, and it shows ViewBitmap.
     TPaintSurface* Shape1;
     QAction* SaveAssembly1;
+    QAction* ExportGasAssembly1 = nullptr;
     QAction* ReplaceWithNop1;
     QAction* RestoreOriginal1;
     QAction* LoadSymbols1;
@@ -136,6 +137,7 @@ public:
     void ButtonSymbolTableClick();
     void ButtonReReadClick();
     void SaveAssembly1Click();
+    void ExportGasAssembly1Click();
     // 00000000 over the current line's word, as one action.
     void ReplaceWithNop1Click();
     // The file's bytes back over the current line's word, their modified flags cleared.

@@ -7,6 +7,7 @@
 #include "gui/DialogFolders.h"
 #include "gui/SaveDialog.h"
 #include "r3000/decoder/R3000.h"
+#include "windows/keep/ImageFiles.h"
 
 namespace kelpo {
 
@@ -25,6 +26,12 @@ void TFormDis::SaveAssembly1Click() {
     RememberDialogFolder(dialogName, QFile::decodeName(QByteArray::fromStdString(fileName)));
     if (!Decoder) Decoder = std::make_unique<TR3000>();
     SaveListing(fileName, *Image, *Decoder, View.CurrentAddress, Options, ShownStructure());
+}
+
+// The whole image as assembly for GNU as that rebuilds its bytes, whatever the view shows:
+// the same file kelpo-list --gas writes.
+void TFormDis::ExportGasAssembly1Click() {
+    if (Image) ExportGasAssemblyToChosenFile(this, *Image, FileName);
 }
 
 } // namespace kelpo

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "analysis/gas/GasWriter.h"
 #include "base/runtime/FileIO.h"
 #include "base/runtime/FileReplace.h"
 #include "base/runtime/Messages.h"
@@ -22,6 +23,7 @@ namespace {
 
 const char* const IpsFilter = "IPS Patch (*.ips)";
 const char* const CheatCodesFilter = "Cheat Codes (*.txt)";
+const char* const GasFilter = "Assembly for GNU as (*.s)";
 
 // A save dialog of the title that starts in the folder it last wrote to, or else in the
 // loaded file's folder, with the name given.
@@ -106,6 +108,25 @@ bool ExportEditsToChosenFile(QWidget* parent, const TAccess& image, const std::s
     }
     if (!MayWriteOver(parent, target, loadedFile)) return false;
     return Written(target, WriteContents(target, contents));
+}
+
+bool ExportGasAssemblyToChosenFile(QWidget* parent, const TAccess& image,
+                                   const std::string& loadedFile) {
+    const auto dialog = SaveDialogNear(
+        parent, QStringLiteral("Export Assembly for GNU as"),
+        {QString::fromLatin1(GasFilter), QStringLiteral("All Files (*)")}, loadedFile,
+        QFileInfo(BareFileName(loadedFile)).completeBaseName());
+    dialog->setDefaultSuffix(QStringLiteral("s"));
+    std::string target;
+    if (!ChooseTarget(*dialog, target)) return false;
+    if (!MayWriteOver(parent, target, loadedFile)) return false;
+    try {
+        SaveGasAssembly(target, image);
+    } catch (const EInOutError& error) {
+        ShowMessage(target + "\n" + error.what());
+        return false;
+    }
+    return true;
 }
 
 void ReadImageAgain(TAccess& image, const std::string& loadedFile) {

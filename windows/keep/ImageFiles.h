@@ -1,5 +1,6 @@
 #pragma once
-// File -> Save Image As... and File -> Export Edits... of the windows over an image: the file
+// File -> Save Image As..., File -> Export Edits... and the disassembly window's File ->
+// Export Assembly for GNU as...: the file
 // chosen in the toolkit's save dialog, the loaded file itself written over only when the
 // user says so, and every refusal and failure told in the program's message box.
 
@@ -20,6 +21,13 @@ bool SaveImageAsChosenFile(QWidget* parent, TAccess& image, const std::string& l
 // The edits as an IPS patch against the loaded file or as cheat codes, as the chosen file
 // filter says. An export that cannot be exact says why and writes nothing. True once written.
 bool ExportEditsToChosenFile(QWidget* parent, const TAccess& image, const std::string& loadedFile);
+
+// The image as assembly for GNU as that rebuilds its bytes (kelpo-list --gas), written
+// whole to a file the user chooses and then put in its place; the loaded file itself only
+// when the user says so. A failed write says why and leaves the target as it was. True
+// once written.
+bool ExportGasAssemblyToChosenFile(QWidget* parent, const TAccess& image,
+                                   const std::string& loadedFile);
 
 // Read Again: the image loads its file again; what the load tells, and an I/O error it
 // raises, name the file, as a load from the main window does.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "analysis/gas/GasWriter.h"
 #include "analysis/listing/Listing.h"
 #include "formats/elfimage/AcElf.h"
 #include "formats/symbols/Import.h"
@@ -321,7 +322,9 @@ TEST(ListCommand, HelpExplainsEveryOption) {
                                  "--functions",
                                  "--jump-tables",
                                  "struct",
-                                 "; function NAME, SIZE bytes"})
+                                 "; function NAME, SIZE bytes",
+                                 "--gas",
+                                 "# rebuild: COMMAND"})
             EXPECT_NE(run.Out.find(word), std::string::npos) << word;
     }
 }
@@ -363,6 +366,11 @@ TEST(ListCommand, BadArgumentsGiveAUsageError) {
          "--xrefs and --jump-tables cannot be given together"},
         {{"--jump-tables", file, "--functions"},
          "--jump-tables and --functions cannot be given together"},
+        {{"--gas", "--xrefs", "80010000", file}, "--gas and --xrefs cannot be given together"},
+        {{"--align", "1", file, "--gas"}, "--gas and --align cannot be given together"},
+        {{"--gas", "-M", "gte", file}, "--gas and -M cannot be given together"},
+        {{"--gas", "-Mpsx", file}, "--gas and -M cannot be given together"},
+        {{"--functions", file, "--gas"}, "--functions and --gas cannot be given together"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.Arguments));
@@ -436,6 +444,46 @@ TEST(ListCommand, WriteFailuresGoToStandardError) {
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err, "kelpo-list: " + c.Message + "\n");
     }
+}
+
+// --gas writes the core's assembly for GNU as, to standard output or whole to -o OUT, for
+// each kind of file and after the symbol files' names; a failure keeps the file OUT was.
+TEST(ListCommand, GasAssemblyAsTheCoreWritesIt) {
+    TTempDir dir;
+    const std::string exe = dir.Write("game.exe", MakePsxExe(0x80010000, 24, SomeCode()));
+    const std::string raw = dir.Write("data.bin", SomeCode());
+    const std::string symbols = dir.Write("names.sym", "80010000 start\n80010004 a+b\n");
+    TAcFilePSE named;
+    named.LoadFromFile(exe);
+    ASSERT_TRUE(ImportSymbolFile(named, symbols).Imported);
+    TAcFile rawImage;
+    rawImage.LoadFromFile(raw);
+    const std::string namedText = GasAssemblyText(named);
+    const std::string rawText = GasAssemblyText(rawImage);
+    ASSERT_NE(namedText.find("\"a+b\":"), std::string::npos);
+    ASSERT_TRUE(namedText.starts_with("# rebuild: "));
+
+    const std::string out = (dir.Path() / "out.s").string();
+    const struct {
+        std::vector<std::string> Arguments;
+        const std::string* Expected;
+        bool ToFile;
+    } cases[] = {
+        {{"--gas", "--symbols", symbols, exe}, &namedText, false},
+        {{exe, "--symbols", symbols, "--gas", "-o", out}, &namedText, true},
+        {{"--raw", "--gas", raw}, &rawText, false},
+        {{"--gas", raw, "-o", out}, &rawText, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const TRun run = RunLister(dir, c.Arguments);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(c.ToFile ? testing::ReadFile(out) : run.Out, *c.Expected);
+    }
+    const TRun full = RunLister(dir, {"--gas", raw, "-o", "/dev/full"});
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "kelpo-list: /dev/full: Disk full\n");
 }
 
 // Symbol files given with --symbols, in order: the listing is the one the core writes
