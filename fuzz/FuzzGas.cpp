@@ -30,9 +30,9 @@ namespace {
 
 constexpr std::uint32_t Base = 0x80010000;
 constexpr std::size_t ChainWords = 16;
-constexpr const char* OddNames[] = {"main",  "sp",    "$sp",     "a b",    ".L80010000",
-                                    "twin",  "twin",  "a\"b",    "1234",   "func_80010000",
-                                    "x+y",   "caf\xC3\xA9", "0x80010000", "D_80010040"};
+constexpr const char* OddNames[] = {
+    "main", "sp",   "$sp",           "a b", ".L80010000",  "twin",       "twin",
+    "a\"b", "1234", "func_80010000", "x+y", "caf\xC3\xA9", "0x80010000", "D_80010040"};
 
 std::uint32_t Hex(std::string_view text) {
     std::uint32_t value = 0;

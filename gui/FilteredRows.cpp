@@ -21,7 +21,8 @@ void MakeCurrent(QTableView& rows, int row) {
     rows.scrollTo(index);
 }
 
-bool FilterFieldKey(const QKeyEvent& event, QTableView& rows, const std::function<void(int)>& choose) {
+bool FilterFieldKey(const QKeyEvent& event, QTableView& rows,
+                    const std::function<void(int)>& choose) {
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {

@@ -16,6 +16,7 @@ void MakeCurrent(QTableView& rows, int row);
 // The filter field's keys: Enter chooses the row the user moved to, else the first the
 // filter left; Down and Page Down go on into the table, at its first row when none is
 // current yet. Whether the key was taken.
-bool FilterFieldKey(const QKeyEvent& event, QTableView& rows, const std::function<void(int)>& choose);
+bool FilterFieldKey(const QKeyEvent& event, QTableView& rows,
+                    const std::function<void(int)>& choose);
 
 } // namespace kelpo

@@ -4,8 +4,12 @@ namespace kelpo::gas {
 
 namespace {
 
-bool PlainStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool PlainPart(char c) { return PlainStart(c) || (c >= '0' && c <= '9') || c == '.'; }
+bool PlainStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool PlainPart(char c) {
+    return PlainStart(c) || (c >= '0' && c <= '9') || c == '.';
+}
 
 } // namespace
 
@@ -27,7 +31,8 @@ std::optional<std::string> SymbolSpelling(std::string_view name) {
 }
 
 std::string_view SpelledName(std::string_view spelling) {
-    if (spelling.size() >= 2 && spelling.front() == '"') return spelling.substr(1, spelling.size() - 2);
+    if (spelling.size() >= 2 && spelling.front() == '"')
+        return spelling.substr(1, spelling.size() - 2);
     return spelling;
 }
 

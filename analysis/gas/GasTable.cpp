@@ -219,6 +219,16 @@ std::size_t WriteInstruction(const TRow& row, std::uint32_t word, std::uint32_t 
         return static_cast<std::size_t>(text.At - out);
     }
     text.Put(row.Mnemonic);
+    // An immediate half: the label's half where the pairs rule tied one, else the number.
+    const auto half = [&](const char* relocation, auto number) {
+        if (label.empty()) {
+            number();
+            return;
+        }
+        text.Put(relocation);
+        text.Put(label);
+        text.Put(')');
+    };
     bool first = true;
     for (const TOperand operand : row.Operands) {
         if (operand == None) break;
@@ -231,32 +241,10 @@ std::size_t WriteInstruction(const TRow& row, std::uint32_t word, std::uint32_t 
         case Rd: text.Put(CpuNames[w.Rd()]); break;
         case Zero: text.Put(CpuNames[0]); break;
         case Shift: text.Decimal(w.Shift()); break;
-        case Signed:
-            if (!label.empty()) {
-                text.Put("%lo(");
-                text.Put(label);
-                text.Put(')');
-            } else {
-                text.Signed(SignedHalf(word));
-            }
-            break;
-        case Unsigned:
-            if (!label.empty()) {
-                text.Put("%hi(");
-                text.Put(label);
-                text.Put(')');
-            } else {
-                text.Hex(w.Immediate(), 4);
-            }
-            break;
+        case Signed: half("%lo(", [&] { text.Signed(SignedHalf(word)); }); break;
+        case Unsigned: half("%hi(", [&] { text.Hex(w.Immediate(), 4); }); break;
         case OffsetBase:
-            if (!label.empty()) {
-                text.Put("%lo(");
-                text.Put(label);
-                text.Put(')');
-            } else {
-                text.Signed(SignedHalf(word));
-            }
+            half("%lo(", [&] { text.Signed(SignedHalf(word)); });
             text.Put('(');
             text.Put(CpuNames[w.Rs()]);
             text.Put(')');

@@ -320,9 +320,9 @@ private:
 
     // The label at an offset, or nullptr.
     const TLabel* LabelFor(std::uint32_t offset) const {
-        const auto at = std::lower_bound(
-            Labels.begin(), Labels.end(), offset,
-            [](const TLabel& label, std::uint32_t o) { return label.Offset < o; });
+        const auto at =
+            std::lower_bound(Labels.begin(), Labels.end(), offset,
+                             [](const TLabel& label, std::uint32_t o) { return label.Offset < o; });
         return at != Labels.end() && at->Offset == offset ? &*at : nullptr;
     }
 
@@ -417,7 +417,8 @@ private:
         length += gas::WriteInstruction(row, word, address, label, at + length);
         Used += length;
         // A GTE command reads as a number to as: its name follows in a comment.
-        if (TInstructionWord{word}.Opcode() == 18 && (word >> 25 & 1U) != 0) PutDecoded(word, address);
+        if (TInstructionWord{word}.Opcode() == 18 && (word >> 25 & 1U) != 0)
+            PutDecoded(word, address);
         Put('\n');
     }
 
@@ -478,7 +479,8 @@ private:
             const std::uint8_t byte = Bytes[i];
             // Text that would read as the load address, a "0" (itself, or the last digit
             // of an octal escape) then "x" and its digits, gets its "x" in octal.
-            const bool load = last == '0' && (byte == 'x' || byte == 'X') && LoadDigitsAt(i + 1, nul);
+            const bool load =
+                last == '0' && (byte == 'x' || byte == 'X') && LoadDigitsAt(i + 1, nul);
             if (byte == '"' || byte == '\\') {
                 Put('\\');
                 Put(static_cast<char>(byte));
@@ -564,10 +566,17 @@ private:
             if (IsWordStart(offset) && UnitAt(offset) != TUnit::Data) {
                 const std::uint32_t word = WordAt(offset);
                 switch (UnitAt(offset)) {
-                case TUnit::Instruction: WriteInstruction(offset, word); break;
-                case TUnit::CodeWord: WriteCodeWord(offset, word); break;
-                case TUnit::TableEntry: WriteTableEntry(offset, word); break;
-                case TUnit::Data: break;
+                case TUnit::Instruction:
+                    WriteInstruction(offset, word);
+                    break;
+                case TUnit::CodeWord:
+                    WriteCodeWord(offset, word);
+                    break;
+                case TUnit::TableEntry:
+                    WriteTableEntry(offset, word);
+                    break;
+                case TUnit::Data:
+                    break;
                 }
                 offset += 4;
                 continue;

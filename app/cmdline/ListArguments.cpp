@@ -105,7 +105,8 @@ const char* const ListHelp =
     "\"Cant open file\", \"File not found\", \"File access denied\" or \"Disk full\";\n"
     "an ELF file that cannot be loaded says why (\"Cant load ELF file: ...\").\n"
     "\n"
-    "Exit status: 0 when the listing (or the assembly) was written, 1 when the file or a symbol file could\n"
+    "Exit status: 0 when the listing (or the assembly) was written, 1 when the file or a symbol "
+    "file could\n"
     "not be loaded or the listing could not be written (a file OUT that was there stays\n"
     "as it was), 2 for bad arguments.\n";
 
@@ -202,8 +203,7 @@ TListOptions ParseListArguments(int argc, char** argv) {
             } else if (argument.starts_with("-M")) {
                 AddDecoding(argument.substr(2), options.Decoding);
                 decodingGiven = true;
-            }
-            else if (argument == "-o") {
+            } else if (argument == "-o") {
                 options.OutputName = value(index, argument);
                 if (options.OutputName.empty()) throw TListUsageError{"-o needs a file name"};
             } else

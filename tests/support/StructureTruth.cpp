@@ -10,6 +10,14 @@
 
 namespace kelpo::testing {
 
+std::vector<std::string> CorpusPrograms(const std::string& list) {
+    std::istringstream names(list);
+    std::vector<std::string> programs;
+    for (std::string name; names >> name;)
+        programs.push_back(name);
+    return programs;
+}
+
 namespace {
 
 constexpr std::string_view TableMark = "__kelpo_jtbl_";

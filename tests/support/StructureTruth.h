@@ -11,6 +11,12 @@
 
 namespace kelpo::testing {
 
+// The optimisation levels the corpus is compiled at.
+inline constexpr const char* CorpusLevels[] = {"O0", "O1", "O2", "Os", "O3"};
+
+// The corpus's programs from the list the build gives, names apart by white space.
+std::vector<std::string> CorpusPrograms(const std::string& list);
+
 struct TTrueFunction {
     std::uint32_t Start = 0;
     std::uint32_t End = 0; // the last word

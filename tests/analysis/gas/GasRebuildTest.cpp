@@ -23,19 +23,14 @@
 #include "r3000/decoder/InstructionWord.h"
 #include "support/ElfFiles.h"
 #include "support/GasRebuild.h"
+#include "support/StructureTruth.h"
 #include "support/TempFiles.h"
 
 namespace kelpo {
 namespace {
 
-const char* const Levels[] = {"O0", "O1", "O2", "Os", "O3"};
-
 std::vector<std::string> Programs() {
-    std::istringstream list(KELPO_STRUCTURE_PROGRAMS);
-    std::vector<std::string> programs;
-    for (std::string name; list >> name;)
-        programs.push_back(name);
-    return programs;
+    return testing::CorpusPrograms(KELPO_STRUCTURE_PROGRAMS);
 }
 
 std::string CorpusFile(const std::string& name) {
@@ -63,20 +58,20 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
     std::string load = "0x";
     load += THexDigits(span.First, 8).View();
     if (Occurrences(text, load) != 1)
-        return ::testing::AssertionFailure()
-               << "the load address " << load << " is written " << Occurrences(text, load)
-               << " times";
+        return ::testing::AssertionFailure() << "the load address " << load << " is written "
+                                             << Occurrences(text, load) << " times";
     const testing::TRebuild rebuild = testing::RunRebuild(text);
     if (!rebuild.Built()) return ::testing::AssertionFailure() << rebuild.Error.substr(0, 3000);
-    if (rebuild.Commands != 3) return ::testing::AssertionFailure() << rebuild.Commands << " commands";
+    if (rebuild.Commands != 3)
+        return ::testing::AssertionFailure() << rebuild.Commands << " commands";
     const std::vector<std::uint8_t> expected = SpanBytes(image);
     if (rebuild.Bytes.size() != expected.size())
-        return ::testing::AssertionFailure() << rebuild.Bytes.size() << " bytes, not "
-                                             << expected.size();
+        return ::testing::AssertionFailure()
+               << rebuild.Bytes.size() << " bytes, not " << expected.size();
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (rebuild.Bytes[i] != expected[i])
-            return ::testing::AssertionFailure() << "first difference at " << std::hex
-                                                 << span.First + i;
+            return ::testing::AssertionFailure()
+                   << "first difference at " << std::hex << span.First + i;
     return ::testing::AssertionSuccess();
 }
 
@@ -117,7 +112,7 @@ TEST_F(GasRebuild, TheCorpusAtEveryLevel) {
     const auto programs = Programs();
     ASSERT_FALSE(programs.empty());
     for (const std::string& program : programs)
-        for (const char* level : Levels) {
+        for (const char* level : testing::CorpusLevels) {
             const std::string name = program + "-" + level;
             SCOPED_TRACE(name);
             TAcFilePSE image;
@@ -137,14 +132,15 @@ TEST_F(GasRebuild, TheCorpusAtEveryLevel) {
                 ++inFunctions;
                 if (!line.Instruction) continue;
                 ++instructions;
-                const bool numeric = line.Text.find(". + 4") != std::string::npos ||
-                                     ((line.Text.starts_with("j\t") ||
-                                       line.Text.starts_with("jal\t")) &&
-                                      line.Text.find("0x") != std::string::npos);
+                const bool numeric =
+                    line.Text.find(". + 4") != std::string::npos ||
+                    ((line.Text.starts_with("j\t") || line.Text.starts_with("jal\t")) &&
+                     line.Text.find("0x") != std::string::npos);
                 EXPECT_FALSE(numeric) << std::hex << line.Address << ": " << line.Text;
             }
             EXPECT_GT(inFunctions, 200u);
-            EXPECT_GE(instructions * 100, inFunctions * 99) << instructions << " of " << inFunctions;
+            EXPECT_GE(instructions * 100, inFunctions * 99)
+                << instructions << " of " << inFunctions;
         }
 }
 
@@ -154,7 +150,7 @@ TEST_F(GasRebuild, TheCorpusMovesBy0x10000) {
     constexpr std::uint32_t Move = 0x10000;
     std::size_t moved = 0;
     for (const std::string& program : Programs())
-        for (const char* level : Levels) {
+        for (const char* level : testing::CorpusLevels) {
             const std::string name = program + "-" + level;
             SCOPED_TRACE(name);
             TAcFilePSE image;
@@ -180,9 +176,9 @@ TEST_F(GasRebuild, TheCorpusMovesBy0x10000) {
                 ++moved;
                 const std::uint32_t address = span.First + i;
                 const TInstructionWord w{old};
-                const bool jump = (w.Opcode() == 2 || w.Opcode() == 3) &&
-                                  inside(w.JumpTarget(address)) &&
-                                  now == ((old & 0xFC000000U) | ((old + (Move >> 2)) & 0x03FFFFFFU));
+                const bool jump =
+                    (w.Opcode() == 2 || w.Opcode() == 3) && inside(w.JumpTarget(address)) &&
+                    now == ((old & 0xFC000000U) | ((old + (Move >> 2)) & 0x03FFFFFFU));
                 const bool high = w.Opcode() == 15 &&
                                   now == ((old & 0xFFFF0000U) | ((old + (Move >> 16)) & 0xFFFFU));
                 const bool pointer = inside(old) && now == old + Move;
@@ -233,8 +229,8 @@ TEST_F(GasRebuild, SizesAndBasesThatAreNoMultipleOf16) {
     testing::TTempDir dir;
     for (const std::size_t size : {0, 1, 2, 3, 5, 6, 7, 17}) {
         TAcFile raw;
-        raw.LoadFromFile(dir.Write("raw.bin", std::vector<std::uint8_t>(
-                                                  code.begin(), code.begin() + size)));
+        raw.LoadFromFile(
+            dir.Write("raw.bin", std::vector<std::uint8_t>(code.begin(), code.begin() + size)));
         EXPECT_TRUE(Rebuilds(raw)) << size;
     }
     const std::vector<std::uint8_t> part(code.begin(), code.begin() + 3001);
@@ -264,7 +260,7 @@ TEST_F(GasRebuild, PsxFilesWithAndWithoutOddNames) {
         return std::string(THexDigits(structure.Functions()[n].Start, 8).View());
     };
     const std::string names[] = {"main-loop", "$sp",     "sp",   "caf\xC3\xA9", "@home",
-                                 "1234",      "a+b(c)#", "twin", "twin",         "x\\y"};
+                                 "1234",      "a+b(c)#", "twin", "twin",        "x\\y"};
     // Two of them the user's own, the rest from a symbol file.
     std::string symbols;
     for (std::size_t n = 0; n < std::size(names); ++n) {
@@ -273,14 +269,14 @@ TEST_F(GasRebuild, PsxFilesWithAndWithoutOddNames) {
         else
             symbols += start(n + 1) + " " + names[n] + "\n";
     }
-    symbols += start(0) + " " + std::string(structure.FoundName(structure.Functions()[9].Start)) +
-               "\n";
+    symbols +=
+        start(0) + " " + std::string(structure.FoundName(structure.Functions()[9].Start)) + "\n";
     const TImportOutcome outcome = ImportSymbolFile(named, dir.Write("odd.sym", symbols));
     ASSERT_TRUE(outcome.Imported) << outcome.Message;
     const std::string text = GasAssemblyText(named);
     EXPECT_TRUE(Rebuilds(named, text));
     const std::string expected[] = {
-        "\"main-loop\":\n", "\nsp:\n",       "\"caf\xC3\xA9\":\n", "\"@home\":\n",
+        "\"main-loop\":\n", "\nsp:\n",        "\"caf\xC3\xA9\":\n", "\"@home\":\n",
         "\"1234\":\n",      "\"a+b(c)#\":\n", "\ntwin:\n",
     };
     for (const std::string& label : expected)
@@ -309,9 +305,9 @@ TEST_F(GasRebuild, TheLibcCodeAsAPsxExeAndInARamDump) {
     text.resize((text.size() + 2047) / 2048 * 2048);
     ASSERT_GT(text.size(), 1000000u);
     TAcFilePSE exe;
-    exe.LoadFromFile(dir.Write(
-        "libc.exe",
-        testing::MakePsxExe(0x80010000, static_cast<std::uint32_t>(text.size()), text)));
+    exe.LoadFromFile(
+        dir.Write("libc.exe",
+                  testing::MakePsxExe(0x80010000, static_cast<std::uint32_t>(text.size()), text)));
     ASSERT_FALSE(exe.Failed);
     EXPECT_TRUE(Rebuilds(exe));
 

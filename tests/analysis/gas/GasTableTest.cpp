@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <random>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -31,9 +31,8 @@ std::string AssemblyOf(const std::vector<std::uint32_t>& words,
     std::string text = GasAssemblyText(empty);
     char line[256];
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::size_t length =
-            gas::WriteInstruction(*rows[i], words[i], Base + 4 * static_cast<std::uint32_t>(i),
-                                  {}, line);
+        const std::size_t length = gas::WriteInstruction(
+            *rows[i], words[i], Base + 4 * static_cast<std::uint32_t>(i), {}, line);
         text += '\t';
         text.append(line, length);
         text += '\n';

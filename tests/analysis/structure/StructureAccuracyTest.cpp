@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "analysis/structure/CodeWords.h"
@@ -17,14 +16,8 @@
 namespace kelpo {
 namespace {
 
-const char* const Levels[] = {"O0", "O1", "O2", "Os", "O3"};
-
 std::vector<std::string> Programs() {
-    std::istringstream list(KELPO_STRUCTURE_PROGRAMS);
-    std::vector<std::string> programs;
-    for (std::string name; list >> name;)
-        programs.push_back(name);
-    return programs;
+    return testing::CorpusPrograms(KELPO_STRUCTURE_PROGRAMS);
 }
 
 struct TCorpusProgram {
@@ -49,7 +42,7 @@ TEST(StructureAccuracy, EveryProgramAtEveryLevelHoldsTheFloors) {
     const auto programs = Programs();
     ASSERT_FALSE(programs.empty());
     for (const std::string& program : programs)
-        for (const char* level : Levels) {
+        for (const char* level : testing::CorpusLevels) {
             TCorpusProgram corpus;
             ASSERT_TRUE(Load(program + "-" + level, corpus));
             const TProgramStructure structure = AnalyseStructure(corpus.Image);
@@ -67,7 +60,7 @@ TEST(StructureAccuracy, EveryProgramAtEveryLevelHoldsTheFloors) {
 TEST(StructureAccuracy, EveryWordOfEveryCompiledFunctionIsPlausibleCode) {
     std::size_t words = 0;
     for (const std::string& program : Programs())
-        for (const char* level : Levels) {
+        for (const char* level : testing::CorpusLevels) {
             TCorpusProgram corpus;
             ASSERT_TRUE(Load(program + "-" + level, corpus));
             const TWordReader reader(corpus.Image);
