@@ -41,7 +41,9 @@ KELPO_TEST_PACKAGES=(clang-14 libfuzzer-14-dev lld-14)
 
 # kelpo_configure_test CMAKE_ARGS...: configures build/test.
 kelpo_configure_test() {
-  kelpo_configure "$KELPO_ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug \
+  # Line tables are enough for the sanitizers' and the tests' stack traces, and much
+  # quicker to make and link than full debugging information.
+  kelpo_configure "$KELPO_ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld -DKELPO_SANITIZE=ON -DKELPO_TESTS=ON \
     -DKELPO_BENCH=ON -DKELPO_FUZZ=ON -DKELPO_PCH=ON "$@"
