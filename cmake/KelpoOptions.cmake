@@ -19,10 +19,10 @@ function(kelpo_own_code target)
 endfunction()
 
 # The tests' own code builds many strings from literals; with its headers precompiled, GCC
-# 12's optimiser also takes some of them for copies out of bounds (the same bug).
+# 12's optimiser also takes some of them for writes past their end (the same bug).
 function(kelpo_test_code target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds)
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
   endif()
 endfunction()
 
