@@ -18,14 +18,6 @@ function(kelpo_own_code target)
   endif()
 endfunction()
 
-# The tests' own code builds many strings from literals; with its headers precompiled, GCC
-# 12's optimiser also takes some of them for writes past their end (the same bug).
-function(kelpo_test_code target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
-  endif()
-endfunction()
-
 # A layer's library: our own code, included by paths from the project's root, and known to
 # the layering test, which checks that its files include only what it links.
 # kelpo_layer(TARGET [QT]): QT for the layers built on Qt, which share the Qt headers compiled

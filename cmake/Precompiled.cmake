@@ -4,20 +4,15 @@
 # so the kinds follow them: plain code, Qt libraries, Qt tests, GoogleTest tests.
 #
 # Off by default: a precompiled header changes what GCC's optimiser sees, and so the warnings
-# it gives, and hides an include a file forgot; a build as users make it has none. ON
-# precompiles for every target (the test build, by clang); TESTS for the test programs alone
-# (the Release build with the tests, whose product code compiles as users build it).
-set(KELPO_PCH "OFF" CACHE STRING "Precompile the common standard, Qt and test headers: OFF, TESTS or ON")
-set_property(CACHE KELPO_PCH PROPERTY STRINGS OFF TESTS ON)
-if(NOT KELPO_PCH MATCHES "^(OFF|TESTS|ON)$")
-  message(FATAL_ERROR "KELPO_PCH is OFF, TESTS or ON, not \"${KELPO_PCH}\"")
-endif()
+# it gives, and hides an include a file forgot; a build as users make it has none. The test
+# build (clang) takes it.
+option(KELPO_PCH "Precompile the common standard, Qt and test headers once per kind of target" OFF)
 
 # kelpo_pch_holder(KIND HEADER EXECUTABLE|LIBRARY LINKS...)
 # An executable holder compiles as executables do (position-independent executable code), a
 # library holder as the Qt libraries do (position-independent code). Built only where used.
 function(kelpo_pch_holder kind header shape)
-  if(KELPO_PCH STREQUAL "OFF")
+  if(NOT KELPO_PCH)
     return()
   endif()
   if(shape STREQUAL "EXECUTABLE")
@@ -30,9 +25,8 @@ function(kelpo_pch_holder kind header shape)
   kelpo_own_code(kelpo_pch_${kind})
 endfunction()
 
-# kelpo_precompile(TARGET KIND [TEST]): TEST for the tests' own code.
 function(kelpo_precompile target kind)
-  if(KELPO_PCH STREQUAL "ON" OR (KELPO_PCH STREQUAL "TESTS" AND "TEST" IN_LIST ARGN))
+  if(KELPO_PCH)
     target_precompile_headers(${target} REUSE_FROM kelpo_pch_${kind})
   endif()
 endfunction()
