@@ -29,9 +29,12 @@ void TFormDis::SaveAssembly1Click() {
 }
 
 // The whole image as assembly for GNU as that rebuilds its bytes, whatever the view shows:
-// the same file kelpo-list --gas writes.
+// the same file kelpo-list --gas writes. A structure the window has found for the image as it
+// is now serves; it is not found twice.
 void TFormDis::ExportGasAssembly1Click() {
-    if (Image) ExportGasAssemblyToChosenFile(this, *Image, FileName);
+    if (Image)
+        ExportGasAssemblyToChosenFile(this, *Image, FileName,
+                                      [this] { return Structure->CurrentFor(*Image); });
 }
 
 } // namespace kelpo

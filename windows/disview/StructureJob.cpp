@@ -20,6 +20,7 @@ void TStructureJob::Drop() {
     ++Generation;
     Started = {};
     Result.reset();
+    ResultKey = {};
 }
 
 void TStructureJob::Request(const std::shared_ptr<TAccess>& image) {
@@ -34,7 +35,7 @@ void TStructureJob::Request(const std::shared_ptr<TAccess>& image) {
     // The words are copied here, on the thread that owns the image; the copy alone goes to
     // the worker.
     auto input = std::make_shared<TStructureInput>(StructureInput(*image));
-    Worker = std::thread([this, input, cancel = Cancel, generation] {
+    Worker = std::thread([this, input, cancel = Cancel, generation, key] {
         auto structure =
             std::make_shared<TProgramStructure>(AnalyseStructure(*input, cancel.get()));
         if (structure->Cancelled()) return;
@@ -43,9 +44,10 @@ void TStructureJob::Request(const std::shared_ptr<TAccess>& image) {
         // destructor waits for this thread, so no call can come after).
         QMetaObject::invokeMethod(
             this,
-            [this, structure, names, generation] {
+            [this, structure, names, generation, key] {
                 if (generation != Generation) return;
                 Result = structure;
+                ResultKey = key;
                 if (const std::shared_ptr<TAccess> owner = Of.lock())
                     owner->FoundNames.Replace(std::move(*names));
                 emit Finished();

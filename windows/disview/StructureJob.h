@@ -26,6 +26,11 @@ public:
     // The structure of the image as of the last finished run, or nullptr before the first.
     // It may be of bytes older than the image's until the run they started ends.
     const TProgramStructure* Current() const { return Result.get(); }
+    // The last finished run's structure when it is of the image as it is now, or nothing;
+    // held, so that a run finishing meanwhile cannot free it under its user.
+    std::shared_ptr<const TProgramStructure> CurrentFor(const TAccess& image) const {
+        return Result && ResultKey == KeyOf(image) ? Result : nullptr;
+    }
 
     // Starts a run unless one for the image as it is now is done or under way.
     void Request(const std::shared_ptr<TAccess>& image);
@@ -54,6 +59,7 @@ private:
     TKey Started;
     std::uint64_t Generation = 0;
     std::shared_ptr<const TProgramStructure> Result;
+    TKey ResultKey; // what Result was found for
     std::weak_ptr<TAccess> Of;
 };
 

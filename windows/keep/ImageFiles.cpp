@@ -110,8 +110,9 @@ bool ExportEditsToChosenFile(QWidget* parent, const TAccess& image, const std::s
     return Written(target, WriteContents(target, contents));
 }
 
-bool ExportGasAssemblyToChosenFile(QWidget* parent, const TAccess& image,
-                                   const std::string& loadedFile) {
+bool ExportGasAssemblyToChosenFile(
+    QWidget* parent, const TAccess& image, const std::string& loadedFile,
+    const std::function<std::shared_ptr<const TProgramStructure>()>& shownStructure) {
     const auto dialog = SaveDialogNear(
         parent, QStringLiteral("Export Assembly for GNU as"),
         {QString::fromLatin1(GasFilter), QStringLiteral("All Files (*)")}, loadedFile,
@@ -121,7 +122,9 @@ bool ExportGasAssemblyToChosenFile(QWidget* parent, const TAccess& image,
     if (!ChooseTarget(*dialog, target)) return false;
     if (!MayWriteOver(parent, target, loadedFile)) return false;
     try {
-        SaveGasAssembly(target, image);
+        // Asked only now: the image may have changed while the dialogs were open.
+        const auto structure = shownStructure ? shownStructure() : nullptr;
+        SaveGasAssembly(target, image, structure.get());
     } catch (const EInOutError& error) {
         ShowMessage(target + "\n" + error.what());
         return false;

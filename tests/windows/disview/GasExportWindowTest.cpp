@@ -14,10 +14,12 @@
 #include "base/runtime/FileReplace.h"
 #include "image/kinds/AcFile.h"
 #include "image/kinds/AcFilePSE.h"
+#include "image/kinds/EditAction.h"
 #include "support/AnswerQueue.h"
 #include "support/GasRebuild.h"
 #include "support/TempFiles.h"
 #include "windows/disview/FormDisAss.h"
+#include "windows/disview/StructureJob.h"
 
 using namespace kelpo;
 using kelpo::testing::TAnswerQueue;
@@ -66,15 +68,17 @@ private:
         return form;
     }
 
-    // Alt+F, then G: the menu item as the keyboard reaches it.
-    void ChooseExport(TFormDis& window) {
+    // Alt+menuKey, then itemKey: a menu item as the keyboard reaches it.
+    void ChooseByKeys(TFormDis& window, QMenu* expected, Qt::Key menuKey, Qt::Key itemKey) {
         window.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
-        QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(&window, menuKey, Qt::AltModifier);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QCOMPARE(menu, window.File1);
-        QTest::keyClick(menu, Qt::Key_G);
+        QCOMPARE(menu, expected);
+        QTest::keyClick(menu, itemKey);
     }
+    // Alt+F, then G.
+    void ChooseExport(TFormDis& window) { ChooseByKeys(window, window.File1, Qt::Key_F, Qt::Key_G); }
 
 private slots:
     void ExportWritesWhatKelpoListWritesAndItRebuilds() {
@@ -146,6 +150,66 @@ private slots:
         QVERIFY(answers.Done());
         QCOMPARE(answers.Unexpected, QStringList());
         QCOMPARE(testing::ReadFile(loaded), GasAssemblyText(*image));
+    }
+
+    // With Structure on, the window's finished analysis serves the export, before and after
+    // an edit made by the keys: the file is the one a fresh analysis gives.
+    void ExportWithTheStructureShownBeforeAndAfterAnEdit() {
+        const std::string loaded =
+            Dir.Write("shown.exe", testing::MakePsxExe(0x80010000, 48, SomeProgram(), 0x80010000));
+        auto image = std::make_shared<TAcFilePSE>();
+        image->LoadFromFile(loaded);
+        auto window = OpenDis(image, loaded);
+        QVERIFY(window);
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window.get()));
+        if (window->Options.Structure) QTest::keyClick(window->Client, Qt::Key_5, Qt::ControlModifier);
+        QVERIFY(!window->Options.Structure);
+        QTest::keyClick(window->Client, Qt::Key_5, Qt::ControlModifier);
+        QVERIFY(window->Options.Structure);
+        QTRY_VERIFY(window->Structure->CurrentFor(*image) != nullptr);
+
+        TAnswerQueue answers;
+        answers.Save(Folder, QStringLiteral("shown.s"));
+        ChooseExport(*window);
+        QVERIFY(answers.Done());
+        const std::string before = testing::ReadFile((Dir.Path() / "shown.s").string());
+        QCOMPARE(before, GasAssemblyText(*image));
+        QVERIFY(before.find("\nfunc_80010018:\n") != std::string::npos);
+
+        // Edit, Replace with NOP on the JAL, by the keys; the export follows at once.
+        window->GoTo(0x80010004);
+        ChooseByKeys(*window, window->Edit1, Qt::Key_E, Qt::Key_N);
+        QCOMPARE(image->ReadByte(0x80010007), std::uint8_t{0});
+        answers.Save(Folder, QStringLiteral("edited.s"));
+        ChooseExport(*window);
+        QVERIFY(answers.Done());
+        QCOMPARE(answers.Unexpected, QStringList());
+        const std::string after = testing::ReadFile((Dir.Path() / "edited.s").string());
+        QCOMPARE(after, GasAssemblyText(*image));
+        QVERIFY(after != before);
+    }
+
+    // The window's analysis serves only the bytes it was found for: after an edit, nothing
+    // until the next run ends, while the window still draws the last one. What it gave is
+    // held by its user, even when a later run replaces it.
+    void TheStructureServesOnlyTheBytesItWasFoundFor() {
+        auto image = std::make_shared<TAcFile>();
+        image->LoadFromFile(Dir.Write("job.bin", SomeProgram()));
+        TStructureJob job;
+        job.Request(image);
+        QTRY_VERIFY(job.CurrentFor(*image) != nullptr);
+        const std::shared_ptr<const TProgramStructure> held = job.CurrentFor(*image);
+        const std::uint32_t words = held->WordCount();
+
+        constexpr std::uint8_t Nop[] = {0, 0, 0, 0};
+        EditBytes(*image, 4, Nop);
+        QVERIFY(job.CurrentFor(*image) == nullptr);
+        QVERIFY(job.Current() == held.get());
+        job.Request(image);
+        QTRY_VERIFY(job.CurrentFor(*image) != nullptr);
+        QVERIFY(job.CurrentFor(*image) != held);
+        QCOMPARE(held->WordCount(), words);
     }
 
     void AFailedWriteSaysWhyAndKeepsTheFile() {
