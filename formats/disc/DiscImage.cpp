@@ -42,7 +42,7 @@ public:
 
 std::unique_ptr<TAccess> LoadDiscFileImage(const TDisc& disc, const TDiscEntry& entry,
                                            TImageKind kind, std::uint32_t rawBase,
-                                           std::string& problem) {
+                                           std::string& problem, TImageKind* loadedAs) {
     problem = ReadProblem(disc.Sectors(), entry, TDiscReading::Code);
     if (problem.empty() && ContentBytes(entry, TDiscReading::Code) > MaxDiscImageBytes)
         problem = entry.Path + " is too large to load as code (" + std::to_string(entry.Size) +
@@ -57,6 +57,7 @@ std::unique_ptr<TAccess> LoadDiscFileImage(const TDisc& disc, const TDiscEntry& 
     // A disc on the disc is loaded as bytes: one level of disc at a time.
     TImageKind loadAs = ResolveImageKind(kind, file);
     if (loadAs == TImageKind::Disc) loadAs = TImageKind::Raw;
+    if (loadedAs) *loadedAs = loadAs;
     return LoadImageFile(file, loadAs, rawBase, std::move(copy));
 }
 

@@ -22,10 +22,11 @@ inline constexpr std::uint64_t MaxDiscImageBytes = 64 << 20;
 // at rawBase. nullptr, with problem saying why, for a file that cannot be read as code (a
 // folder, a Form 2 or CD audio file, one larger than MaxDiscImageBytes, a bad sector). An
 // orderly failure of the kind's load has been shown with ShowMessage and sets Failed; an
-// I/O error is raised.
+// I/O error is raised. The kind it was loaded as goes to loadedAs when given.
 std::unique_ptr<TAccess> LoadDiscFileImage(const TDisc& disc, const TDiscEntry& entry,
                                            TImageKind kind, std::uint32_t rawBase,
-                                           std::string& problem);
+                                           std::string& problem,
+                                           TImageKind* loadedAs = nullptr);
 
 // The disc image loaded as its boot executable, as LoadImageFile loads a disc: a disc that
 // cannot be read, or that does not hold its boot executable, is shown with ShowMessage
