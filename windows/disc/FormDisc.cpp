@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analysis/loads/FindLoads.h"
 #include "base/runtime/Messages.h"
@@ -74,6 +75,9 @@ TFormDisc::TFormDisc(QWidget* owner, std::shared_ptr<const TDisc> disc)
     LabelStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SystemCnf = new QPlainTextEdit(this);
     SystemCnf->setReadOnly(true);
+    SystemCnf->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SystemCnf->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SystemCnf->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     SystemCnf->setFont(MakeFontPixels(TextFace, TextPixels, fsRegular));
     SystemCnf->setFixedHeight(SystemCnf->fontMetrics().lineSpacing() * SystemCnfLines + 10);
 
@@ -126,8 +130,12 @@ void TFormDisc::Fill() {
     }
     // Folders before files in each folder are the disc's own order; it is kept.
     Tree->expandAll();
+    // Room for a level-1 name deep down, and for a 700 MB disc's numbers.
     for (int column = 0; column < ColumnCount; ++column)
         Tree->resizeColumnToContents(column);
+    Tree->setColumnWidth(NameColumn, std::max(Tree->columnWidth(NameColumn) + 16, 220));
+    Tree->setColumnWidth(LbaColumn, std::max(Tree->columnWidth(LbaColumn) + 16, 70));
+    Tree->setColumnWidth(SizeColumn, std::max(Tree->columnWidth(SizeColumn) + 16, 90));
 
     SystemCnf->setPlainText(Disc->HasSystemCnf()
                                 ? Latin1(Disc->SystemCnfText())
