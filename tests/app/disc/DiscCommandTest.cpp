@@ -206,6 +206,13 @@ TEST_F(DiscCommand, ListingsEqualThoseOfTheFilesExtracted) {
     // --base places the bytes: the overlay's first word at the address given.
     const TRun placed = RunLister(Dir, {"--base", "80100000", overlay});
     EXPECT_EQ(placed.Out.substr(0, placed.Out.find('\n')).find("80100000"), 11u) << placed.Out;
+    // An overlay takes the main executable's names: its call into it is named.
+    const std::string names = Dir.Write("main.sym", std::string("80010020 callee\n"));
+    const TRun named = RunLister(Dir, {"--disc-file", "DATA/OVL/OVERLAY.BIN", "--base", "80100000",
+                                       "--symbols", names, "-M", "names", Iso});
+    EXPECT_EQ(named.Status, 0) << named.Err;
+    EXPECT_NE(named.Out.find("80100008  .@.. JAL 0x80010020 <callee>"), std::string::npos)
+        << named.Out.substr(0, 400);
 }
 
 // Bad images fail with what and where and exit status 1; bad arguments exit with 2.
