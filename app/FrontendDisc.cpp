@@ -39,11 +39,11 @@ std::string WholeName(const std::string& fileName) {
 
 // The name a disc file's image goes by: the file as if extracted beside the disc image, so
 // that captions show its own name and the save dialogs start in the disc's folder.
-std::string DiscFileName(const TDisc& disc, const TDiscEntry& entry) {
+std::string DiscFileName(const TDisc& disc, std::string_view name) {
     const std::string& image = disc.ImageName();
     const std::size_t slash = image.rfind('/');
     return (slash == std::string::npos ? std::string() : image.substr(0, slash + 1)) +
-           std::string(entry.Name());
+           std::string(name);
 }
 
 } // namespace
@@ -80,7 +80,7 @@ bool TFormFrontEnd::LoadDisc(const std::string& name) {
 bool TFormFrontEnd::LoadDiscEntry(const std::shared_ptr<const TDisc>& disc,
                                   const TDiscEntry& entry, TImageKind kind, std::uint32_t base,
                                   bool noteRecent) {
-    const std::string shownName = DiscFileName(*disc, entry);
+    const std::string shownName = DiscFileName(*disc, entry.Name());
     const TMessagesAbout aboutTheFile(disc->ImageName() + ": " + entry.Path);
     std::string problem;
     TImageKind loadedAs = kind;
@@ -121,8 +121,7 @@ void TFormFrontEnd::DiscWindowView(TFormDisc* sender, TFormDis*& view) {
         if (dis && dis->isVisible() && dis->Image == sender->Executable) view = dis;
     }
     if (view) return;
-    view = OpenDisassembly(sender->Executable,
-                           DiscFileName(*sender->Disc, *sender->Disc->BootEntry()));
+    view = OpenDisassembly(sender->Executable, DiscFileName(*sender->Disc, sender->ExecutableName));
 }
 
 void TFormFrontEnd::OpenRecentDiscFile(const TRecentFile& file) {

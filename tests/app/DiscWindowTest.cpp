@@ -398,6 +398,16 @@ private slots:
         QTest::keyClick(list.Lines, Qt::Key_Down);
         QTest::keyClick(list.Lines, Qt::Key_Return);
         QCOMPARE(view.View.CurrentAddress, 0x80010100u);
+
+        // With the executable's window closed, Find Loads opens another over it.
+        view.close();
+        QVERIFY(ShownViews(form).isEmpty());
+        QTest::mouseClick(window.ButtonFindLoads, Qt::LeftButton);
+        const QList<TFormDis*> views = ShownViews(form);
+        QCOMPARE(views.size(), 1);
+        QCOMPARE(views[0]->Image, form.Image());
+        QCOMPARE(views[0]->FileName, (dir.Path() / "MAIN.EXE").string());
+        QCOMPARE(views[0]->findChildren<TFormReferences*>().size(), 1);
         QVERIFY(messages.Messages.empty());
     }
 
