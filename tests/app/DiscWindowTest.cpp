@@ -5,6 +5,10 @@
 // each followable. Recent Files opens a disc file again as it was opened.
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -161,6 +165,18 @@ TModalScript::TAnswer RawAt(const QStringList& addresses, QList<bool>* stayed) {
 void DoubleClick(QAbstractItemView& view, const QRect& row) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, row.center());
+}
+
+// Drags the file over the widget and drops it there, as a file manager does.
+void DropFile(QWidget& target, const std::string& file) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    const QPoint at = target.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
 }
 
 } // namespace
@@ -408,6 +424,27 @@ private slots:
         QCOMPARE(views[0]->Image, form.Image());
         QCOMPARE(views[0]->FileName, (dir.Path() / "MAIN.EXE").string());
         QCOMPARE(views[0]->findChildren<TFormReferences*>().size(), 1);
+        QVERIFY(messages.Messages.empty());
+    }
+
+    // A disc of exactly 2 MiB dropped on the main window is a disc, not a RAM dump.
+    void DroppedDiscsOpenTheirDiscWindow() {
+        TTestSettingsStore store;
+        TTempDir dir;
+        testing::TIsoBuilder builder;
+        builder.AddFile("SYSTEM.CNF", Text(CnfText));
+        builder.AddFile("MAIN.EXE", BootExe(0));
+        const std::vector<std::uint8_t> bytes = builder.Build(1024).Flat();
+        QCOMPARE(bytes.size(), std::size_t(2'097'152));
+        const std::string iso = dir.Write("two.iso", bytes);
+        TMessageRecorder messages;
+        TFormFrontEnd form;
+        form.show();
+        DropFile(form, iso);
+        QVERIFY(DiscWindow(form));
+        QCOMPARE(DiscWindow(form)->windowTitle(), QStringLiteral("Disc - two.iso"));
+        QVERIFY(dynamic_cast<const TAcFilePSE*>(form.Image().get()));
+        QCOMPARE(ShownViews(form).size(), 1);
         QVERIFY(messages.Messages.empty());
     }
 

@@ -254,7 +254,7 @@ TEST_F(DiscCommand, ProblemsAreToldWithTheirExitStatus) {
         const TRun run = RunLister(Dir, c.Arguments);
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
-        if (c.Status != 0) EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Out, "");
     }
 }
 
