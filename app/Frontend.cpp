@@ -71,7 +71,9 @@ QString RecentFileCaption(std::size_t index, const TRecentFile& file) {
     QString name = QDir::toNativeSeparators(NativeName(file.FileName));
     if (!file.DiscPath.empty()) name += QStringLiteral(": ") + Latin1(file.DiscPath);
     name.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return QStringLiteral("&%1 %2 (%3)").arg((index + 1) % 10).arg(name, Latin1(RecentKindText(file)));
+    return QStringLiteral("&%1 %2 (%3)")
+        .arg((index + 1) % 10)
+        .arg(name, Latin1(RecentKindText(file)));
 }
 
 QFrame* MakePanel(QWidget* parent, const QRect& bounds) {

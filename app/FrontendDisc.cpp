@@ -77,9 +77,8 @@ bool TFormFrontEnd::LoadDisc(const std::string& name) {
     return true;
 }
 
-bool TFormFrontEnd::LoadDiscEntry(const std::shared_ptr<const TDisc>& disc,
-                                  const TDiscEntry& entry, TImageKind kind, std::uint32_t base,
-                                  bool noteRecent) {
+bool TFormFrontEnd::LoadDiscEntry(const std::shared_ptr<const TDisc>& disc, const TDiscEntry& entry,
+                                  TImageKind kind, std::uint32_t base, bool noteRecent) {
     const std::string shownName = DiscFileName(*disc, entry.Name());
     const TMessagesAbout aboutTheFile(disc->ImageName() + ": " + entry.Path);
     std::string problem;
@@ -146,8 +145,8 @@ void TFormFrontEnd::OpenDiscImage1Click() {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Disc images (*.cue *.bin *.iso *.img)"),
-                           QStringLiteral("All files (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("Disc images (*.cue *.bin *.iso *.img)"), QStringLiteral("All files (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString chosen = dialog.selectedFiles().first();
     RememberDialogFolder(title, chosen);

@@ -90,12 +90,12 @@ int WriteDiscContents(const TListOptions& options, const char* programName) {
             } else {
                 TTextFileWriter out;
                 out.AttachHandle(STDOUT_FILENO);
-                problem = ReadDiscFile(disc.Sectors(), *entry, TDiscReading::Extracted,
-                                       [&](std::span<const std::uint8_t> piece) {
-                                           out.Write(std::string_view(
-                                               reinterpret_cast<const char*>(piece.data()),
-                                               piece.size()));
-                                       });
+                problem = ReadDiscFile(
+                    disc.Sectors(), *entry, TDiscReading::Extracted,
+                    [&](std::span<const std::uint8_t> piece) {
+                        out.Write(std::string_view(reinterpret_cast<const char*>(piece.data()),
+                                                   piece.size()));
+                    });
                 out.Close();
             }
         }

@@ -1,7 +1,7 @@
 #pragma once
 // kelpo-list's command line: `kelpo-list [options] FILE`, the kind to load FILE as (a disc
-// image's file among them), the decoding options, symbol files, the alignment, what to list instead of the whole listing
-// and where to write it.
+// image's file among them), the decoding options, symbol files, the alignment, what to list
+// instead of the whole listing and where to write it.
 
 #include <cstdint>
 #include <optional>

@@ -45,8 +45,8 @@ std::unique_ptr<TAccess> LoadDiscFileImage(const TDisc& disc, const TDiscEntry& 
                                            std::string& problem, TImageKind* loadedAs) {
     problem = ReadProblem(disc.Sectors(), entry, TDiscReading::Code);
     if (problem.empty() && ContentBytes(entry, TDiscReading::Code) > MaxDiscImageBytes)
-        problem = entry.Path + " is too large to load as code (" + std::to_string(entry.Size) +
-                  " bytes)";
+        problem =
+            entry.Path + " is too large to load as code (" + std::to_string(entry.Size) + " bytes)";
     if (!problem.empty()) return nullptr;
     auto copy = std::make_unique<TDiscFileCopy>();
     copy->MakeFolder();
@@ -84,8 +84,7 @@ std::unique_ptr<TAccess> LoadDiscBootImage(const std::string& fileName) {
     std::string problem;
     const TDiscEntry* boot = BootEntryOf(disc, problem);
     if (!boot) return failed(problem);
-    std::unique_ptr<TAccess> image =
-        LoadDiscFileImage(disc, *boot, TImageKind::Detect, 0, problem);
+    std::unique_ptr<TAccess> image = LoadDiscFileImage(disc, *boot, TImageKind::Detect, 0, problem);
     if (!image) return failed(std::string(DiscFailureLead) + problem);
     return image;
 }

@@ -25,8 +25,7 @@ inline constexpr std::uint64_t MaxDiscImageBytes = 64 << 20;
 // I/O error is raised. The kind it was loaded as goes to loadedAs when given.
 std::unique_ptr<TAccess> LoadDiscFileImage(const TDisc& disc, const TDiscEntry& entry,
                                            TImageKind kind, std::uint32_t rawBase,
-                                           std::string& problem,
-                                           TImageKind* loadedAs = nullptr);
+                                           std::string& problem, TImageKind* loadedAs = nullptr);
 
 // The disc image loaded as its boot executable, as LoadImageFile loads a disc: a disc that
 // cannot be read, or that does not hold its boot executable, is shown with ShowMessage

@@ -40,8 +40,8 @@ void PlaceAt(TAcFile& image, std::uint32_t base) {
 template <class TKind>
 std::unique_ptr<TAccess> Load(const std::string& fileName, std::uint32_t rawBase,
                               std::unique_ptr<TImageKeep> keep) {
-    std::unique_ptr<TKind> image = keep ? std::make_unique<TKeeping<TKind>>(std::move(keep))
-                                        : std::make_unique<TKind>();
+    std::unique_ptr<TKind> image =
+        keep ? std::make_unique<TKeeping<TKind>>(std::move(keep)) : std::make_unique<TKind>();
     PlaceAt(*image, rawBase);
     image->LoadFromFile(fileName);
     return image;

@@ -16,7 +16,8 @@ class TAccess;
 // as its boot executable.
 enum class TImageKind { Detect, Raw, Psx, Ram, Elf, Disc };
 
-// "raw", "psx", "ram", "elf", "disc"; "" for Detect. The command lines' options are these after "--".
+// "raw", "psx", "ram", "elf", "disc"; "" for Detect. The command lines' options are these
+// after "--".
 std::string_view ImageKindName(TImageKind kind);
 // The kind of a name ImageKindName gives; none for any other text, and for "".
 std::optional<TImageKind> ImageKindNamed(std::string_view name);

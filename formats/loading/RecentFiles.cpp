@@ -33,9 +33,8 @@ std::vector<TRecentFile> UsableRecentFiles(const std::vector<TRecentFile>& files
         if (usable.size() == MaxRecentFiles) break;
         if (file.FileName.empty() || file.Kind == TImageKind::Detect) continue;
         if (!file.DiscPath.empty() && file.Kind == TImageKind::Disc) continue;
-        const bool repeated = std::any_of(usable.begin(), usable.end(), [&](const TRecentFile& u) {
-            return SameFile(u, file);
-        });
+        const bool repeated = std::any_of(usable.begin(), usable.end(),
+                                          [&](const TRecentFile& u) { return SameFile(u, file); });
         if (!repeated) usable.push_back(file);
     }
     return usable;

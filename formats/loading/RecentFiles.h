@@ -32,8 +32,8 @@ struct TRecentFile {
 
 inline constexpr std::size_t MaxRecentFiles = 10;
 
-// Puts the file first; an older entry of the same file (the same disc file) goes, and the list keeps at most
-// MaxRecentFiles entries.
+// Puts the file first; an older entry of the same file (the same disc file) goes, and the list
+// keeps at most MaxRecentFiles entries.
 void AddRecentFile(std::vector<TRecentFile>& files, const TRecentFile& file);
 
 // How the entry opens, as the Recent Files menu says it: the kind's name ("psx", "disc"),

@@ -7,18 +7,18 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 #include <filesystem>
 
 #include "app/Frontend.h"
@@ -53,10 +53,10 @@ void PutWord(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t wor
 // ADDIU that loads the overlay's LBA, as a game reads a file by name or by sector.
 std::vector<std::uint8_t> BootExe(std::uint32_t overlayLba) {
     std::vector<std::uint8_t> text(0x800, 0);
-    PutWord(text, 0x00, 0x3C048001);               // LUI a0, 0x8001
-    PutWord(text, 0x04, 0x24840100);               // ADDIU a0, a0, 0x0100
-    PutWord(text, 0x08, 0x24050000 | overlayLba);  // ADDIU a1, zr, LBA
-    PutWord(text, 0x0C, 0x03E00008);               // JR ra
+    PutWord(text, 0x00, 0x3C048001);              // LUI a0, 0x8001
+    PutWord(text, 0x04, 0x24840100);              // ADDIU a0, a0, 0x0100
+    PutWord(text, 0x08, 0x24050000 | overlayLba); // ADDIU a1, zr, LBA
+    PutWord(text, 0x0C, 0x03E00008);              // JR ra
     const std::string name = "\\DATA\\OVL.BIN;1";
     std::copy(name.begin(), name.end(), text.begin() + 0x100);
     return testing::MakePsxExe(0x80010000, 0x800, text, 0x80010000);
@@ -209,11 +209,10 @@ private slots:
             {"MAIN.EXE",
              {"MAIN.EXE", QString::number(disc.Image.Placed.at("MAIN.EXE").Lba), "4096",
               "Form 1 (0911)"}},
-            {"DATA", {"DATA", QString::number(disc.Image.Placed.at("DATA").Lba), "2048",
-                      "folder (8D55)"}},
+            {"DATA",
+             {"DATA", QString::number(disc.Image.Placed.at("DATA").Lba), "2048", "folder (8D55)"}},
             {"DATA/OVL.BIN", {"OVL.BIN", QString::number(overlay.Lba), "1024", "Form 1 (0911)"}},
-            {"DATA/MOVIE.STR",
-             {"MOVIE.STR", QString::number(movie.Lba), "4096", "Form 2 (1511)"}},
+            {"DATA/MOVIE.STR", {"MOVIE.STR", QString::number(movie.Lba), "4096", "Form 2 (1511)"}},
             {"DATA/SUB/NOTE.TXT",
              {"NOTE.TXT", QString::number(disc.Image.Placed.at("DATA/SUB/NOTE.TXT").Lba), "7",
               "Form 1 (0911)"}},
@@ -232,14 +231,14 @@ private slots:
         QCOMPARE(views[0]->Image, form.Image());
         QCOMPARE(views[0]->FileName, (dir.Path() / "MAIN.EXE").string());
         QVERIFY(form.windowTitle().endsWith(QStringLiteral(" - MAIN.EXE")));
-        QCOMPARE(ReadRecentFiles(),
-                 (std::vector<TRecentFile>{{disc.Cue, TImageKind::Disc}}));
+        QCOMPARE(ReadRecentFiles(), (std::vector<TRecentFile>{{disc.Cue, TImageKind::Disc}}));
         QVERIFY(messages.Messages.empty());
 
         // A shot of the window for the eye, when asked for.
         if (const QByteArray shots = qgetenv("KELPO_SHOTS"); !shots.isEmpty()) {
             ClickRow(*window, QStringLiteral("DATA/OVL.BIN"));
-            QVERIFY(window->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/disc.png")));
+            QVERIFY(
+                window->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/disc.png")));
         }
     }
 
@@ -365,8 +364,7 @@ private slots:
             QVERIFY(script.Unexpected.isEmpty());
         }
         QCOMPARE(testing::ReadFile((all / "SYSTEM.CNF").string()), CnfText);
-        QCOMPARE(testing::ReadBytes((all / "MAIN.EXE").string()),
-                 BootExe(disc.OverlayLba));
+        QCOMPARE(testing::ReadBytes((all / "MAIN.EXE").string()), BootExe(disc.OverlayLba));
         QCOMPARE(testing::ReadBytes((all / "DATA/OVL.BIN").string()), Overlay);
         QCOMPARE(std::filesystem::file_size(all / "DATA/MOVIE.STR"), 2u * 2336u);
         QCOMPARE(testing::ReadFile((all / "DATA/SUB/NOTE.TXT").string()), std::string("a note\n"));
@@ -466,14 +464,14 @@ private slots:
         QVERIFY(DiscWindow(form));
         QVERIFY(dynamic_cast<const TAcFilePSE*>(form.Image().get()));
         {
-            TModalScript script({testing::ChooseFile(QString::fromStdString(blob)),
-                                 [](QWidget& modal) {
-                                     auto* edit = modal.findChild<QLineEdit*>();
-                                     QVERIFY(edit);
-                                     edit->selectAll();
-                                     QTest::keyClicks(edit, QStringLiteral("1f800000"));
-                                     QTest::keyClick(edit, Qt::Key_Return);
-                                 }});
+            TModalScript script(
+                {testing::ChooseFile(QString::fromStdString(blob)), [](QWidget& modal) {
+                     auto* edit = modal.findChild<QLineEdit*>();
+                     QVERIFY(edit);
+                     edit->selectAll();
+                     QTest::keyClicks(edit, QStringLiteral("1f800000"));
+                     QTest::keyClick(edit, Qt::Key_Return);
+                 }});
             ChooseFromFileMenu(form, Qt::Key_A);
             QTRY_VERIFY(script.Done());
             QVERIFY(script.Unexpected.isEmpty());

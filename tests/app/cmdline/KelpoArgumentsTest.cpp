@@ -130,10 +130,12 @@ TEST(KelpoArguments, RefusedArgumentsSayWhatIsWrong) {
         {{"a", "-style"}, "-style needs a value"},
         {{"--disc", "--psx", "a"}, "--disc and --psx cannot be given together"},
         {{"--base"}, "--base needs an address"},
-        {{"--base", "80zz", "a"}, "--base takes an address of up to eight hexadecimal digits, "
-                                  "not '80zz'"},
-        {{"--base", "123456789", "a"}, "--base takes an address of up to eight hexadecimal "
-                                       "digits, not '123456789'"},
+        {{"--base", "80zz", "a"},
+         "--base takes an address of up to eight hexadecimal digits, "
+         "not '80zz'"},
+        {{"--base", "123456789", "a"},
+         "--base takes an address of up to eight hexadecimal "
+         "digits, not '123456789'"},
         {{"--elf", "--base", "0", "a"}, "--elf and --base cannot be given together"},
         {{"--base", "0", "--disc", "a"}, "--raw and --disc cannot be given together"},
         {{"--base", "80100000"}, "--raw needs a FILE"},

@@ -113,8 +113,7 @@ protected:
 
     // The file of the tree written alone, for listing.
     std::string Loose(const std::string& path) const {
-        return Dir.Write("loose-" + std::filesystem::path(path).filename().string(),
-                         Tree.at(path));
+        return Dir.Write("loose-" + std::filesystem::path(path).filename().string(), Tree.at(path));
     }
 
     TTempDir Dir;
@@ -127,8 +126,8 @@ TEST_F(DiscCommand, FileListIsWhatIsoinfoPrints) {
     std::string expected;
     for (const testing::TIsoinfoEntry& entry : testing::IsoinfoList(Iso)) {
         if (entry.Folder) continue;
-        expected += std::to_string(entry.Lba) + " " + std::to_string(entry.Size) + " " +
-                    entry.Path + "\n";
+        expected +=
+            std::to_string(entry.Lba) + " " + std::to_string(entry.Size) + " " + entry.Path + "\n";
     }
     ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'),
               static_cast<std::ptrdiff_t>(Tree.size()));
@@ -218,9 +217,9 @@ TEST_F(DiscCommand, ListingsEqualThoseOfTheFilesExtracted) {
 // Bad images fail with what and where and exit status 1; bad arguments exit with 2.
 TEST_F(DiscCommand, ProblemsAreToldWithTheirExitStatus) {
     const std::string missingBin = Dir.Write("missing.cue", testing::CueText("nothere.bin"));
-    const std::string audio = Dir.Write(
-        "audio.cue", std::string("FILE \"game.bin\" BINARY\n  TRACK 01 MODE2/2336\n"
-                                 "    INDEX 01 00:00:00\n"));
+    const std::string audio =
+        Dir.Write("audio.cue", std::string("FILE \"game.bin\" BINARY\n  TRACK 01 MODE2/2336\n"
+                                           "    INDEX 01 00:00:00\n"));
     const std::string junk = Dir.Write("junk.bin", testing::Counting(40000));
     std::vector<std::uint8_t> truncated = testing::ReadBytes(Dir.Path() / "game.bin");
     truncated.resize(2352 * 16 + 100);

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
+#include "formats/disc/Disc.h"
 #include "formats/loading/ImageKind.h"
 #include "image/kinds/AcFile.h"
 #include "image/kinds/AcFilePSE.h"
 #include "image/kinds/AcRamDump.h"
-#include "formats/disc/Disc.h"
 #include "support/ElfFiles.h"
 #include "support/IsoBuilder.h"
 #include "support/TempFiles.h"
@@ -134,9 +134,7 @@ TEST(ImageKind, ADiscWithoutItsBootExecutableFails) {
 TEST(ImageKind, RawFilesLoadAtTheirBase) {
     TTempDir dir;
     const std::string raw = dir.Write("ovl.bin", testing::Counting(16, 0x10));
-    const struct {
-        std::uint32_t Base;
-    } cases[] = {{0}, {0x80100000}, {0xFFFFFFF8}};
+    const struct { std::uint32_t Base; } cases[] = {{0}, {0x80100000}, {0xFFFFFFF8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Base);
         const std::unique_ptr<TAccess> image = LoadImageFile(raw, TImageKind::Raw, c.Base);

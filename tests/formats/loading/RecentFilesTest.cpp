@@ -36,8 +36,8 @@ TEST(RecentFiles, DiscFilesAreEntriesOfTheirOwn) {
     AddRecentFile(files, {"/game.cue", TImageKind::Disc});
     AddRecentFile(files, {"/game.cue", TImageKind::Raw, 0x80100000, "OVL/A.BIN"});
     AddRecentFile(files, {"/game.cue", TImageKind::Raw, 0x80180000, "OVL/A.BIN"});
-    const std::vector<TRecentFile> expected{
-        {"/game.cue", TImageKind::Raw, 0x80180000, "OVL/A.BIN"}, {"/game.cue", TImageKind::Disc}};
+    const std::vector<TRecentFile> expected{{"/game.cue", TImageKind::Raw, 0x80180000, "OVL/A.BIN"},
+                                            {"/game.cue", TImageKind::Disc}};
     EXPECT_EQ(files, expected);
 }
 
@@ -67,13 +67,16 @@ TEST(RecentFiles, UsableEntriesOfASpoiledList) {
         {"repeat keeps the first", {File(3, TImageKind::Elf), File(3)}, {File(3, TImageKind::Elf)}},
         {"in order", {File(1), File(2)}, {File(1), File(2)}},
         {"a disc's files are apart from the disc and from each other",
-         {{"/game.cue", TImageKind::Disc}, {"/game.cue", TImageKind::Raw, 0x80100000, "OVL/A.BIN"},
+         {{"/game.cue", TImageKind::Disc},
+          {"/game.cue", TImageKind::Raw, 0x80100000, "OVL/A.BIN"},
           {"/game.cue", TImageKind::Psx, 0, "MAIN.EXE"}},
-         {{"/game.cue", TImageKind::Disc}, {"/game.cue", TImageKind::Raw, 0x80100000, "OVL/A.BIN"},
+         {{"/game.cue", TImageKind::Disc},
+          {"/game.cue", TImageKind::Raw, 0x80100000, "OVL/A.BIN"},
           {"/game.cue", TImageKind::Psx, 0, "MAIN.EXE"}}},
         {"a disc file as a disc", {{"/game.cue", TImageKind::Disc, 0, "A.CUE"}}, {}},
         {"the same disc file twice",
-         {{"/game.cue", TImageKind::Raw, 0x100, "A.BIN"}, {"/game.cue", TImageKind::Psx, 0, "a.bin"},
+         {{"/game.cue", TImageKind::Raw, 0x100, "A.BIN"},
+          {"/game.cue", TImageKind::Psx, 0, "a.bin"},
           {"/game.cue", TImageKind::Ram, 0, "A.BIN"}},
          {{"/game.cue", TImageKind::Raw, 0x100, "A.BIN"},
           {"/game.cue", TImageKind::Psx, 0, "a.bin"}}},

@@ -74,9 +74,9 @@ TEST(DiscRows, OpenTreatsEachEntryByWhatItHolds) {
     const testing::TIsoImage image = builder.Build();
     const std::uint32_t movie = image.Placed.at("DATA/MOVIE.STR").Lba;
     image.WriteRaw((dir.Path() / "game.bin").string(), {movie});
-    const std::string cue = dir.Write(
-        "game.cue", std::string("FILE \"game.bin\" BINARY\n TRACK 01 MODE2/2352\n"
-                                "  INDEX 01 00:00:00\n"));
+    const std::string cue =
+        dir.Write("game.cue", std::string("FILE \"game.bin\" BINARY\n TRACK 01 MODE2/2352\n"
+                                          "  INDEX 01 00:00:00\n"));
     TDisc disc;
     ASSERT_EQ(disc.Open(cue), "");
     const struct {
@@ -84,8 +84,8 @@ TEST(DiscRows, OpenTreatsEachEntryByWhatItHolds) {
         TOpenWay Way;
         const char* Reason; // in the reason given
     } cases[] = {
-        {"MAIN.EXE", TOpenWay::PsxExe, ""},     {"PS-X.BIN", TOpenWay::AskKind, ""},
-        {"EMPTY.BIN", TOpenWay::AskKind, ""},   {"DATA/OVL.BIN", TOpenWay::AskKind, ""},
+        {"MAIN.EXE", TOpenWay::PsxExe, ""},    {"PS-X.BIN", TOpenWay::AskKind, ""},
+        {"EMPTY.BIN", TOpenWay::AskKind, ""},  {"DATA/OVL.BIN", TOpenWay::AskKind, ""},
         {"DATA", TOpenWay::Refused, "folder"}, {"DATA/MOVIE.STR", TOpenWay::Refused, "Form 2"},
     };
     for (const auto& c : cases) {

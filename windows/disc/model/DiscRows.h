@@ -42,7 +42,6 @@ std::vector<TReference> LoadLines(const std::vector<TLoadPlace>& places);
 
 // The status line after Find Loads: "3 places in SLUS_000.01 refer to DATA/A.BIN." or
 // "Nothing in SLUS_000.01 refers to DATA/A.BIN."
-std::string LoadsSummary(std::size_t lines, const std::string& executable,
-                         const std::string& path);
+std::string LoadsSummary(std::size_t lines, const std::string& executable, const std::string& path);
 
 } // namespace kelpo
