@@ -444,6 +444,16 @@ private slots:
         QVERIFY(dynamic_cast<const TAcFilePSE*>(form.Image().get()));
         QCOMPARE(ShownViews(form).size(), 1);
         QVERIFY(messages.Messages.empty());
+
+        // Closed, it goes, and the next one opens where it was, at its size.
+        TFormDisc* first = DiscWindow(form);
+        first->setGeometry(20, 30, 500, 400);
+        const QRect place = first->geometry();
+        QVERIFY(first->close());
+        QTRY_VERIFY(!DiscWindow(form));
+        DropFile(form, iso);
+        QVERIFY(DiscWindow(form));
+        QCOMPARE(DiscWindow(form)->geometry(), place);
     }
 
     // File -> Open Disc Image... and File -> Load Raw at Address...

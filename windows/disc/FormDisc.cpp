@@ -16,6 +16,7 @@
 #include "gui/Canvas.h"
 #include "gui/Controls.h"
 #include "gui/DialogFolders.h"
+#include "gui/WindowPlaces.h"
 #include "gui/Wiring.h"
 #include "windows/disc/FormOpenAs.h"
 #include "windows/disc/model/DiscRows.h"
@@ -27,6 +28,8 @@ namespace kelpo {
 namespace {
 
 constexpr QRect FormBounds(300, 120, 640, 520);
+// The settings' name for the place and size of the window.
+const char* const PlaceName = "Disc";
 const char* const ExtractDialogName = "Extract";
 const char* const ExtractAllDialogName = "Extract All";
 const char* const TextFace = "Courier New";
@@ -57,6 +60,7 @@ TFormDisc::TFormDisc(QWidget* owner, std::shared_ptr<const TDisc> disc)
     setFont(WindowFont());
     setWindowTitle(Latin1(DiscWindowCaption(Disc->ImageName())));
     setGeometry(ClientBounds(FormBounds));
+    RestoreWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceAndSize);
 
     Tree = new QTreeWidget(this);
     Tree->setColumnCount(ColumnCount);
@@ -101,7 +105,13 @@ TFormDisc::TFormDisc(QWidget* owner, std::shared_ptr<const TDisc> disc)
     WireSignal(ButtonFindLoads, &QPushButton::clicked, this, &TFormDisc::ButtonFindLoadsClick);
     WireSignal(Tree, &QTreeWidget::itemSelectionChanged, this, &TFormDisc::TreeSelectionChanged);
     WireSignal(Tree, &QTreeWidget::itemActivated, this, &TFormDisc::TreeItemActivated);
+    WireEvent(this, QEvent::Close, this, &TFormDisc::WindowClose);
     Fill();
+}
+
+void TFormDisc::WindowClose(QCloseEvent&) {
+    // The next Disc window opens where this one was, at its size.
+    RememberWindowPlace(*this, QLatin1String(PlaceName), TPlaceParts::PlaceAndSize);
 }
 
 void TFormDisc::Fill() {

@@ -15,6 +15,7 @@
 #include "formats/disc/Disc.h"
 #include "formats/loading/ImageKind.h"
 
+class QCloseEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -62,6 +63,7 @@ public:
     void ButtonFindLoadsClick();
     void TreeSelectionChanged();
     void TreeItemActivated(QTreeWidgetItem* item);
+    void WindowClose(QCloseEvent& event);
 
 private:
     void Fill();
