@@ -237,6 +237,7 @@ private slots:
         // A shot of the window for the eye, when asked for.
         if (const QByteArray shots = qgetenv("KELPO_SHOTS"); !shots.isEmpty()) {
             ClickRow(*window, QStringLiteral("DATA/OVL.BIN"));
+            QVERIFY(QTest::qWaitForWindowExposed(window));
             QVERIFY(
                 window->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/disc.png")));
         }
