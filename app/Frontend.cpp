@@ -69,11 +69,11 @@ std::string EncodedName(const QString& fileName) {
 // the kind it opens as.
 QString RecentFileCaption(std::size_t index, const TRecentFile& file) {
     QString name = QDir::toNativeSeparators(NativeName(file.FileName));
+    if (!file.DiscPath.empty()) name += QStringLiteral(": ") + Latin1(file.DiscPath);
     name.replace(QLatin1Char('&'), QLatin1String("&&"));
     return QStringLiteral("&%1 %2 (%3)")
         .arg((index + 1) % 10)
-        .arg(name, QLatin1String(ImageKindName(file.Kind).data(),
-                                 static_cast<qsizetype>(ImageKindName(file.Kind).size())));
+        .arg(name, Latin1(RecentKindText(file)));
 }
 
 QFrame* MakePanel(QWidget* parent, const QRect& bounds) {
@@ -99,16 +99,21 @@ void TFormFrontEnd::CreateMenus() {
     File2 = menuBar()->addMenu(QStringLiteral("&File"));
     Open1 = File2->addAction(QStringLiteral("&Open..."));
     Open1->setShortcut(QKeySequence::Open);
+    OpenDiscImage1 = File2->addAction(QStringLiteral("Open &Disc Image..."));
     RecentFiles1 = File2->addMenu(QStringLiteral("Recent &Files"));
     File2->addSeparator();
     LoadRamDump1 = File2->addAction(QStringLiteral("Load &RAM Dump"));
     LoadElf1 = File2->addAction(QStringLiteral("Load &ELF"));
+    LoadRawAtAddress1 = File2->addAction(QStringLiteral("Load Raw at &Address..."));
     File1 = menuBar()->addMenu(QStringLiteral("&Help"));
     About1 = File1->addAction(QStringLiteral("&About"));
     WireSignal(LoadRamDump1, &QAction::triggered, this, &TFormFrontEnd::LoadRamDump1Click);
     WireSignal(LoadElf1, &QAction::triggered, this, &TFormFrontEnd::LoadElf1Click);
     WireSignal(About1, &QAction::triggered, this, &TFormFrontEnd::About1Click);
     WireSignal(Open1, &QAction::triggered, this, &TFormFrontEnd::Open1Click);
+    WireSignal(OpenDiscImage1, &QAction::triggered, this, &TFormFrontEnd::OpenDiscImage1Click);
+    WireSignal(LoadRawAtAddress1, &QAction::triggered, this,
+               &TFormFrontEnd::LoadRawAtAddress1Click);
     WireSignal(RecentFiles1, &QMenu::aboutToShow, this, &TFormFrontEnd::RecentFiles1Popup);
     WireSignal(RecentFiles1, &QMenu::triggered, this, &TFormFrontEnd::RecentFiles1Trigger);
     WireEvent(this, QEvent::Close, this, &TFormFrontEnd::WindowClose);
@@ -171,29 +176,35 @@ void TFormFrontEnd::CreateControls() {
 // Loads the file into a new image of the kind. A load that fails in an orderly way has
 // told the user and still becomes the current image, but the caption names no file then;
 // an I/O error leaves before that, so the previous image stays, and with it the caption.
-bool TFormFrontEnd::LoadFile(const std::string& name, TImageKind kind) {
+bool TFormFrontEnd::LoadFile(const std::string& name, TImageKind kind, std::uint32_t rawBase) {
     if (name.empty() || !MayReplaceCurrentImage()) return false;
     const TImageKind loadedAs = ResolveImageKind(kind, name);
+    if (loadedAs == TImageKind::Disc) return LoadDisc(name);
     // What the load tells, and an I/O error it raises, say which file it was about.
     const TMessagesAbout aboutTheFile(name);
     std::shared_ptr<TAccess> image;
     try {
-        image = LoadImageFile(name, loadedAs);
+        image = LoadImageFile(name, loadedAs, rawBase);
     } catch (const EInOutError& error) {
         throw EInOutError(error.ErrorCode, aboutTheFile.Named(error.what()));
     }
     const bool loaded = !image->Failed;
-    CurrentFileName = loaded ? name : std::string();
-    CurrentImage = std::move(image);
-    setWindowTitle(CaptionNaming(FormCaption, CurrentFileName));
+    ShowCurrent(std::move(image), loaded ? name : std::string());
     // Kept by its whole name, so that it opens again from any folder.
     if (loaded)
-        NoteRecentFile({EncodedName(QFileInfo(NativeName(name)).absoluteFilePath()), loadedAs});
+        NoteRecentFile({EncodedName(QFileInfo(NativeName(name)).absoluteFilePath()), loadedAs,
+                        loadedAs == TImageKind::Raw ? rawBase : 0});
     return loaded;
 }
 
-void TFormFrontEnd::OpenFile(const std::string& name, TImageKind kind) {
-    if (LoadFile(name, kind)) ButtonDisAssClick();
+void TFormFrontEnd::ShowCurrent(std::shared_ptr<TAccess> image, const std::string& fileName) {
+    CurrentFileName = fileName;
+    CurrentImage = std::move(image);
+    setWindowTitle(CaptionNaming(FormCaption, CurrentFileName));
+}
+
+void TFormFrontEnd::OpenFile(const std::string& name, TImageKind kind, std::uint32_t rawBase) {
+    if (LoadFile(name, kind, rawBase)) ButtonDisAssClick();
 }
 
 void TFormFrontEnd::LoadSelectedFile(TImageKind kind) {
@@ -203,7 +214,9 @@ void TFormFrontEnd::LoadSelectedFile(TImageKind kind) {
 void TFormFrontEnd::StartWith(const TKelpoArguments& arguments) {
     // Run as a handler: an I/O error is reported as one in the window would be.
     RunHandler([&] {
-        if (arguments.FileName.empty() || !LoadFile(arguments.FileName, arguments.Kind)) return;
+        if (arguments.FileName.empty() ||
+            !LoadFile(arguments.FileName, arguments.Kind, arguments.Base))
+            return;
         ImportSymbolFiles(*CurrentImage, arguments.SymbolFiles);
         ButtonDisAssClick();
     });
@@ -244,6 +257,7 @@ void TFormFrontEnd::Open1Click() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("PS-X EXE (*.exe *.psx)"), QStringLiteral("ELF (*.elf)"),
                            QStringLiteral("RAM dumps (*.bin *.ram *.dmp *.mem)"),
+                           QStringLiteral("Disc images (*.cue *.bin *.iso *.img)"),
                            QStringLiteral("All files (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString chosen = dialog.selectedFiles().first();
@@ -284,7 +298,10 @@ void TFormFrontEnd::RecentFiles1Trigger(QAction* item) {
         WriteRecentFiles(files);
     } else if (chosen >= 0 && static_cast<std::size_t>(chosen) < files.size()) {
         const TRecentFile file = files[static_cast<std::size_t>(chosen)];
-        OpenFile(file.FileName, file.Kind);
+        if (!file.DiscPath.empty())
+            OpenRecentDiscFile(file);
+        else
+            OpenFile(file.FileName, file.Kind, file.Base);
     }
     RecentFiles1Popup();
 }
@@ -302,13 +319,18 @@ bool TFormFrontEnd::FormDragDrop(QDropEvent& event) {
 }
 
 void TFormFrontEnd::ButtonDisAssClick() {
-    if (!CurrentImage) return;
+    if (CurrentImage) OpenDisassembly(CurrentImage, CurrentFileName);
+}
+
+TFormDis* TFormFrontEnd::OpenDisassembly(const std::shared_ptr<TAccess>& image,
+                                         const std::string& fileName) {
     // Owned by this window; closing it only hides it.
     auto* window = new TFormDis(this);
-    window->Image = CurrentImage;
-    window->FileName = CurrentFileName;
+    window->Image = image;
+    window->FileName = fileName;
     WireNotice(window->OnCloseQuery, this, &TFormFrontEnd::ImageWindowCloseQuery);
     window->show();
+    return window;
 }
 
 void TFormFrontEnd::ButtonHexEditClick() {

@@ -20,10 +20,17 @@
 #include "windows/keep/UnsavedWork.h"
 
 class QCloseEvent;
+class QWidget;
 class QDragEnterEvent;
 class QDropEvent;
 
 namespace kelpo {
+
+class TDisc;
+class TFormDis;
+class TFormDisc;
+struct TDiscEntry;
+struct TRecentFile;
 
 class TFormFrontEnd : public QMainWindow {
     Q_OBJECT
@@ -42,10 +49,12 @@ public:
     // File1 is the Help menu, as it has always been named; File2 is the File menu.
     QMenu* File2 = nullptr;
     QAction* Open1 = nullptr;
+    QAction* OpenDiscImage1 = nullptr;
     // Rebuilt each time it shows, from the settings.
     QMenu* RecentFiles1 = nullptr;
     QAction* LoadRamDump1 = nullptr;
     QAction* LoadElf1 = nullptr;
+    QAction* LoadRawAtAddress1 = nullptr;
     QMenu* File1 = nullptr;
     QAction* About1 = nullptr;
     QFrame* Panel1 = nullptr;
@@ -71,11 +80,28 @@ private:
 
     void CreateControls();
     void CreateMenus();
-    // Loads the file as the kind (Detect: as its content shows) and makes it the current
-    // image, as the load buttons do; true when it loaded, and it is then a recent file.
-    bool LoadFile(const std::string& name, TImageKind kind);
+    // Loads the file as the kind (Detect: as its content shows; Raw at rawBase) and makes
+    // it the current image, as the load buttons do; true when it loaded, and it is then a
+    // recent file. A disc image opens its Disc window and loads its boot executable.
+    bool LoadFile(const std::string& name, TImageKind kind, std::uint32_t rawBase = 0);
     // LoadFile, then a disassembly window over the image when it loaded.
-    void OpenFile(const std::string& name, TImageKind kind);
+    void OpenFile(const std::string& name, TImageKind kind, std::uint32_t rawBase = 0);
+    // Makes the image current, its file named in the caption (none after a failed load).
+    void ShowCurrent(std::shared_ptr<TAccess> image, const std::string& fileName);
+    // A disassembly window over the image, shown.
+    TFormDis* OpenDisassembly(const std::shared_ptr<TAccess>& image, const std::string& fileName);
+
+    // Disc images (FrontendDisc.cpp). LoadDisc opens the Disc window and loads the boot
+    // executable; LoadDiscEntry loads a disc file as the current image, without asking.
+    bool LoadDisc(const std::string& name);
+    bool LoadDiscEntry(const std::shared_ptr<const TDisc>& disc, const TDiscEntry& entry,
+                       TImageKind kind, std::uint32_t base, bool noteRecent);
+    void OpenRecentDiscFile(const TRecentFile& file);
+    void DiscWindowOpen(TFormDisc* sender, const TDiscEntry& entry, TImageKind kind,
+                        std::uint32_t base);
+    void DiscWindowView(TFormDisc* sender, TFormDis*& view);
+    void OpenDiscImage1Click();
+    void LoadRawAtAddress1Click();
     void LoadSelectedFile(TImageKind kind);
     // The File menu's loads of the selected file.
     void LoadMenuChoice(TImageKind kind);

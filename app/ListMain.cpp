@@ -21,6 +21,7 @@
 #include "analysis/xrefs/XrefIndex.h"
 #include "analysis/xrefs/XrefListing.h"
 #include "app/Version.h"
+#include "app/cmdline/DiscCommands.h"
 #include "app/cmdline/ListArguments.h"
 #include "base/hextext/HexText.h"
 #include "base/runtime/FileIO.h"
@@ -56,7 +57,7 @@ std::unique_ptr<TAccess> LoadImage(const TListOptions& options) {
     // A warning is told, and the listing goes on.
     TScopedWarningHandler warningsToStandardError(
         [&](const std::string& text) { Report(options.InputName, text); });
-    std::unique_ptr<TAccess> image = LoadImageFile(options.InputName, options.Kind);
+    std::unique_ptr<TAccess> image = LoadListedImage(options);
     if (messageShown || image->Failed) return nullptr;
     return image;
 }
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? ExitListed : ExitFailed;
     }
     try {
+        if (options.DiscFiles || options.Extract) return WriteDiscContents(options, ProgramName);
         return List(options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, error.what());

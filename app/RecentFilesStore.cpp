@@ -26,7 +26,18 @@ std::vector<TRecentFile> ReadRecentFiles() {
         if (!name || !kindName) continue;
         const std::optional<TImageKind> kind = ImageKindNamed(kindName->toStdString());
         if (!kind) continue;
-        files.push_back({QFile::encodeName(*name).toStdString(), *kind});
+        TRecentFile file{QFile::encodeName(*name).toStdString(), *kind};
+        // A base or disc path that cannot be read makes the entry one of another file.
+        if (const std::optional<QString> base = ReadTextSetting(KeyOf("Base", number))) {
+            bool isNumber = false;
+            file.Base = base->toUInt(&isNumber, 16);
+            if (!isNumber) continue;
+        }
+        if (const std::optional<QString> path = ReadTextSetting(KeyOf("Path", number))) {
+            file.DiscPath = path->toStdString();
+            if (file.DiscPath.empty()) continue;
+        }
+        files.push_back(file);
     }
     return UsableRecentFiles(files);
 }
@@ -40,6 +51,10 @@ void WriteRecentFiles(const std::vector<TRecentFile>& files) {
                          QFile::decodeName(QByteArray::fromStdString(file.FileName)));
         WriteTextSetting(KeyOf("Kind", number),
                          QString::fromLatin1(std::string(ImageKindName(file.Kind)).c_str()));
+        if (file.Base != 0)
+            WriteTextSetting(KeyOf("Base", number), QString::number(file.Base, 16).toUpper());
+        if (!file.DiscPath.empty())
+            WriteTextSetting(KeyOf("Path", number), QString::fromStdString(file.DiscPath));
     }
 }
 

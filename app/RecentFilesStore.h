@@ -1,6 +1,8 @@
 #pragma once
 // The recent files list as the settings store keeps it: "RecentFiles/File1" with
-// "RecentFiles/Kind1" and so on, most recent first. Without a store there is no list.
+// "RecentFiles/Kind1" (and "RecentFiles/Base1" for a raw file's base in hex,
+// "RecentFiles/Path1" for a file inside a disc image) and so on, most recent first.
+// Without a store there is no list.
 
 #include <vector>
 

@@ -2,8 +2,9 @@
 // SYSTEM.CNF and the boot executable hold bytes), as a .iso and as raw MODE2 sectors with a
 // CUE sheet: the file list (opening the disc: volume descriptor, 32 folders, 3,012 files and
 // SYSTEM.CNF; goal at most 50 ms), and the boot executable's 1.5 MiB read (goal at most
-// 30 ms). The bytes allocated per open are counted: both sizes list the same entries, and
-// the bytes do not follow the image's size.
+// 30 ms), read alone and loaded as an image the way both programs load a disc (detected by
+// content, opened, the executable copied aside and loaded). The bytes allocated per open are
+// counted: both sizes list the same entries, and the bytes do not follow the image's size.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,8 @@
 #include "AllocatedBytes.h"
 #include "formats/disc/Disc.h"
 #include "formats/disc/DiscFileRead.h"
+#include "formats/loading/ImageKind.h"
+#include "image/kinds/Access.h"
 #include "support/IsoBuilder.h"
 
 namespace kelpo {
@@ -119,6 +122,22 @@ void BootExecutable(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * BootBytes);
 }
 BENCHMARK(BootExecutable)
+    ->ArgsProduct({{70, 700}, {0, 1}})
+    ->ArgNames({"MB", "cue"})
+    ->Unit(benchmark::kMillisecond);
+
+// kelpo-list IMAGE and kelpo IMAGE: from the file's name to the boot executable's image.
+void BootImage(benchmark::State& state) {
+    const std::string& name =
+        Image(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        const std::unique_ptr<TAccess> image = LoadImageFile(name, TImageKind::Detect);
+        if (image->Failed || image->HighAddress - image->LowAddress != BootBytes)
+            state.SkipWithError("the boot executable does not load");
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BootImage)
     ->ArgsProduct({{70, 700}, {0, 1}})
     ->ArgNames({"MB", "cue"})
     ->Unit(benchmark::kMillisecond);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "analysis/navigation/AddressEntry.h"
+
 namespace kelpo {
 
 const char* const KelpoUsage =
-    "Usage: kelpo [--raw | --psx | --ram | --elf] [--symbols SYMFILE]... [FILE]\n"
+    "Usage: kelpo [--raw | --psx | --ram | --elf | --disc | --base ADDRESS]\n"
+    "             [--symbols SYMFILE]... [FILE]\n"
     "       kelpo --reset-settings [...]\n";
 
 const char* const KelpoHelp =
@@ -19,9 +22,16 @@ const char* const KelpoHelp =
     "  --psx       load FILE as a PS-X EXE at the load address in its header\n"
     "  --ram       load FILE as a RAM dump at 0x80000000\n"
     "  --elf       load FILE as a 32-bit little-endian MIPS ELF executable\n"
+    "  --disc      open FILE as a disc image (a CUE sheet, raw 2,352-byte sectors or a\n"
+    "              .iso): a Disc window over its files, and its boot executable loaded\n"
+    "              with a disassembly window\n"
+    "  --base ADDRESS\n"
+    "              load FILE as raw bytes at ADDRESS (hexadecimal, with or without 0x);\n"
+    "              implies --raw\n"
     "              Without any of them, the kind is told from the content as kelpo-list\n"
-    "              tells it: \"PS-X EXE\" at the start, an ELF file's 7F \"ELF\", a RAM\n"
-    "              dump by its exact size, and raw bytes for the rest.\n"
+    "              tells it: \"PS-X EXE\" at the start, an ELF file's 7F \"ELF\", a disc\n"
+    "              image by its CUE sheet, sector sync pattern or \"CD001\", a RAM dump by\n"
+    "              its exact size, and raw bytes for the rest.\n"
     "  --symbols SYMFILE\n"
     "              import names (and comments) from a symbol file into the loaded image,\n"
     "              as \"Load Symbols...\" does; may be given more than once\n"
@@ -98,7 +108,20 @@ TKelpoArguments ParseKelpoArguments(const std::vector<std::string>& arguments) {
                 parsed.Version = true;
             else if (argument == "--reset-settings")
                 parsed.ResetSettings = true;
-            else if (argument == "--symbols") {
+            else if (argument == "--base") {
+                if (index + 1 >= arguments.size())
+                    throw TKelpoUsageError{"--base needs an address"};
+                const std::optional<std::uint32_t> base = ReadHexAddress(arguments[++index]);
+                if (!base)
+                    throw TKelpoUsageError{
+                        "--base takes an address of up to eight hexadecimal digits, not '" +
+                        arguments[index] + "'"};
+                if (parsed.Kind != TImageKind::Detect && parsed.Kind != TImageKind::Raw)
+                    throw TKelpoUsageError{"--" + std::string(ImageKindName(parsed.Kind)) +
+                                           " and --base cannot be given together"};
+                parsed.Kind = TImageKind::Raw;
+                parsed.Base = *base;
+            } else if (argument == "--symbols") {
                 if (index + 1 >= arguments.size() || arguments[index + 1].empty())
                     throw TKelpoUsageError{"--symbols needs a symbol file"};
                 parsed.SymbolFiles.push_back(arguments[++index]);

@@ -1,8 +1,10 @@
 #pragma once
-// kelpo's command line: `kelpo [--raw | --psx | --ram | --elf] [--symbols FILE]... [FILE]`.
+// kelpo's command line: `kelpo [--raw | --psx | --ram | --elf | --disc | --base ADDRESS]
+// [--symbols FILE]... [FILE]`.
 // The toolkit's own options (-platform, -style, -geometry ...) are let through for it to
 // take; any other unknown option is a usage error.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ namespace kelpo {
 
 struct TKelpoArguments {
     TImageKind Kind = TImageKind::Detect;
+    // Set by --base, which implies Raw: where the raw file's first byte lies.
+    std::uint32_t Base = 0;
     std::vector<std::string> SymbolFiles; // imported in this order
     std::string FileName;                 // empty: start with nothing loaded
     bool ResetSettings = false;

@@ -8,14 +8,17 @@
 namespace kelpo {
 
 const char* const ListUsage =
-    "Usage: kelpo-list [--raw | --psx | --ram | --elf] [--align N] [-M LIST]\n"
-    "                  [--symbols FILE]... [-o OUT] FILE\n";
+    "Usage: kelpo-list [--raw | --psx | --ram | --elf | --disc | --base ADDRESS]\n"
+    "                  [--align N] [-M LIST] [--symbols FILE]... [-o OUT] FILE\n";
 
 const char* const ListHelp =
     "       kelpo-list [options] --xrefs ADDRESS FILE\n"
     "       kelpo-list [options] --functions FILE\n"
     "       kelpo-list [options] --jump-tables FILE\n"
     "       kelpo-list [--raw | --psx | --ram | --elf] [--symbols FILE]... --gas [-o OUT] FILE\n"
+    "       kelpo-list [options] --disc-file PATH IMAGE\n"
+    "       kelpo-list --disc-files [-o OUT] IMAGE\n"
+    "       kelpo-list --extract PATH [-o OUT] IMAGE\n"
     "\n"
     "Writes the assembly listing of FILE, the same listing that \"Save Assembly\" in a\n"
     "disassembly window of Kelpo writes: one line per 32-bit word of the image, from its\n"
@@ -37,8 +40,30 @@ const char* const ListHelp =
     "              of its symbol table\n"
     "              Without any of them, a file that begins with the bytes \"PS-X EXE\"\n"
     "              loads as a PS-X EXE, one that begins with 7F \"ELF\" as an ELF file,\n"
-    "              any other file of exactly 2,097,152 or 8,388,608 bytes as a RAM dump,\n"
-    "              and the rest as raw bytes.\n"
+    "              a disc image (below) as --disc, any other file of exactly 2,097,152 or\n"
+    "              8,388,608 bytes as a RAM dump, and the rest as raw bytes.\n"
+    "  --base ADDRESS\n"
+    "              load FILE as raw bytes at ADDRESS (hexadecimal, with or without 0x)\n"
+    "              instead of 0, as an overlay lies in memory; implies --raw\n"
+    "  --disc      FILE is a disc image: list its boot executable, the file that the\n"
+    "              BOOT line of SYSTEM.CNF names (PSX.EXE without one), loaded as that\n"
+    "              file extracted would load. A disc image is a CUE sheet with its track\n"
+    "              files (the first track MODE2/2352, MODE1/2352 or MODE1/2048), raw\n"
+    "              2,352-byte sectors, or 2,048-byte sectors (.iso), told by content\n"
+    "  --disc-file PATH\n"
+    "              FILE is a disc image: list its file PATH ('/' or '\\' between names,\n"
+    "              case and \";1\" do not matter), loaded as --raw, --psx, --ram, --elf or\n"
+    "              --base say, or as its content shows. A Form 2 file (XA audio, video)\n"
+    "              is refused\n"
+    "  --disc-files\n"
+    "              instead of a listing, the disc image's files: one line each, \"LBA SIZE\n"
+    "              PATH\", LBA (its first sector) and SIZE (in bytes) in decimal, PATH\n"
+    "              from the root with '/' between names and without \";1\", in the order\n"
+    "              of the directory records, each folder's files before its subfolders';\n"
+    "              lines end with LF\n"
+    "  --extract PATH\n"
+    "              instead of a listing, the bytes of the disc image's file PATH (2,336\n"
+    "              a sector for a Form 2 file, as disc extractors write it)\n"
     "  --align N   start N bytes (0, 1, 2 or 3) past the lowest address, as a window\n"
     "              whose current address has that offset modulo 4 does; default 0\n"
     "  -M LIST     decode for the PlayStation, as the options in LIST say, separated by\n"
@@ -103,7 +128,9 @@ const char* const ListHelp =
     "Raw files and PS-X EXEs of up to 2,000,000 bytes can be loaded. Problems go to\n"
     "standard error in the program's own words, for example \"File Too Large.\",\n"
     "\"Cant open file\", \"File not found\", \"File access denied\" or \"Disk full\";\n"
-    "an ELF file that cannot be loaded says why (\"Cant load ELF file: ...\").\n"
+    "an ELF file that cannot be loaded says why (\"Cant load ELF file: ...\"), and so\n"
+    "does a disc image (\"Cant read disc image: ...\"). Entries of a disc that are\n"
+    "passed over are reported on standard error, and the rest is used.\n"
     "\n"
     "Exit status: 0 when the listing (or the assembly) was written, 1 when the file or a symbol "
     "file could\n"
@@ -127,6 +154,19 @@ std::uint32_t ParseReferencedAddress(std::string_view text) {
     return *address;
 }
 
+std::uint32_t ParseBase(std::string_view text) {
+    const std::optional<std::uint32_t> address = ReadHexAddress(text);
+    if (!address)
+        throw TListUsageError{"--base takes an address of up to eight hexadecimal digits, not '" +
+                              std::string(text) + "'"};
+    return *address;
+}
+
+std::string ParseDiscPath(std::string_view option, std::string_view text) {
+    if (text.empty()) throw TListUsageError{std::string(option) + " needs a path on the disc"};
+    return std::string(text);
+}
+
 std::uint32_t ParseAlignment(std::string_view text) {
     if (text.size() != 1 || text[0] < '0' || text[0] > '3')
         throw TListUsageError{"--align takes 0, 1, 2 or 3, not '" + std::string(text) + "'"};
@@ -141,6 +181,8 @@ TListOptions ParseListArguments(int argc, char** argv) {
     bool optionsEnded = false;
     bool alignGiven = false;
     bool decodingGiven = false;
+    bool discGiven = false;
+    bool baseGiven = false;
     auto value = [&](int& index, std::string_view option) -> std::string_view {
         if (index + 1 >= argc) throw TListUsageError{std::string(option) + " needs a value"};
         return argv[++index];
@@ -178,7 +220,24 @@ TListOptions ParseListArguments(int argc, char** argv) {
                 setKind(TImageKind::Ram);
             else if (argument == "--elf")
                 setKind(TImageKind::Elf);
-            else if (argument == "--align") {
+            else if (argument == "--disc")
+                discGiven = true;
+            else if (argument == "--base") {
+                if (options.Kind != TImageKind::Detect && options.Kind != TImageKind::Raw)
+                    throw TListUsageError{"--" + std::string(ImageKindName(options.Kind)) +
+                                          " and --base cannot be given together"};
+                setKind(TImageKind::Raw);
+                options.Base = ParseBase(value(index, argument));
+                baseGiven = true;
+            } else if (argument == "--disc-file")
+                options.DiscFile = ParseDiscPath(argument, value(index, argument));
+            else if (argument == "--disc-files") {
+                setWhat("--disc-files");
+                options.DiscFiles = true;
+            } else if (argument == "--extract") {
+                setWhat("--extract");
+                options.Extract = ParseDiscPath(argument, value(index, argument));
+            } else if (argument == "--align") {
                 options.Alignment = ParseAlignment(value(index, argument));
                 alignGiven = true;
             } else if (argument == "--gas") {
@@ -220,6 +279,27 @@ TListOptions ParseListArguments(int argc, char** argv) {
         // choices of what to write are refused as they are given).
         if (alignGiven) throw TListUsageError{"--gas and --align cannot be given together"};
         if (decodingGiven) throw TListUsageError{"--gas and -M cannot be given together"};
+    }
+    if (options.DiscFiles || options.Extract) {
+        // Bytes or names from the disc, no image: nothing of a load or a listing applies.
+        const std::string option = options.DiscFiles ? "--disc-files" : "--extract";
+        const auto refuse = [&](bool given, std::string_view other) {
+            if (given)
+                throw TListUsageError{option + " and " + std::string(other) +
+                                      " cannot be given together"};
+        };
+        refuse(options.DiscFile.has_value(), "--disc-file");
+        refuse(baseGiven, "--base");
+        refuse(options.Kind != TImageKind::Detect, "--" + std::string(ImageKindName(options.Kind)));
+        refuse(alignGiven, "--align");
+        refuse(decodingGiven, "-M");
+        refuse(!options.SymbolFiles.empty(), "--symbols");
+    } else if (discGiven && !options.DiscFile) {
+        if (baseGiven) throw TListUsageError{"--disc and --base cannot be given together"};
+        if (options.Kind != TImageKind::Detect)
+            throw TListUsageError{"--" + std::string(ImageKindName(options.Kind)) +
+                                  " and --disc cannot be given together"};
+        options.Kind = TImageKind::Disc;
     }
     return options;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// kelpo-list's command line: `kelpo-list [options] FILE`, the kind to load FILE as, the
-// decoding options, symbol files, the alignment, what to list instead of the whole listing
-// and where to write it.
+// kelpo-list's command line: `kelpo-list [options] FILE`, the kind to load FILE as (a disc
+// image's file among them), the decoding options, symbol files, the alignment, what to list
+// instead of the whole listing and where to write it.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +26,15 @@ struct TListOptions {
     bool JumpTables = false;
     // Set by --gas: assembly for GNU as that rebuilds the image, instead of the listing.
     bool Gas = false;
+    // Set by --base: where a raw file's first byte lies (--base implies --raw).
+    std::uint32_t Base = 0;
+    // Set by --disc-file: the input is a disc image, and this file of it is listed, loaded
+    // as Kind says (Detect: as its content shows). Kind is Disc for the boot executable.
+    std::optional<std::string> DiscFile;
+    // Set by --disc-files and --extract: the disc's file list, or one file's bytes, instead
+    // of a listing. They exclude each other and the other choices of what to list.
+    bool DiscFiles = false;
+    std::optional<std::string> Extract;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;

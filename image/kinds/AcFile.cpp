@@ -20,8 +20,9 @@ void TAcFile::Load() {
     TFileBytes bytes = ReadForLoad(file, length);
     file.Close();
     Area.Fill(0, bytes.data(), bytes.size());
-    LowAddress = 0;
-    HighAddress = length;
+    AreaAddress = BaseAddress;
+    LowAddress = BaseAddress;
+    HighAddress = BaseAddress + length;
     KeepLoadedFile(std::move(bytes));
     // A failure belongs to the load that failed; this one succeeded.
     Failed = false;

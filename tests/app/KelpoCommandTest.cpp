@@ -98,9 +98,11 @@ TEST(KelpoCommand, HelpAndVersionNeedNoDisplay) {
     for (const char* help : {"--help", "-h"}) {
         const TRun run = RunKelpo(dir, {"-platform", "xcb", help});
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_TRUE(run.Out.starts_with("Usage: kelpo [--raw | --psx | --ram | --elf]")) << run.Out;
-        for (const char* option :
-             {"--symbols SYMFILE", "--reset-settings", "--version", "-platform"})
+        EXPECT_TRUE(run.Out.starts_with(
+            "Usage: kelpo [--raw | --psx | --ram | --elf | --disc | --base ADDRESS]"))
+            << run.Out;
+        for (const char* option : {"--symbols SYMFILE", "--reset-settings", "--version",
+                                   "-platform", "--disc", "--base ADDRESS"})
             EXPECT_NE(run.Out.find(option), std::string::npos) << option;
         EXPECT_EQ(run.Err, "");
     }
@@ -126,8 +128,9 @@ TEST(KelpoCommand, BadArgumentsGetTheUsageAndStatusTwo) {
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err,
                   std::string("kelpo: ") + c.Problem +
-                      "\nUsage: kelpo [--raw | --psx | --ram | --elf] [--symbols SYMFILE]... "
-                      "[FILE]\n       kelpo --reset-settings [...]\n"
+                      "\nUsage: kelpo [--raw | --psx | --ram | --elf | --disc | --base ADDRESS]\n"
+                      "             [--symbols SYMFILE]... [FILE]\n"
+                      "       kelpo --reset-settings [...]\n"
                       "Try 'kelpo --help' for more information.\n");
     }
 }

@@ -231,6 +231,7 @@ private slots:
             QCOMPARE(filters, (QStringList{QStringLiteral("PS-X EXE (*.exe *.psx)"),
                                            QStringLiteral("ELF (*.elf)"),
                                            QStringLiteral("RAM dumps (*.bin *.ram *.dmp *.mem)"),
+                                           QStringLiteral("Disc images (*.cue *.bin *.iso *.img)"),
                                            QStringLiteral("All files (*)")}));
             QVERIFY(dynamic_cast<const TAcFilePSE*>(form.Image().get()));
             QCOMPARE(ShownViews(form).size(), 1);

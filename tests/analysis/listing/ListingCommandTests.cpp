@@ -281,12 +281,13 @@ TEST(ListCommand, UnknownDecodingOptionsGiveAUsageError) {
         const TRun run = RunLister(dir, c.Arguments);
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err,
-                  std::string("kelpo-list: unknown decoding option '") + c.BadName +
-                      "' in -M (known: gte, bios, pairs, names, psx, simple, struct)\n"
-                      "Usage: kelpo-list [--raw | --psx | --ram | --elf] [--align N] [-M LIST]\n"
-                      "                  [--symbols FILE]... [-o OUT] FILE\n"
-                      "Try 'kelpo-list --help' for more information.\n");
+        EXPECT_EQ(
+            run.Err,
+            std::string("kelpo-list: unknown decoding option '") + c.BadName +
+                "' in -M (known: gte, bios, pairs, names, psx, simple, struct)\n"
+                "Usage: kelpo-list [--raw | --psx | --ram | --elf | --disc | --base ADDRESS]\n"
+                "                  [--align N] [-M LIST] [--symbols FILE]... [-o OUT] FILE\n"
+                "Try 'kelpo-list --help' for more information.\n");
     }
     const TRun help = RunLister(dir, {"--help"});
     for (const char* word : {"-M LIST", "-MLIST", "gte ", "bios ", "pairs ", "names ", "psx "})
@@ -308,6 +309,12 @@ TEST(ListCommand, HelpExplainsEveryOption) {
                                  "--psx",
                                  "--ram",
                                  "--elf",
+                                 "--disc",
+                                 "--base ADDRESS",
+                                 "--disc-file PATH",
+                                 "--disc-files",
+                                 "--extract PATH",
+                                 "Cant read disc image",
                                  "--align N",
                                  "-o OUT",
                                  "PS-X EXE",
@@ -378,9 +385,10 @@ TEST(ListCommand, BadArgumentsGiveAUsageError) {
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err, std::string("kelpo-list: ") + c.Complaint +
-                               "\nUsage: kelpo-list [--raw | --psx | --ram | --elf] [--align N] "
-                               "[-M LIST]\n"
-                               "                  [--symbols FILE]... [-o OUT] FILE\n"
+                               "\nUsage: kelpo-list [--raw | --psx | --ram | --elf | --disc | "
+                               "--base ADDRESS]\n"
+                               "                  [--align N] [-M LIST] [--symbols FILE]... "
+                               "[-o OUT] FILE\n"
                                "Try 'kelpo-list --help' for more information.\n");
     }
 }

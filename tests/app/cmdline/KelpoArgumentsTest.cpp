@@ -24,6 +24,7 @@ TEST(KelpoArguments, UsableArguments) {
         {{"a", "--psx"}, TImageKind::Psx, {}, "a", false, false, false},
         {{"--ram", "--ram", "a"}, TImageKind::Ram, {}, "a", false, false, false},
         {{"--elf", "a"}, TImageKind::Elf, {}, "a", false, false, false},
+        {{"--disc", "game.cue"}, TImageKind::Disc, {}, "game.cue", false, false, false},
         {{"--symbols", "x.sym", "a", "--symbols", "y.map"},
          TImageKind::Detect,
          {"x.sym", "y.map"},
@@ -85,6 +86,27 @@ TEST(KelpoArguments, UsableArguments) {
     }
 }
 
+// --base places a raw file, in hex with or without 0x, and implies --raw.
+TEST(KelpoArguments, BaseAddressesImplyRaw) {
+    const struct {
+        TArgs Arguments;
+        std::uint32_t Base;
+    } cases[] = {
+        {{"a"}, 0},
+        {{"--base", "80100000", "a"}, 0x80100000},
+        {{"--base", "0x1F800000", "a"}, 0x1F800000},
+        {{"--raw", "--base", "ABC", "a"}, 0xABC},
+        {{"a", "--base", "0X0"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Arguments));
+        const TKelpoArguments parsed = ParseKelpoArguments(c.Arguments);
+        EXPECT_EQ(parsed.Base, c.Base);
+        EXPECT_EQ(parsed.Kind, c.Arguments.size() > 1 ? TImageKind::Raw : TImageKind::Detect);
+        EXPECT_EQ(parsed.FileName, "a");
+    }
+}
+
 TEST(KelpoArguments, RefusedArgumentsSayWhatIsWrong) {
     const struct {
         TArgs Arguments;
@@ -106,6 +128,17 @@ TEST(KelpoArguments, RefusedArgumentsSayWhatIsWrong) {
         {{"--psx"}, "--psx needs a FILE"},
         {{"--reset-settings", "--ram"}, "--ram needs a FILE"},
         {{"a", "-style"}, "-style needs a value"},
+        {{"--disc", "--psx", "a"}, "--disc and --psx cannot be given together"},
+        {{"--base"}, "--base needs an address"},
+        {{"--base", "80zz", "a"},
+         "--base takes an address of up to eight hexadecimal digits, "
+         "not '80zz'"},
+        {{"--base", "123456789", "a"},
+         "--base takes an address of up to eight hexadecimal "
+         "digits, not '123456789'"},
+        {{"--elf", "--base", "0", "a"}, "--elf and --base cannot be given together"},
+        {{"--base", "0", "--disc", "a"}, "--raw and --disc cannot be given together"},
+        {{"--base", "80100000"}, "--raw needs a FILE"},
     };
     for (const auto& c : cases) {
         std::string shown;

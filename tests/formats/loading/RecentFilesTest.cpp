@@ -30,6 +30,32 @@ TEST(RecentFiles, NewestFirstWithoutRepeatsAndAtMostTen) {
     EXPECT_EQ(files[1], File(12));
 }
 
+// A disc file opened again at another base replaces its entry, beside the disc's own.
+TEST(RecentFiles, DiscFilesAreEntriesOfTheirOwn) {
+    std::vector<TRecentFile> files;
+    AddRecentFile(files, {"/game.cue", TImageKind::Disc});
+    AddRecentFile(files, {"/game.cue", TImageKind::Raw, 0x80100000, "OVL/A.BIN"});
+    AddRecentFile(files, {"/game.cue", TImageKind::Raw, 0x80180000, "OVL/A.BIN"});
+    const std::vector<TRecentFile> expected{{"/game.cue", TImageKind::Raw, 0x80180000, "OVL/A.BIN"},
+                                            {"/game.cue", TImageKind::Disc}};
+    EXPECT_EQ(files, expected);
+}
+
+TEST(RecentFiles, KindTextsSayTheBase) {
+    const struct {
+        TRecentFile File;
+        const char* Text;
+    } cases[] = {
+        {{"/a", TImageKind::Raw}, "raw"},
+        {{"/a", TImageKind::Raw, 0x80100000}, "raw at 80100000"},
+        {{"/a", TImageKind::Raw, 0x1F, "OVL.BIN"}, "raw at 0000001F"},
+        {{"/a", TImageKind::Psx}, "psx"},
+        {{"/a.cue", TImageKind::Disc}, "disc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecentKindText(c.File), c.Text);
+}
+
 TEST(RecentFiles, UsableEntriesOfASpoiledList) {
     const struct {
         const char* Why;
@@ -40,6 +66,20 @@ TEST(RecentFiles, UsableEntriesOfASpoiledList) {
         {"no kind", {{"/a", TImageKind::Detect}, File(2)}, {File(2)}},
         {"repeat keeps the first", {File(3, TImageKind::Elf), File(3)}, {File(3, TImageKind::Elf)}},
         {"in order", {File(1), File(2)}, {File(1), File(2)}},
+        {"a disc's files are apart from the disc and from each other",
+         {{"/game.cue", TImageKind::Disc},
+          {"/game.cue", TImageKind::Raw, 0x80100000, "OVL/A.BIN"},
+          {"/game.cue", TImageKind::Psx, 0, "MAIN.EXE"}},
+         {{"/game.cue", TImageKind::Disc},
+          {"/game.cue", TImageKind::Raw, 0x80100000, "OVL/A.BIN"},
+          {"/game.cue", TImageKind::Psx, 0, "MAIN.EXE"}}},
+        {"a disc file as a disc", {{"/game.cue", TImageKind::Disc, 0, "A.CUE"}}, {}},
+        {"the same disc file twice",
+         {{"/game.cue", TImageKind::Raw, 0x100, "A.BIN"},
+          {"/game.cue", TImageKind::Psx, 0, "a.bin"},
+          {"/game.cue", TImageKind::Ram, 0, "A.BIN"}},
+         {{"/game.cue", TImageKind::Raw, 0x100, "A.BIN"},
+          {"/game.cue", TImageKind::Psx, 0, "a.bin"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UsableRecentFiles(c.Read), c.Kept) << c.Why;
