@@ -7,6 +7,7 @@ namespace kelpo {
 
 const char* const KelpoUsage =
     "Usage: kelpo [--raw | --psx | --ram | --elf] [--symbols SYMFILE]... [FILE]\n"
+    "       kelpo --gdb HOST:PORT [--range START,SIZE] [--symbols SYMFILE]...\n"
     "       kelpo --reset-settings [...]\n";
 
 const char* const KelpoHelp =
@@ -25,6 +26,15 @@ const char* const KelpoHelp =
     "  --symbols SYMFILE\n"
     "              import names (and comments) from a symbol file into the loaded image,\n"
     "              as \"Load Symbols...\" does; may be given more than once\n"
+    "  --gdb HOST:PORT\n"
+    "              instead of FILE, connect to the GDB stub of an emulator at HOST:PORT\n"
+    "              (often 127.0.0.1:2345 or port 3333) and open a disassembly window\n"
+    "              over the running game's memory, as File -> Connect to Emulator...\n"
+    "              does; symbol files given are imported into it\n"
+    "  --range START,SIZE\n"
+    "              the memory --gdb shows: SIZE bytes (at most 0x800000, 8 MiB) from\n"
+    "              START on, both hexadecimal with or without 0x; default\n"
+    "              0x80000000,0x200000\n"
     "  --reset-settings\n"
     "              forget everything remembered (window places, folders, decoding\n"
     "              options, recent files) before starting\n"
@@ -80,6 +90,7 @@ TKelpoArguments ParseKelpoArguments(const std::vector<std::string>& arguments) {
     TKelpoArguments parsed;
     bool fileGiven = false;
     bool optionsEnded = false;
+    std::optional<std::string> range;
     auto setKind = [&](TImageKind kind, std::string_view option) {
         if (parsed.Kind != TImageKind::Detect && parsed.Kind != kind)
             throw TKelpoUsageError{"--" + std::string(ImageKindName(parsed.Kind)) + " and " +
@@ -98,7 +109,20 @@ TKelpoArguments ParseKelpoArguments(const std::vector<std::string>& arguments) {
                 parsed.Version = true;
             else if (argument == "--reset-settings")
                 parsed.ResetSettings = true;
-            else if (argument == "--symbols") {
+            else if (argument == "--gdb" || argument == "--range") {
+                if (index + 1 >= arguments.size())
+                    throw TKelpoUsageError{std::string(argument) + " needs a value"};
+                const std::string& text = arguments[++index];
+                if (argument == "--range") {
+                    range = text;
+                } else {
+                    std::string problem;
+                    const std::optional<TGdbEndpoint> endpoint = ReadGdbEndpoint(text, problem);
+                    if (!endpoint) throw TKelpoUsageError{problem};
+                    if (!parsed.Live) parsed.Live.emplace();
+                    parsed.Live->Endpoint = *endpoint;
+                }
+            } else if (argument == "--symbols") {
                 if (index + 1 >= arguments.size() || arguments[index + 1].empty())
                     throw TKelpoUsageError{"--symbols needs a symbol file"};
                 parsed.SymbolFiles.push_back(arguments[++index]);
@@ -118,6 +142,19 @@ TKelpoArguments ParseKelpoArguments(const std::vector<std::string>& arguments) {
         if (argument.empty()) throw TKelpoUsageError{"FILE cannot be an empty name"};
         parsed.FileName = argument;
         fileGiven = true;
+    }
+    if (range) {
+        if (!parsed.Live) throw TKelpoUsageError{"--range needs --gdb"};
+        std::string problem;
+        if (!ReadLiveRange(*range, parsed.Live->First, parsed.Live->Size, problem))
+            throw TKelpoUsageError{problem};
+    }
+    if (parsed.Live) {
+        if (fileGiven) throw TKelpoUsageError{"--gdb and FILE cannot be given together"};
+        if (parsed.Kind != TImageKind::Detect)
+            throw TKelpoUsageError{"--" + std::string(ImageKindName(parsed.Kind)) +
+                                   " and --gdb cannot be given together"};
+        return parsed;
     }
     if (parsed.Help || parsed.Version || fileGiven) return parsed;
     if (parsed.Kind != TImageKind::Detect)

@@ -1,5 +1,6 @@
 #pragma once
-// kelpo-list's command line: `kelpo-list [options] FILE`, the kind to load FILE as, the
+// kelpo-list's command line: `kelpo-list [options] FILE` (or `--gdb HOST:PORT` for a running
+// target's memory), the kind to load FILE as, the
 // decoding options, symbol files, the alignment, what to list instead of the whole listing
 // and where to write it.
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cmdline/LiveArguments.h"
 #include "formats/loading/ImageKind.h"
 #include "r3000/decoder/DecodingOptions.h"
 
@@ -26,6 +28,8 @@ struct TListOptions {
     bool JumpTables = false;
     // Set by --gas: assembly for GNU as that rebuilds the image, instead of the listing.
     bool Gas = false;
+    // Set by --gdb (and --range): list a running target's memory instead of a FILE.
+    std::optional<TLiveTarget> Live;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;
