@@ -350,25 +350,22 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
 }
 
 void TFormDis::DrawLineMark(TCanvas& canvas, const live::TLineMark& mark, int y) {
-    // In the symbol column's first pixels, where a long name's start is cut anyway.
+    // In the symbol column's first pixels, where a long name's start is cut anyway: the
+    // breakpoint's block, then the arrow pointing at the line.
     if (mark.Breakpoint) {
         canvas.SetBrushColor(BreakpointColor);
-        canvas.FillRect(BarLeft + 1, y + 3, BarLeft + 10, y + LineHeight - 3);
+        canvas.FillRect(BarLeft + 1, y + 2, BarLeft + 12, y + LineHeight - 2);
     }
     if (mark.Pc) {
-        // An arrow pointing at the line, drawn over the breakpoint's block.
         canvas.SetPenColor(PcArrowColor);
         const int middle = y + LineHeight / 2;
+        const int left = BarLeft + 14;
+        canvas.SetBrushColor(PcArrowColor);
+        canvas.FillRect(left, middle - 2, left + 7, middle + 2);
         for (int i = 0; i < 6; ++i) {
-            canvas.MoveTo(BarLeft + 3 + i, middle - (5 - i));
-            canvas.LineTo(BarLeft + 3 + i, middle + (6 - i));
+            canvas.MoveTo(left + 7 + i, middle - (6 - i));
+            canvas.LineTo(left + 7 + i, middle + (6 - i) + 1);
         }
-        canvas.MoveTo(BarLeft, middle - 1);
-        canvas.LineTo(BarLeft + 3, middle - 1);
-        canvas.MoveTo(BarLeft, middle);
-        canvas.LineTo(BarLeft + 3, middle);
-        canvas.MoveTo(BarLeft, middle + 1);
-        canvas.LineTo(BarLeft + 3, middle + 1);
     }
 }
 

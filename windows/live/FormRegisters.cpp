@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::string_view FormCaption = "Registers";
 constexpr int FormWidth = 220;
-constexpr int FormHeight = 520;
+// Tall enough for the 38 registers of the standard set.
+constexpr int FormHeight = 720;
 constexpr int NameColumnWidth = 70;
 constexpr TColor ChangedColor = clRed;
 const char* const ValueFace = "Courier New";

@@ -65,9 +65,8 @@ TDisLiveFace::TDisLiveFace(TFormDis* window, std::shared_ptr<TLiveLink> link)
     WireSignal(Link.get(), &TLiveLink::Stopped, this, &TDisLiveFace::LinkStopped);
 }
 
-TDisLiveFace::~TDisLiveFace() {
-    Window->LineMarks = nullptr;
-}
+// Goes with its window, whose marks go with it.
+TDisLiveFace::~TDisLiveFace() = default;
 
 TFormRegisters* TDisLiveFace::RegistersWindow() const {
     return Registers;

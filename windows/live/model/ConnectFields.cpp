@@ -43,7 +43,14 @@ std::optional<TConnectChoice> ReadConnectFields(std::string_view host, std::stri
         return std::nullopt;
     }
     size = Trimmed(size);
-    const std::optional<std::uint32_t> count = ReadHexAddress(size.substr(0, size.find(' ')));
+    // Words after the number only in brackets, as the offered sizes have them: "2 MiB"
+    // would otherwise read as two bytes.
+    const std::size_t space = size.find(' ');
+    const std::string_view words =
+        space == std::string_view::npos ? std::string_view() : Trimmed(size.substr(space));
+    const bool wordsFit = words.empty() || (words.starts_with('(') && words.ends_with(')'));
+    const std::optional<std::uint32_t> count =
+        wordsFit ? ReadHexAddress(size.substr(0, space)) : std::nullopt;
     if (!count || *count == 0 || *count > LiveLargeSize) {
         problem = "The size must be 1 to 800000 hexadecimal bytes (8 MiB), such as 200000.";
         return std::nullopt;

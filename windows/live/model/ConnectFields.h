@@ -22,8 +22,8 @@ struct TConnectChoice {
 };
 
 // The fields as typed: the host (spaces around it dropped), the port in decimal, the start
-// and the size in hexadecimal with or without "0x"; the size may be followed by words after
-// a space ("200000 (2 MiB)"). None, with the problem naming the field, for anything else.
+// and the size in hexadecimal with or without "0x"; the size may be followed by words in
+// brackets ("200000 (2 MiB)"). None, with the problem naming the field, for anything else.
 std::optional<TConnectChoice> ReadConnectFields(std::string_view host, std::string_view port,
                                                 std::string_view start, std::string_view size,
                                                 std::string& problem);
