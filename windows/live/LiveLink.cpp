@@ -55,7 +55,9 @@ void TLiveLink::Tell(const std::string& problem) {
     const std::weak_ptr<TAcLive> image = Live;
     QTimer::singleShot(0, this, [problem, image] {
         const std::shared_ptr<TAcLive> live = image.lock();
-        if (live && !live->Connected())
+        // Reconnect is offered where windows show a snapshot; a first connection that
+        // failed opened none.
+        if (live && !live->Connected() && !live->Failed)
             ShowMessage(problem + "\n" + ReconnectHint);
         else
             ShowMessage(problem);

@@ -301,6 +301,11 @@ private slots:
         QTest::keyClick(hex, Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(Stub->Memory(Base, 1), std::vector<std::uint8_t>{0}, Patience);
         Settle();
+        // F5 in the hex editor reads what the target changed by itself.
+        Stub->SetMemory(Base + 0x40, {0x5A});
+        QTest::keyClick(hex, Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(Live().ReadByte(Base + 0x40), std::uint8_t{0x5A}, Patience);
+        Settle();
 
         // No question about the edits: they are in the target; closing asks nothing.
         TModalScript none;
@@ -334,6 +339,27 @@ private slots:
         Settle();
         QCOMPARE(Shown(Live(), Base, 4), (std::vector<std::uint8_t>{1, 2, 3, 4}));
         QCOMPARE(Stub->Connections(), std::size_t{2});
+    }
+
+    void NoStubNoWindow() {
+        std::uint16_t gone = 0;
+        {
+            TFakeGdbStub stub(Base, 16);
+            gone = stub.Port();
+        }
+        Messages = std::make_unique<TMessageRecorder>();
+        Form = std::make_unique<TFormFrontEnd>();
+        Form->show();
+        TKelpoArguments arguments;
+        arguments.Live = TLiveTarget{{"127.0.0.1", gone}, Base, Size};
+        Form->StartWith(arguments);
+        QTRY_VERIFY_WITH_TIMEOUT(!Messages->Messages.empty(), Patience);
+        const std::string& message = Messages->Messages.front();
+        QVERIFY2(message.find("could not connect") != std::string::npos, message.c_str());
+        // No window shows a snapshot: nothing to reconnect from.
+        QVERIFY2(message.find("Reconnect") == std::string::npos, message.c_str());
+        QCOMPARE(Messages->Messages.size(), std::size_t{1});
+        QVERIFY(OpenWindow<TFormDis>(*Form) == nullptr);
     }
 
     void TheConnectDialogOpensAWindowOverTheTarget() {
