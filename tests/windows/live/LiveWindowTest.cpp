@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -381,6 +382,7 @@ private slots:
                     ports << dialog->ComboPort->itemText(i);
                 for (int i = 0; i < dialog->ComboSize->count(); ++i)
                     sizes << dialog->ComboSize->itemText(i);
+                SaveShot(*dialog, "live-connect.png");
                 // A port that cannot be: told, and the dialog stays for it to be mended.
                 dialog->ComboPort->lineEdit()->selectAll();
                 QTest::keyClicks(dialog->ComboPort->lineEdit(), QStringLiteral("99999"));
@@ -395,8 +397,14 @@ private slots:
                 QTest::keyClick(dialog->ComboSize->lineEdit(), Qt::Key_Return);
             },
         });
-        Form->ConnectToEmulator1->trigger();
-        QVERIFY(script.Done());
+        // Alt+F, C: File -> Connect to Emulator...
+        Form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form.get()));
+        QTest::keyClick(Form.get(), Qt::Key_F, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(menu, Form->File2);
+        QTest::keyClick(menu, Qt::Key_C);
+        QTRY_VERIFY(script.Done());
         QCOMPARE(host, QStringLiteral("127.0.0.1"));
         QCOMPARE(start, QStringLiteral("80000000"));
         QCOMPARE(ports, (QStringList{QStringLiteral("2345"), QStringLiteral("3333")}));
