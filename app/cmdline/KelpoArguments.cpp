@@ -7,10 +7,11 @@ namespace kelpo {
 
 const char* const KelpoUsage =
     "Usage: kelpo [--raw | --psx | --ram | --elf] [--symbols SYMFILE]... [FILE]\n"
-    "       kelpo --gdb HOST:PORT [--range START,SIZE] [--symbols SYMFILE]...\n"
     "       kelpo --reset-settings [...]\n";
 
 const char* const KelpoHelp =
+    "       kelpo --gdb HOST:PORT [--range START,SIZE] [--symbols SYMFILE]...\n"
+    "\n"
     "Starts Kelpo. With FILE, the program starts with it loaded and a disassembly window\n"
     "open on it; a file that cannot be loaded is reported in a message box and no window\n"
     "opens over it.\n"

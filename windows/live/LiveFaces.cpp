@@ -57,7 +57,7 @@ TDisLiveFace::TDisLiveFace(TFormDis* window, std::shared_ptr<TLiveLink> link)
     WireSignal(Registers1, &QAction::triggered, this, &TDisLiveFace::Registers1Click);
     WireSignal(Reconnect1, &QAction::triggered, this, &TDisLiveFace::Reconnect1Click);
     // The Read Again button refreshes through the image's load; the bytes shown come first.
-    WireSignal(Window->ButtonReRead, &QPushButton::pressed, this, &TDisLiveFace::Debug1Popup);
+    WireSignal(Window->ButtonReRead, &QPushButton::pressed, this, &TDisLiveFace::NoteShownLines);
 
     const TLiveLink* shared = Link.get();
     Window->LineMarks = [shared](std::uint32_t line) { return shared->MarkOf(line); };
@@ -73,21 +73,20 @@ TFormRegisters* TDisLiveFace::RegistersWindow() const {
 }
 
 void TDisLiveFace::Debug1Popup() {
-    const bool connected = Link->Connected();
-    const bool running = Link->Image()->Running();
-    Pause1->setEnabled(connected && running);
-    Continue1->setEnabled(connected && !running);
-    Step1->setEnabled(connected && !running);
-    ToggleBreakpoint1->setEnabled(connected);
-    Reconnect1->setEnabled(!connected);
-    // The span the window shows is read first by whatever refresh comes next.
+    // The run's items stay enabled, so that their keys never go stale between two looks at
+    // the menu: one that does not fit the target's state says so (Step while it runs) or
+    // does nothing (Pause while it stands).
+    Reconnect1->setEnabled(!Link->Connected());
+}
+
+void TDisLiveFace::NoteShownLines() {
     Link->Image()->AskFirst(
         {disview::TopAddress(Window->View.CurrentAddress, Window->View.LineCount),
          static_cast<std::uint32_t>(Window->View.LineCount) * 4});
 }
 
 void TDisLiveFace::Refresh1Click() {
-    Debug1Popup();
+    NoteShownLines();
     Link->Image()->Load();
 }
 
@@ -100,7 +99,7 @@ void TDisLiveFace::Continue1Click() {
 }
 
 void TDisLiveFace::Step1Click() {
-    Debug1Popup();
+    NoteShownLines();
     Link->Step();
 }
 
@@ -139,7 +138,7 @@ void TDisLiveFace::LinkStopped() {
         Window->GoTo(*pc);
     else if (Window->isVisible())
         Window->FormPaint();
-    Debug1Popup();
+    NoteShownLines();
 }
 
 THexLiveFace::THexLiveFace(TFormHexEdit* window, std::shared_ptr<TLiveLink> link)

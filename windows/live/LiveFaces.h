@@ -46,6 +46,9 @@ public:
     void Reconnect1Click();
     void ProgramCounter1Click();
     void Debug1Popup();
+    // The lines the window shows are read first by whatever refresh comes next (also the
+    // Refresh button's, as it goes down).
+    void NoteShownLines();
     // The link's notices: marks drawn again; after a stop the view goes to the PC.
     void LinkChanged();
     void LinkStopped();

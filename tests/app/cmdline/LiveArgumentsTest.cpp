@@ -175,7 +175,7 @@ TEST(LiveArguments, BothHelpTextsExplainThem) {
         for (const char* words : {"--gdb HOST:PORT", "--range START,SIZE", "0x80000000,0x200000",
                                   "8 MiB", "127.0.0.1:2345", "3333"})
             EXPECT_NE(std::string_view(help).find(words), std::string_view::npos) << words;
-    EXPECT_NE(std::string_view(KelpoUsage).find("kelpo --gdb HOST:PORT"), std::string_view::npos);
+    EXPECT_NE(std::string_view(KelpoHelp).find("kelpo --gdb HOST:PORT"), std::string_view::npos);
     EXPECT_NE(std::string_view(ListHelp).find("kelpo-list [options] --gdb HOST:PORT"),
               std::string_view::npos);
 }

@@ -213,14 +213,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Stub->Breakpoints().empty(), Patience);
         QTRY_VERIFY_WITH_TIMEOUT(!BreakpointDrawnAt(Base + 0x114), Patience);
         Key(Dis->Client, Qt::Key_F9);
-        QTRY_VERIFY_WITH_TIMEOUT(Stub->Running(), Patience);
-        Face->Debug1Popup();
-        QVERIFY(Face->Pause1->isEnabled());
-        QVERIFY(!Face->Step1->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(Stub->Running() && Live().Running(), Patience);
+        // A step while it runs says why it cannot be.
+        Key(Dis->Client, Qt::Key_F7);
+        QTRY_VERIFY_WITH_TIMEOUT(!Messages->Messages.empty(), Patience);
+        QVERIFY2(Messages->Messages.front().find("is running") != std::string::npos,
+                 FirstMessage());
+        Messages->Messages.clear();
         Key(Dis->Client, Qt::Key_F9, Qt::ShiftModifier);
         // Stopped by the interrupt (signal 2), not by a breakpoint.
         QTRY_VERIFY_WITH_TIMEOUT(Live().LastStop() && Live().LastStop()->Code == 2, Patience);
         QVERIFY(!Stub->Running());
+        // The keys still work after the pause.
+        const std::uint32_t paused = Stub->Register(MipsPcRegister);
+        Key(Dis->Client, Qt::Key_F7);
+        QTRY_COMPARE_WITH_TIMEOUT(Stub->Register(MipsPcRegister), paused + 4, Patience);
         Settle();
         QVERIFY2(Messages->Messages.empty(), FirstMessage());
     }
@@ -330,7 +337,6 @@ private slots:
         QCOMPARE(Shown(Live(), Base, Size), before);
         Face->Debug1Popup();
         QVERIFY(Face->Reconnect1->isEnabled());
-        QVERIFY(!Face->Step1->isEnabled());
         // Still a working window over the snapshot.
         Key(Dis->Client, Qt::Key_Down);
         QCOMPARE(Dis->View.CurrentAddress, Base + 4);
@@ -338,6 +344,8 @@ private slots:
         Face->Reconnect1->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(Live().Connected(), Patience);
         Settle();
+        Face->Debug1Popup();
+        QVERIFY(!Face->Reconnect1->isEnabled());
         QCOMPARE(Shown(Live(), Base, 4), (std::vector<std::uint8_t>{1, 2, 3, 4}));
         QCOMPARE(Stub->Connections(), std::size_t{2});
     }
