@@ -17,6 +17,7 @@
 
 #include "app/Frontend.h"
 #include "gui/Color.h"
+#include "support/AnswerQueue.h"
 #include "support/FakeGdbStub.h"
 #include "support/ModalScript.h"
 #include "support/TempFiles.h"
@@ -314,6 +315,21 @@ private slots:
         QTest::keyClick(hex, Qt::Key_F5);
         QTRY_COMPARE_WITH_TIMEOUT(Live().ReadByte(Base + 0x40), std::uint8_t{0x5A}, Patience);
         Settle();
+
+        // Save Image As (Alt+F, A) writes the snapshot as it stands, with the edits in it.
+        testing::TTempDir folder;
+        testing::TAnswerQueue answers;
+        answers.Save(QString::fromStdString(folder.Path().string()), QStringLiteral("snap.bin"));
+        hex->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(hex));
+        QTest::keyClick(hex, Qt::Key_F, Qt::AltModifier);
+        auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(file);
+        QTest::keyClick(file, Qt::Key_A);
+        QTRY_VERIFY(answers.Done());
+        QCOMPARE(answers.Unexpected, QStringList());
+        QVERIFY(testing::ReadBytes((folder.Path() / "snap.bin").string()) ==
+                Stub->Memory(Base, Size));
 
         // No question about the edits: they are in the target; closing asks nothing.
         TModalScript none;
