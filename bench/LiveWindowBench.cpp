@@ -42,8 +42,8 @@ struct TLiveWindow {
     std::shared_ptr<TLiveLink> Link;
     std::unique_ptr<TFormDis> Form;
     TDisLiveFace* Face = nullptr;
-    // Parts of refreshes drawn since last cleared.
-    int Parts = 0;
+    // Pieces of refreshes drawn since last cleared.
+    int Drawn = 0;
 
     TLiveWindow() {
         Stub.SetMemory(Base, Code());
@@ -54,7 +54,7 @@ struct TLiveWindow {
         Form->FileName = Image->Name();
         Face = new TDisLiveFace(Form.get(), Link);
         // The window draws each part as it is applied (its change notice comes first).
-        Image->Notices.BytesChanged = [this](TAddressSpan) { ++Parts; };
+        Image->Notices.BytesChanged = [this](TAddressSpan) { ++Drawn; };
         Form->show();
         if (!QTest::qWaitForWindowExposed(Form.get())) std::abort();
         Link->Refresh({Base, 0});
@@ -70,9 +70,9 @@ void LiveWindowStep(benchmark::State& state) {
     TLiveWindow live;
     for (auto _ : state) {
         const std::uint32_t next = *live.Link->Pc() + 4;
-        live.Parts = 0;
+        live.Drawn = 0;
         live.Face->Step1->trigger();
-        while (live.Form->View.CurrentAddress != next || live.Parts == 0)
+        while (live.Form->View.CurrentAddress != next || live.Drawn == 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         state.PauseTiming();
         live.Settle();
