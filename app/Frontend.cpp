@@ -105,6 +105,10 @@ void TFormFrontEnd::CreateMenus() {
     LoadRamDump1 = File2->addAction(QStringLiteral("Load &RAM Dump"));
     LoadElf1 = File2->addAction(QStringLiteral("Load &ELF"));
     LoadRawAtAddress1 = File2->addAction(QStringLiteral("Load Raw at &Address..."));
+    File2->addSeparator();
+    ConnectToEmulator1 = File2->addAction(QStringLiteral("&Connect to Emulator..."));
+    WireSignal(ConnectToEmulator1, &QAction::triggered, this,
+               &TFormFrontEnd::ConnectToEmulator1Click);
     File1 = menuBar()->addMenu(QStringLiteral("&Help"));
     About1 = File1->addAction(QStringLiteral("&About"));
     WireSignal(LoadRamDump1, &QAction::triggered, this, &TFormFrontEnd::LoadRamDump1Click);
@@ -214,6 +218,7 @@ void TFormFrontEnd::LoadSelectedFile(TImageKind kind) {
 void TFormFrontEnd::StartWith(const TKelpoArguments& arguments) {
     // Run as a handler: an I/O error is reported as one in the window would be.
     RunHandler([&] {
+        if (arguments.Live) return OpenLive(*arguments.Live, arguments.SymbolFiles);
         if (arguments.FileName.empty() ||
             !LoadFile(arguments.FileName, arguments.Kind, arguments.Base))
             return;
@@ -329,6 +334,7 @@ TFormDis* TFormFrontEnd::OpenDisassembly(const std::shared_ptr<TAccess>& image,
     window->Image = image;
     window->FileName = fileName;
     WireNotice(window->OnCloseQuery, this, &TFormFrontEnd::ImageWindowCloseQuery);
+    AddLiveFaces(window);
     window->show();
     return window;
 }
@@ -339,6 +345,7 @@ void TFormFrontEnd::ButtonHexEditClick() {
     form->Image = CurrentImage;
     form->FileName = CurrentFileName;
     WireNotice(form->OnCloseQuery, this, &TFormFrontEnd::ImageWindowCloseQuery);
+    AddLiveFaces(form);
     form->show();
     // Checked once; a later failure closes the window by its own timer.
     if (form->ReadFailed) ShowMessage("Failed To Read");
@@ -424,6 +431,10 @@ void TFormFrontEnd::ImageWindowCloseQuery(QWidget* sender, bool& canClose) {
     const TShownImage shown = ShownBy(sender);
     if (!shown.Image || shown.Image == CurrentImage || ShownElsewhere(shown.Image, sender)) return;
     canClose = UnsavedWork.MayDrop(sender, *shown.Image, shown.FileName);
+}
+
+QString TFormFrontEnd::CaptionFor(const std::string& fileName) {
+    return CaptionNaming(FormCaption, fileName);
 }
 
 } // namespace kelpo

@@ -18,6 +18,7 @@
 #include "gui/FileChooser.h"
 #include "image/kinds/Access.h"
 #include "windows/keep/UnsavedWork.h"
+#include "windows/live/LiveLink.h"
 
 class QCloseEvent;
 class QWidget;
@@ -55,6 +56,7 @@ public:
     QAction* LoadRamDump1 = nullptr;
     QAction* LoadElf1 = nullptr;
     QAction* LoadRawAtAddress1 = nullptr;
+    QAction* ConnectToEmulator1 = nullptr;
     QMenu* File1 = nullptr;
     QAction* About1 = nullptr;
     QFrame* Panel1 = nullptr;
@@ -66,6 +68,10 @@ public:
     QFrame* Panel2 = nullptr;
     QPushButton* ButtonDisAss = nullptr;
     QPushButton* ButtonHexEdit = nullptr;
+
+    // A running target's memory as the current image (FrontendLive.cpp), the symbol files
+    // imported into it; a disassembly window opens over it once the stub has answered.
+    void OpenLive(const TLiveTarget& target, const std::vector<std::string>& symbolFiles = {});
 
     // Asks about the unsaved work of every image the close would drop.
     void FormCloseQuery(bool& canClose);
@@ -132,6 +138,13 @@ private:
     void ButtonDisAssClick();
     void ButtonHexEditClick();
     void About1Click();
+    void ConnectToEmulator1Click();
+    // The live image's link told of a change: the window waiting for its connection opens.
+    void LiveChanged();
+    // The window's caption naming the image's file (or live target).
+    static QString CaptionFor(const std::string& fileName);
+    // A window just made over the current image: a live one gets its faces.
+    void AddLiveFaces(QWidget* window);
 
     std::shared_ptr<TAccess> CurrentImage;
     // Set once the user let this window close: its windows then close without asking again,
@@ -140,6 +153,10 @@ private:
     // The file CurrentImage was loaded from; empty after a failed load.
     std::string CurrentFileName;
     TUnsavedWorkGuard UnsavedWork;
+    // The link of CurrentImage when it is a running target's; and the one whose first
+    // connection a disassembly window waits for.
+    std::shared_ptr<TLiveLink> CurrentLink;
+    std::shared_ptr<TLiveLink> WaitingLink;
 };
 
 } // namespace kelpo

@@ -27,8 +27,10 @@
 #include "base/runtime/FileIO.h"
 #include "base/runtime/FileReplace.h"
 #include "base/runtime/Messages.h"
+#include "formats/live/ReadOnce.h"
 #include "formats/loading/ImageKind.h"
 #include "formats/symbols/Import.h"
+#include "image/kinds/AcMemory.h"
 #include "image/kinds/Access.h"
 #include "image/kinds/EffectiveNames.h"
 #include "r3000/decoder/DecodingOptions.h"
@@ -60,6 +62,17 @@ std::unique_ptr<TAccess> LoadImage(const TListOptions& options) {
     std::unique_ptr<TAccess> image = LoadListedImage(options);
     if (messageShown || image->Failed) return nullptr;
     return image;
+}
+
+// The target's memory read once, as a raw file's bytes at the range's start; nullptr when
+// the stub could not be read (told on standard error).
+std::unique_ptr<TAccess> ReadLiveImage(const TLiveTarget& target) {
+    const TLiveSnapshot snapshot = ReadLiveOnce(target.Endpoint, target.First, target.Size);
+    if (!snapshot.Problem.empty()) {
+        Report("live " + target.Endpoint.Name(), snapshot.Problem);
+        return nullptr;
+    }
+    return std::make_unique<TAcMemory>(target.First, snapshot.Bytes);
 }
 
 // "ADDRESS SIZE NAME" per function, in hex and with the name shown there.
@@ -94,7 +107,7 @@ void WriteJumpTables(TTextFileWriter& out, const TProgramStructure& structure) {
 int List(const TListOptions& options) {
     std::unique_ptr<TAccess> image;
     try {
-        image = LoadImage(options);
+        image = options.Live ? ReadLiveImage(*options.Live) : LoadImage(options);
     } catch (const EInOutError& error) {
         Report(options.InputName, error.what());
         return ExitFailed;

@@ -26,9 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (parsed.Help || parsed.Version) return 0;
-    // A kind or a symbol file is never given without a FILE to load, and no name is empty.
-    if (parsed.FileName.empty() &&
+    // A kind or a symbol file is never given without a FILE to load or a target to show
+    // (a target takes no kind, and comes instead of a FILE), and no name is empty.
+    if (parsed.FileName.empty() && !parsed.Live &&
         (parsed.Kind != TImageKind::Detect || !parsed.SymbolFiles.empty()))
+        std::abort();
+    if (parsed.Live && (!parsed.FileName.empty() || parsed.Kind != TImageKind::Detect ||
+                        parsed.Live->Size == 0 || parsed.Live->Size > LiveLargeSize ||
+                        parsed.Live->Endpoint.Host.empty() || parsed.Live->Endpoint.Port == 0))
         std::abort();
     for (const std::string& symbolFile : parsed.SymbolFiles)
         if (symbolFile.empty()) std::abort();

@@ -13,6 +13,8 @@ const char* const KelpoUsage =
     "       kelpo --reset-settings [...]\n";
 
 const char* const KelpoHelp =
+    "       kelpo --gdb HOST:PORT [--range START,SIZE] [--symbols SYMFILE]...\n"
+    "\n"
     "Starts Kelpo. With FILE, the program starts with it loaded and a disassembly window\n"
     "open on it; a file that cannot be loaded is reported in a message box and no window\n"
     "opens over it.\n"
@@ -35,6 +37,15 @@ const char* const KelpoHelp =
     "  --symbols SYMFILE\n"
     "              import names (and comments) from a symbol file into the loaded image,\n"
     "              as \"Load Symbols...\" does; may be given more than once\n"
+    "  --gdb HOST:PORT\n"
+    "              instead of FILE, connect to the GDB stub of an emulator at HOST:PORT\n"
+    "              (often 127.0.0.1:2345 or port 3333) and open a disassembly window\n"
+    "              over the running game's memory, as File -> Connect to Emulator...\n"
+    "              does; symbol files given are imported into it\n"
+    "  --range START,SIZE\n"
+    "              the memory --gdb shows: SIZE bytes (at most 0x800000, 8 MiB) from\n"
+    "              START on, both hexadecimal with or without 0x; default\n"
+    "              0x80000000,0x200000\n"
     "  --reset-settings\n"
     "              forget everything remembered (window places, folders, decoding\n"
     "              options, recent files) before starting\n"
@@ -90,6 +101,7 @@ TKelpoArguments ParseKelpoArguments(const std::vector<std::string>& arguments) {
     TKelpoArguments parsed;
     bool fileGiven = false;
     bool optionsEnded = false;
+    std::optional<std::string> range;
     auto setKind = [&](TImageKind kind, std::string_view option) {
         if (parsed.Kind != TImageKind::Detect && parsed.Kind != kind)
             throw TKelpoUsageError{"--" + std::string(ImageKindName(parsed.Kind)) + " and " +
@@ -121,6 +133,19 @@ TKelpoArguments ParseKelpoArguments(const std::vector<std::string>& arguments) {
                                            " and --base cannot be given together"};
                 parsed.Kind = TImageKind::Raw;
                 parsed.Base = *base;
+            } else if (argument == "--gdb" || argument == "--range") {
+                if (index + 1 >= arguments.size())
+                    throw TKelpoUsageError{std::string(argument) + " needs a value"};
+                const std::string& text = arguments[++index];
+                if (argument == "--range") {
+                    range = text;
+                } else {
+                    std::string problem;
+                    const std::optional<TGdbEndpoint> endpoint = ReadGdbEndpoint(text, problem);
+                    if (!endpoint) throw TKelpoUsageError{problem};
+                    if (!parsed.Live) parsed.Live.emplace();
+                    parsed.Live->Endpoint = *endpoint;
+                }
             } else if (argument == "--symbols") {
                 if (index + 1 >= arguments.size() || arguments[index + 1].empty())
                     throw TKelpoUsageError{"--symbols needs a symbol file"};
@@ -141,6 +166,19 @@ TKelpoArguments ParseKelpoArguments(const std::vector<std::string>& arguments) {
         if (argument.empty()) throw TKelpoUsageError{"FILE cannot be an empty name"};
         parsed.FileName = argument;
         fileGiven = true;
+    }
+    if (range) {
+        if (!parsed.Live) throw TKelpoUsageError{"--range needs --gdb"};
+        std::string problem;
+        if (!ReadLiveRange(*range, parsed.Live->First, parsed.Live->Size, problem))
+            throw TKelpoUsageError{problem};
+    }
+    if (parsed.Live) {
+        if (fileGiven) throw TKelpoUsageError{"--gdb and FILE cannot be given together"};
+        if (parsed.Kind != TImageKind::Detect)
+            throw TKelpoUsageError{"--" + std::string(ImageKindName(parsed.Kind)) +
+                                   " and --gdb cannot be given together"};
+        return parsed;
     }
     if (parsed.Help || parsed.Version || fileGiven) return parsed;
     if (parsed.Kind != TImageKind::Detect)

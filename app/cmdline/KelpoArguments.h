@@ -1,6 +1,7 @@
 #pragma once
 // kelpo's command line: `kelpo [--raw | --psx | --ram | --elf | --disc | --base ADDRESS]
-// [--symbols FILE]... [FILE]`.
+// [--symbols FILE]... [FILE]`, or `kelpo --gdb HOST:PORT [--range START,SIZE]` for a running
+// target's memory.
 // The toolkit's own options (-platform, -style, -geometry ...) are let through for it to
 // take; any other unknown option is a usage error.
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cmdline/LiveArguments.h"
 #include "formats/loading/ImageKind.h"
 
 namespace kelpo {
@@ -18,6 +20,8 @@ struct TKelpoArguments {
     std::uint32_t Base = 0;
     std::vector<std::string> SymbolFiles; // imported in this order
     std::string FileName;                 // empty: start with nothing loaded
+    // Set by --gdb (and --range): start over a running target's memory instead of a FILE.
+    std::optional<TLiveTarget> Live;
     bool ResetSettings = false;
     bool Help = false;
     bool Version = false;

@@ -19,6 +19,7 @@ const char* const ListHelp =
     "       kelpo-list [options] --disc-file PATH IMAGE\n"
     "       kelpo-list --disc-files [-o OUT] IMAGE\n"
     "       kelpo-list --extract PATH [-o OUT] IMAGE\n"
+    "       kelpo-list [options] --gdb HOST:PORT [--range START,SIZE]\n"
     "\n"
     "Writes the assembly listing of FILE, the same listing that \"Save Assembly\" in a\n"
     "disassembly window of Kelpo writes: one line per 32-bit word of the image, from its\n"
@@ -123,6 +124,18 @@ const char* const ListHelp =
     "              without -o the listing goes to standard output\n"
     "  -h, --help  show this text and exit\n"
     "  --version   show the version of kelpo-list and exit\n"
+    "  --gdb HOST:PORT\n"
+    "              instead of FILE, the memory of a running target, read once from the\n"
+    "              GDB stub of an emulator at HOST:PORT (often 127.0.0.1:2345 or port\n"
+    "              3333): kelpo-list connects, stops the target if it runs, reads the\n"
+    "              range, lists it as it lists a raw file at the range's start, and\n"
+    "              detaches, which lets the target go on. Each wait for the stub is\n"
+    "              bounded (3 seconds to connect, 2 for each reply, 5 for a stop). Not\n"
+    "              with --raw, --psx, --ram or --elf\n"
+    "  --range START,SIZE\n"
+    "              the memory --gdb reads: SIZE bytes (at most 0x800000, 8 MiB) from\n"
+    "              START on, both hexadecimal with or without 0x; default\n"
+    "              0x80000000,0x200000 (a console's 2 MiB of main memory)\n"
     "  --          end of options; the next argument is FILE\n"
     "\n"
     "Raw files and PS-X EXEs of up to 2,000,000 bytes can be loaded. Problems go to\n"
@@ -132,10 +145,9 @@ const char* const ListHelp =
     "does a disc image (\"Cant read disc image: ...\"). Entries of a disc that are\n"
     "passed over are reported on standard error, and the rest is used.\n"
     "\n"
-    "Exit status: 0 when the listing (or the assembly) was written, 1 when the file or a symbol "
-    "file could\n"
-    "not be loaded or the listing could not be written (a file OUT that was there stays\n"
-    "as it was), 2 for bad arguments.\n";
+    "Exit status: 0 when the listing (or the assembly) was written, 1 when the file or a\n"
+    "symbol file could not be loaded, the stub could not be read or the listing could\n"
+    "not be written (a file OUT that was there stays as it was), 2 for bad arguments.\n";
 
 namespace {
 
@@ -167,6 +179,13 @@ std::string ParseDiscPath(std::string_view option, std::string_view text) {
     return std::string(text);
 }
 
+TGdbEndpoint ParseEndpoint(std::string_view text) {
+    std::string problem;
+    const std::optional<TGdbEndpoint> endpoint = ReadGdbEndpoint(text, problem);
+    if (!endpoint) throw TListUsageError{problem};
+    return *endpoint;
+}
+
 std::uint32_t ParseAlignment(std::string_view text) {
     if (text.size() != 1 || text[0] < '0' || text[0] > '3')
         throw TListUsageError{"--align takes 0, 1, 2 or 3, not '" + std::string(text) + "'"};
@@ -183,6 +202,7 @@ TListOptions ParseListArguments(int argc, char** argv) {
     bool decodingGiven = false;
     bool discGiven = false;
     bool baseGiven = false;
+    std::optional<std::string> range;
     auto value = [&](int& index, std::string_view option) -> std::string_view {
         if (index + 1 >= argc) throw TListUsageError{std::string(option) + " needs a value"};
         return argv[++index];
@@ -237,7 +257,13 @@ TListOptions ParseListArguments(int argc, char** argv) {
             } else if (argument == "--extract") {
                 setWhat("--extract");
                 options.Extract = ParseDiscPath(argument, value(index, argument));
-            } else if (argument == "--align") {
+            } else if (argument == "--gdb") {
+                const TGdbEndpoint endpoint = ParseEndpoint(value(index, argument));
+                if (!options.Live) options.Live.emplace();
+                options.Live->Endpoint = endpoint;
+            } else if (argument == "--range")
+                range = value(index, argument);
+            else if (argument == "--align") {
                 options.Alignment = ParseAlignment(value(index, argument));
                 alignGiven = true;
             } else if (argument == "--gas") {
@@ -273,7 +299,28 @@ TListOptions ParseListArguments(int argc, char** argv) {
         options.InputName = argument;
         inputGiven = true;
     }
-    if (!options.Help && !options.Version && !inputGiven) throw TListUsageError{"no FILE given"};
+    if (range) {
+        if (!options.Live) throw TListUsageError{"--range needs --gdb"};
+        std::string problem;
+        if (!ReadLiveRange(*range, options.Live->First, options.Live->Size, problem))
+            throw TListUsageError{problem};
+    }
+    if (options.Live) {
+        // The target's memory is the input: no file, and no kind to load one as.
+        if (inputGiven) throw TListUsageError{"--gdb and FILE cannot be given together"};
+        if (baseGiven) throw TListUsageError{"--gdb and --base cannot be given together"};
+        for (const auto& [given, option] :
+             {std::pair{discGiven, "--disc"}, std::pair{options.DiscFile.has_value(), "--disc-file"},
+              std::pair{options.DiscFiles, "--disc-files"},
+              std::pair{options.Extract.has_value(), "--extract"}})
+            if (given)
+                throw TListUsageError{std::string("--gdb and ") + option +
+                                      " cannot be given together"};
+        if (options.Kind != TImageKind::Detect)
+            throw TListUsageError{"--" + std::string(ImageKindName(options.Kind)) +
+                                  " and --gdb cannot be given together"};
+    } else if (!options.Help && !options.Version && !inputGiven)
+        throw TListUsageError{"no FILE given"};
     if (options.Gas) {
         // The assembly has its own form: nothing of the listing's applies to it (the other
         // choices of what to write are refused as they are given).

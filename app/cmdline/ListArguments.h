@@ -1,13 +1,15 @@
 #pragma once
-// kelpo-list's command line: `kelpo-list [options] FILE`, the kind to load FILE as (a disc
-// image's file among them), the decoding options, symbol files, the alignment, what to list
-// instead of the whole listing and where to write it.
+// kelpo-list's command line: `kelpo-list [options] FILE` (or `--gdb HOST:PORT` for a running
+// target's memory), the kind to load FILE as (a disc image's file among them), the decoding
+// options, symbol files, the alignment, what to list instead of the whole listing and where
+// to write it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/cmdline/LiveArguments.h"
 #include "formats/loading/ImageKind.h"
 #include "r3000/decoder/DecodingOptions.h"
 
@@ -35,6 +37,8 @@ struct TListOptions {
     // of a listing. They exclude each other and the other choices of what to list.
     bool DiscFiles = false;
     std::optional<std::string> Extract;
+    // Set by --gdb (and --range): list a running target's memory instead of a FILE.
+    std::optional<TLiveTarget> Live;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;

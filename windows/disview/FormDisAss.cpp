@@ -82,6 +82,11 @@ constexpr TColor CaptionColor = clRed;
 // current line's grey bar.
 constexpr TColor AfterTextColor = clGray;
 constexpr TColor CurrentAfterTextColor = clSilver;
+// A running target's program counter: its line's bar (unless current) and its arrow; a
+// breakpoint's block.
+constexpr TColor PcBarColor = 0x99FFFF;
+constexpr TColor PcArrowColor = clGreen;
+constexpr TColor BreakpointColor = clRed;
 // The rule drawn above the first line of each function, with the Structure option.
 constexpr TColor FunctionRuleColor = clNavy;
 
@@ -288,8 +293,11 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
     const std::uint32_t a = line.Address;
     const bool current = a == View.CurrentAddress;
     const std::optional<TLineSelection> selection = View.ShownSelection();
-    const TColor background =
-        current ? CurrentBarColor : (selection && selection->Holds(a) ? SelectionColor : face);
+    const live::TLineMark mark = LineMarks ? LineMarks(a) : live::TLineMark{};
+    const TColor background = current ? CurrentBarColor
+                              : selection && selection->Holds(a) ? SelectionColor
+                              : mark.Pc                          ? PcBarColor
+                                                                 : face;
     canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
 
@@ -337,6 +345,27 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
         // Both ends included: the frame stays on the line's own bar.
         canvas.FrameRectangle(BarLeft, y, BarRight - 1, y + LineHeight - 1);
         canvas.FrameRectangle(BarLeft + 1, y + 1, BarRight - 2, y + LineHeight - 2);
+    }
+    if (mark.Pc || mark.Breakpoint) DrawLineMark(canvas, mark, y);
+}
+
+void TFormDis::DrawLineMark(TCanvas& canvas, const live::TLineMark& mark, int y) {
+    // In the symbol column's first pixels, where a long name's start is cut anyway: the
+    // breakpoint's block, then the arrow pointing at the line.
+    if (mark.Breakpoint) {
+        canvas.SetBrushColor(BreakpointColor);
+        canvas.FillRect(BarLeft + 1, y + 2, BarLeft + 12, y + LineHeight - 2);
+    }
+    if (mark.Pc) {
+        canvas.SetPenColor(PcArrowColor);
+        const int middle = y + LineHeight / 2;
+        const int left = BarLeft + 14;
+        canvas.SetBrushColor(PcArrowColor);
+        canvas.FillRect(left, middle - 2, left + 7, middle + 2);
+        for (int i = 0; i < 6; ++i) {
+            canvas.MoveTo(left + 7 + i, middle - (6 - i));
+            canvas.LineTo(left + 7 + i, middle + (6 - i) + 1);
+        }
     }
 }
 

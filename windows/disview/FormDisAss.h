@@ -31,6 +31,7 @@
 #include "windows/disview/model/DisNavigation.h"
 #include "windows/disview/model/DisSelection.h"
 #include "windows/disview/model/DisView.h"
+#include "windows/live/model/LiveDebug.h"
 #include "windows/shell/ImageWindow.h"
 
 class QAction;
@@ -109,6 +110,10 @@ public:
     const TProgramStructure* ShownStructure() const {
         return Options.Structure ? Structure->Current() : nullptr;
     }
+
+    // The marks of a line over a running target (its program counter, its breakpoint), set
+    // by the Debug menu's face; without it no line is marked.
+    std::function<live::TLineMark(std::uint32_t lineAddress)> LineMarks;
 
     // The off-screen bitmap, always of the view area's size.
     QImage& ViewBitmap();
@@ -200,6 +205,8 @@ private:
 
     void DrawView();
     void DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& line, int y, TColor face);
+    // The program counter's arrow and a breakpoint's block at the line's start.
+    void DrawLineMark(TCanvas& canvas, const live::TLineMark& mark, int y);
     // Both give where their text ends.
     int DrawDecodedText(TCanvas& canvas, TLineFont& font, const TListingLine& line, int x, int y,
                         TColor background);

@@ -1,12 +1,15 @@
 #include "windows/keep/UnsavedEdits.h"
 
 #include "gui/Controls.h"
+#include "formats/live/AcLive.h"
 #include "image/kinds/EditedBytes.h"
 #include "windows/keep/ImageFiles.h"
 
 namespace kelpo {
 
 bool TUnsavedEdits::IsUnsaved(const TAccess& image) const {
+    // A running target's edits are in the target already: nothing is lost by letting go.
+    if (dynamic_cast<const TAcLive*>(&image)) return false;
     return HasUnsavedEdits(image);
 }
 
