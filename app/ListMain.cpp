@@ -20,6 +20,7 @@
 #include "analysis/structure/Structure.h"
 #include "analysis/xrefs/XrefIndex.h"
 #include "analysis/xrefs/XrefListing.h"
+#include "app/ListDiff.h"
 #include "app/Version.h"
 #include "app/cmdline/ListArguments.h"
 #include "base/hextext/HexText.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? ExitListed : ExitFailed;
     }
     try {
+        if (!options.DiffNames.empty()) return WriteFileDifferences(options);
         return List(options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, error.what());

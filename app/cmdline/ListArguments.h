@@ -26,6 +26,9 @@ struct TListOptions {
     bool JumpTables = false;
     // Set by --gas: assembly for GNU as that rebuilds the image, instead of the listing.
     bool Gas = false;
+    // Set by --diff: every FILE given, in order (two or more), compared instead of listed;
+    // InputName is the first.
+    std::vector<std::string> DiffNames;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;
