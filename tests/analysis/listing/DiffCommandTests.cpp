@@ -48,9 +48,7 @@ TEST(DiffCommandTest, WritesTheRunsWhereTheFilesDiffer) {
         std::string Out;
     } const cases[] = {
         {"identical files", {"--diff", a, same}, ""},
-        {"a byte and a run of two",
-         {"--diff", a, b},
-         "00000005 1 05 EE\n00000009 2 090A AABB\n"},
+        {"a byte and a run of two", {"--diff", a, b}, "00000005 1 05 EE\n00000009 2 090A AABB\n"},
         {"the order of the files is the order of the bytes",
          {"--diff", b, a},
          "00000005 1 EE 05\n00000009 2 AABB 090A\n"},
@@ -119,15 +117,24 @@ TEST(DiffCommandTest, FilesThatCannotBeLoadedAndBadArguments) {
         // The first line of standard error.
         std::string Complaint;
     } const cases[] = {
-        {"a missing file", {"--diff", a, missing}, 1, "kelpo-list: " + missing + ": File not found"},
+        {"a missing file",
+         {"--diff", a, missing},
+         1,
+         "kelpo-list: " + missing + ": File not found"},
         {"each missing file is told",
          {"--diff", missing, a, alsoMissing},
          1,
          "kelpo-list: " + missing + ": File not found"},
         {"one file", {"--diff", a}, 2, "kelpo-list: --diff needs at least two files"},
         {"no file", {"--diff"}, 2, "kelpo-list: no FILE given"},
-        {"two files without --diff", {a, b}, 2, "kelpo-list: only one FILE can be listed at a time"},
-        {"with -M", {"--diff", "-M", "gte", a, b}, 2, "kelpo-list: --diff and -M cannot be given together"},
+        {"two files without --diff",
+         {a, b},
+         2,
+         "kelpo-list: only one FILE can be listed at a time"},
+        {"with -M",
+         {"--diff", "-M", "gte", a, b},
+         2,
+         "kelpo-list: --diff and -M cannot be given together"},
         {"with --align",
          {"--diff", "--align", "1", a, b},
          2,
@@ -140,7 +147,10 @@ TEST(DiffCommandTest, FilesThatCannotBeLoadedAndBadArguments) {
          {"--diff", "--xrefs", "0", a, b},
          2,
          "kelpo-list: --diff and --xrefs cannot be given together"},
-        {"with --gas", {"--gas", "--diff", a, b}, 2, "kelpo-list: --gas and --diff cannot be given together"},
+        {"with --gas",
+         {"--gas", "--diff", a, b},
+         2,
+         "kelpo-list: --gas and --diff cannot be given together"},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Why);
