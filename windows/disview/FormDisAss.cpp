@@ -212,6 +212,8 @@ void TFormDis::CreateMenus() {
     RestoreOriginal1 = Edit1->addAction(QStringLiteral("Restore &Original"));
     WireSignal(ReplaceWithNop1, &QAction::triggered, this, &TFormDis::ReplaceWithNop1Click);
     WireSignal(RestoreOriginal1, &QAction::triggered, this, &TFormDis::RestoreOriginal1Click);
+    Assemble1 = Edit1->addAction(QStringLiteral("&Assemble...\tA"));
+    WireSignal(Assemble1, &QAction::triggered, this, &TFormDis::Assemble1Click);
     setAcceptDrops(true);
     WireEvent(this, QEvent::DragEnter, this, &TFormDis::FormDragEnter);
     WireEvent(this, QEvent::Drop, this, &TFormDis::FormDragDrop);
