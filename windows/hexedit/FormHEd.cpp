@@ -116,6 +116,7 @@ void TFormHexEdit::CreateMenuBar() {
     AddFileItems(File1);
     AddEditItems(menuBar()->addMenu(QStringLiteral("&Edit")));
     CreateGoMenu();
+    CreateViewMenu();
 }
 
 void TFormHexEdit::CreateControls() {
@@ -234,6 +235,7 @@ void TFormHexEdit::DrawLabels() {
     LabelCurrentHex->setText(QStringLiteral("$") + Latin1(THexDigits(value, 2)));
     LabelCurrentDec->setText(QString::number(value));
     LabelCurrentAsc->setText(QString(QChar(value)));
+    if (DataInspector1 && DataInspector1->isChecked()) ShowInspector();
 }
 
 void TFormHexEdit::DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCell) {
