@@ -180,6 +180,8 @@ protected:
     TSearchRequest SearchRequest(std::uint32_t from, TSearchDirection direction) const override;
     // The line that holds the hit, at the view's alignment offset.
     std::uint32_t HitPlace(std::uint32_t hit) const override;
+    // The listing line of the hit's line, as the window shows it (FormDisAssFound.cpp).
+    std::string HitRowText(std::uint32_t hit) const override;
     void TakeFocus() override;
     // Drawn again at once.
     void ImageChanged() override;

@@ -131,9 +131,11 @@ void TImageWindow::Forward1Click() {
 void TImageWindow::Find1Click() {
     TakeFocus();
     if (!Image) return;
-    std::optional<TSearchPattern> pattern = AskFindPattern(this, Finding.Choice);
+    bool all = false;
+    std::optional<TSearchPattern> pattern = AskFindPattern(this, Finding.Choice, &all);
     TakeFocus();
     if (!pattern) return;
+    if (all) return FindAll(*pattern);
     Finding.Start(std::move(*pattern));
     FindFrom(TSearchDirection::Next);
 }

@@ -7,6 +7,7 @@
 // stands, how it moves there, where a search starts and where its hit shows.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ class QEvent;
 class QMenu;
 
 namespace kelpo {
+
+class TFormPlaces;
 
 class TImageWindow : public QMainWindow {
     Q_OBJECT
@@ -79,6 +82,12 @@ public:
     void Find1Click();
     void FindNext1Click();
     void FindPrevious1Click();
+    // Find All (ImageWindowFindAll.cpp): every hit listed in a window of their own, which
+    // goes to one as Find Next would.
+    void FindAll(const TSearchPattern& pattern);
+    void FollowHit(std::uint32_t hit);
+    // The list of the last Find All, while it is open.
+    QPointer<TFormPlaces> FoundAll;
     void FormActivate();
     virtual void FormCloseQuery(bool& canClose);
 
@@ -92,6 +101,9 @@ protected:
     virtual TSearchRequest SearchRequest(std::uint32_t from, TSearchDirection direction) const = 0;
     // Where a hit shows: the place the cursor goes to for it.
     virtual std::uint32_t HitPlace(std::uint32_t hit) const { return hit; }
+    // A hit's line in Find All's list: the hit's address and the 16 bytes from there in
+    // hexadecimal and as characters; the disassembly window lists its listing line.
+    virtual std::string HitRowText(std::uint32_t hit) const;
     // Takes the keyboard focus back from a button or a dialog.
     virtual void TakeFocus() = 0;
     // The image's bytes changed, here or in another window over it.
