@@ -68,6 +68,8 @@ constexpr std::uint8_t CharacterRedFrom = 31;
 
 constexpr TColor CurrentBarColor = clGray;
 constexpr TColor SelectionColor = clSkyBlue;
+// The lines holding a byte that differs in the comparison open.
+constexpr TColor ComparedColor = clCompared;
 // The frame of the lines that hold the last search's hit.
 constexpr TColor HitFrameColor = clLime;
 constexpr TColor CurrentTextColor = clWhite;
@@ -290,8 +292,10 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
     const std::uint32_t a = line.Address;
     const bool current = a == View.CurrentAddress;
     const std::optional<TLineSelection> selection = View.ShownSelection();
-    const TColor background =
-        current ? CurrentBarColor : (selection && selection->Holds(a) ? SelectionColor : face);
+    const TColor background = current                            ? CurrentBarColor
+                              : selection && selection->Holds(a) ? SelectionColor
+                              : ComparisonMarksAny(a, 4)         ? ComparedColor
+                                                                 : face;
     canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);
 
