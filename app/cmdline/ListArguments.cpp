@@ -49,6 +49,8 @@ const char* const ListHelp =
     "                pairs  addresses built by LUI and a low half: \"  ; 0x80012340\"\n"
     "                names  symbol names after targets and addresses: \" <main>\"\n"
     "                psx    all four\n"
+    "                simple MOVE, LI, B, BAL, BEQZ, BNEZ, NEGU, NOT and NOP for the\n"
+    "                       words they stand for, a delay slot's text one space in\n"
     "                struct the program's structure, found from its words: names for\n"
     "                       what has none (func_80012340, jtbl_80045678, D_80045678,\n"
     "                       BIOS stubs by their function), data as \".word 0x12345678\",\n"
