@@ -119,7 +119,7 @@ protected:
 
 private:
     void CreateControls();
-    // The one menu bar: File, Edit and Go.
+    // The one menu bar: File, Edit, View and Go.
     void CreateMenuBar();
     void CreateViewMenu();
     // The inspector's value entered: its bytes written as one action; its link followed:

@@ -17,6 +17,9 @@ class QListView;
 
 namespace kelpo {
 
+// A count as the lists' captions write it: "10,000".
+std::string GroupedCount(std::size_t count);
+
 // The lines, each asked for when it is drawn.
 class TPlaceRows : public QAbstractListModel {
     Q_OBJECT

@@ -25,13 +25,6 @@ namespace {
 
 const char* const CompareTitle = "Compare With";
 
-std::string Thousands(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
 } // namespace
 
 void TImageWindow::AddCompareItems(QMenu* file) {
@@ -105,7 +98,7 @@ void TImageWindow::CompareAgain() {
     const TAccess* images[] = {Image.get(), other.get()};
     Comparison = TComparisonMarks(CompareImages(images));
     const std::size_t count = Comparison.Differences().size();
-    const std::string caption = "Compared with " + ComparedName + ": " + Thousands(count) +
+    const std::string caption = "Compared with " + ComparedName + ": " + GroupedCount(count) +
                                 (count == 1 ? " range differs" : " ranges differ");
     ComparedList->Fill(CaptionNaming(caption, FileName),
                        count == 0 ? "No byte differs." : std::string(), count,

@@ -17,13 +17,6 @@ namespace {
 
 constexpr std::uint32_t RowBytes = 16;
 
-std::string Thousands(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
 } // namespace
 
 void TImageWindow::FindAll(const TSearchPattern& pattern) {
@@ -41,10 +34,10 @@ void TImageWindow::FindAll(const TSearchPattern& pattern) {
     }
     const auto hits = std::make_shared<const std::vector<std::uint32_t>>(all.Hits);
     FoundAll->OnChoose = [this, hits](std::size_t row) { FollowHit((*hits)[row]); };
-    const std::string count = Thousands(all.Hits.size());
+    const std::string count = GroupedCount(all.Hits.size());
     const std::string note = all.More
-                                 ? "More than " + Thousands(FindAllLimit) + " hits: the first " +
-                                       Thousands(FindAllLimit) + " are listed."
+                                 ? "More than " + GroupedCount(FindAllLimit) + " hits: the first " +
+                                       GroupedCount(FindAllLimit) + " are listed."
                                  : std::string();
     FoundAll->Fill(
         CaptionNaming("Find All: " + count + (all.Hits.size() == 1 ? " hit" : " hits"), FileName),

@@ -294,8 +294,11 @@ TEST(Listing, SimplifiedMnemonicsIndentDelaySlots) {
         const TListingLine& line =
             composer.Compose(0x80010000 + 4 * static_cast<std::uint32_t>(at));
         EXPECT_EQ(line.Decoded, lines[at].substr(26));
-        if (line.HasTarget)
-            EXPECT_EQ(line.Link(), "0x" + std::string(THexDigits(line.Target, 8).View()));
+        if (line.HasTarget) {
+            std::string link = "0x";
+            link += THexDigits(line.Target, 8).View();
+            EXPECT_EQ(line.Link(), link);
+        }
     }
     // Without them, no line is indented.
     for (const std::string& line : SplitLines(Listing(*image, 0, dir)))

@@ -55,7 +55,7 @@ private slots:
     // The field shows the decoded text alone, also with names in operands on; Enter writes
     // the four bytes, which one Undo takes back.
     void AWritesWhatAssemblesAsOneAction() {
-        TDisWindow window({{Jal, JalTo(Target)}});
+        TDisWindow window(std::map<std::uint32_t, std::uint32_t>{{Jal, JalTo(Target)}});
         TFormDis& form = *window.Form;
         TAccess& image = *window.Image;
         QCOMPARE(image.UserNames.SetName(Target, "target"), std::string());
@@ -98,7 +98,7 @@ private slots:
     // What does not assemble is explained with its column and nothing is written; the
     // field stays for a correction; Escape closes it and writes nothing.
     void ErrorsSayWhatAndWhereAndWriteNothing() {
-        TDisWindow window({{Jal, JalTo(Target)}});
+        TDisWindow window(std::map<std::uint32_t, std::uint32_t>{{Jal, JalTo(Target)}});
         TFormDis& form = *window.Form;
         TAccess& image = *window.Image;
         GoDown(form, 4);
@@ -137,7 +137,7 @@ private slots:
 
     // Edit -> Assemble... from the keyboard opens the same field.
     void TheEditMenuItemOpensTheField() {
-        TDisWindow window({{Jal, 0x02402021}});
+        TDisWindow window(std::map<std::uint32_t, std::uint32_t>{{Jal, 0x02402021}});
         TFormDis& form = *window.Form;
         form.ViewOptions1[5]->trigger(); // Simplified Mnemonics
         GoDown(form, 4);
