@@ -20,6 +20,7 @@
 #include "analysis/structure/Structure.h"
 #include "analysis/xrefs/XrefIndex.h"
 #include "analysis/xrefs/XrefListing.h"
+#include "app/ListDiff.h"
 #include "app/Version.h"
 #include "app/cmdline/DiscCommands.h"
 #include "app/cmdline/ListArguments.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (options.DiscFiles || options.Extract) return WriteDiscContents(options, ProgramName);
+        if (!options.DiffNames.empty()) return WriteFileDifferences(options);
         return List(options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", ProgramName, error.what());

@@ -20,6 +20,8 @@ inline constexpr TColor clPurple = 0x800080;
 inline constexpr TColor clYellow = 0x00FFFF;
 inline constexpr TColor clSkyBlue = 0xF0CAA6;
 inline constexpr TColor clLime = 0x00FF00;
+// A light orange, apart from every colour above: what differs in a comparison.
+inline constexpr TColor clCompared = 0x80C0FF;
 
 inline QColor ToQColor(TColor color) {
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),

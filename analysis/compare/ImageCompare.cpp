@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/kinds/Access.h"
+#include "image/kinds/ContentSpan.h"
 
 namespace kelpo {
 
@@ -175,8 +176,8 @@ void CompareBytes(std::span<const TAccess* const> images, const TStretch& stretc
 } // namespace
 
 THeldRun HeldRun(const TAccess& image) {
-    if (SignedDifference(image.HighAddress, image.LowAddress) < 0) return {image.LowAddress, 0};
-    return {image.LowAddress, std::uint64_t{image.HighAddress - image.LowAddress} + 1};
+    const TContentSpan span = ContentSpan(image);
+    return {span.First, span.Count};
 }
 
 bool HoldsAddress(const TAccess& image, std::uint32_t address) {

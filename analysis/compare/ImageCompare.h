@@ -10,9 +10,9 @@ namespace kelpo {
 
 class TAccess;
 
-// The addresses an image holds: its range, LowAddress to HighAddress, both included; none
-// when HighAddress lies below LowAddress (an empty image's range). First + Count may pass
-// 0xFFFFFFFF and wrap.
+// The addresses an image holds: its range, LowAddress to HighAddress, both included, less
+// the address just past a loaded file's last byte (ContentSpan); none when HighAddress lies
+// below LowAddress (an empty image's range). First + Count may pass 0xFFFFFFFF and wrap.
 struct THeldRun {
     std::uint32_t First = 0;
     std::uint64_t Count = 0;

@@ -15,8 +15,7 @@
 #include "base/hextext/HexText.h"
 #include "base/runtime/FileIO.h"
 #include "base/runtime/FileReplace.h"
-#include "image/kinds/AcFile.h"
-#include "image/kinds/AcFilePSE.h"
+#include "image/kinds/ContentSpan.h"
 #include "image/kinds/EffectiveNames.h"
 #include "r3000/decoder/InstructionWord.h"
 #include "r3000/decoder/R3000.h"
@@ -25,11 +24,8 @@
 namespace kelpo {
 
 TGasSpan GasSpan(const TAccess& image) {
-    if (SignedDifference(image.HighAddress, image.LowAddress) < 0) return {image.LowAddress, 0};
-    std::uint64_t size = std::uint64_t{image.HighAddress - image.LowAddress} + 1;
-    // Their HighAddress is the address just past the file's last byte.
-    if (dynamic_cast<const TAcFile*>(&image) || dynamic_cast<const TAcFilePSE*>(&image)) --size;
-    return {image.LowAddress, static_cast<std::uint32_t>(size)};
+    const TContentSpan span = ContentSpan(image);
+    return {span.First, static_cast<std::uint32_t>(span.Count)};
 }
 
 namespace {

@@ -20,9 +20,10 @@ std::uint32_t ListingStart(const TAccess& image, std::uint32_t alignment) {
 
 namespace {
 
-// The most a line takes before what the options and a comment add: the fixed columns,
-// the room the decoder writes its text into, and the line end.
-constexpr std::size_t LineRoom = ListingFixedColumns + TTextBuilder::Whole + 2;
+// The most a line takes before what the options and a comment add: the fixed columns, a
+// delay slot's indent, the room the decoder writes its text into, and the line end.
+constexpr std::size_t LineRoom =
+    ListingFixedColumns + DelaySlotIndent.size() + TTextBuilder::Whole + 2;
 static_assert(LineRoom <= TTextFileWriter::ReserveLimit);
 
 // How many lines a listing from start has: one per word from start up to the last word

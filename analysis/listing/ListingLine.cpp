@@ -15,8 +15,8 @@ TLineComposer::TLineComposer(const TAccess& image, TR3000& decoder, const TDecod
     : Image(image), Decoder(decoder), Options(options),
       Structure(options.Structure ? structure : nullptr),
       ReadsAround(options.Bios || options.Pairs),
-      Annotates(options.Bios || options.Pairs || options.Names), Reader(image),
-      Fingers(image, options.Structure), TargetFingers(image, options.Structure) {
+      Annotates(options.Bios || options.Pairs || options.Names), Indents(options.Simple),
+      Reader(image), Fingers(image, options.Structure), TargetFingers(image, options.Structure) {
     // Set once: setting them for every line cost the listing several per cent.
     Decoder.Options = options;
 }
@@ -58,6 +58,12 @@ const TListingLine& TLineComposer::Compose(std::uint32_t address) {
         Line.Target = Decoder.Target;
         Line.TargetStart = Decoder.TargetStart;
         Line.TargetLength = Decoder.TargetLength;
+        if (Indents && InDelaySlot(address)) {
+            IndentedText.assign(DelaySlotIndent);
+            IndentedText.append(Decoder.DecodedText);
+            Line.Decoded = IndentedText;
+            Line.TargetStart += DelaySlotIndent.size();
+        }
     }
     Line.After = {};
     if (Annotates || Structure || !comment.empty()) {

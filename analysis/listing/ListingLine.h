@@ -21,6 +21,7 @@
 #include "r3000/annotate/CodeWindow.h"
 #include "r3000/decoder/DecodingOptions.h"
 #include "r3000/decoder/R3000.h"
+#include "r3000/decoder/WordEffects.h"
 
 namespace kelpo {
 
@@ -86,6 +87,10 @@ inline constexpr std::array<char, 256> Characters = [] {
 // The line as the listing writes it, without its line end, in place of text.
 void ListingText(std::string& text, const TListingLine& line);
 
+// With the simplified mnemonics, the instruction in a branch's or jump's delay slot has this
+// before its text, so that the pair reads as one.
+inline constexpr std::string_view DelaySlotIndent = " ";
+
 // The listing's text of a line as TLineComposer::WriteNextAt leaves it: the length of the
 // columns and decoded text written, and what follows them with the line end ("" where
 // nothing follows: the caller ends the line itself).
@@ -113,8 +118,8 @@ public:
     // The same line's text, written by the listing straight into its buffer, for a run of
     // lines one after another: StartRun at the first, then WriteNextAt for each line in
     // turn. The fixed columns go to at and the decoder writes its text after them
-    // (TTextBuilder::Whole bytes of room beyond); what follows is kept here until the next
-    // line.
+    // (TTextBuilder::Whole bytes of room beyond, and one for DelaySlotIndent); what follows
+    // is kept here until the next line.
     void StartRun(std::uint32_t first) {
         if (ReadsAround) Code.Load(Image, first);
     }
@@ -132,10 +137,16 @@ public:
             text.Length = ListingFixedColumns + length;
         }
         if (decoded) {
+            std::size_t indent = 0;
+            if (Indents && InDelaySlot(address)) {
+                std::memcpy(at + ListingFixedColumns, DelaySlotIndent.data(),
+                            DelaySlotIndent.size());
+                indent = DelaySlotIndent.size();
+            }
             Decoder.InstrAddress = address;
             Decoder.InstrWord = word;
-            Decoder.DecodeInto(at + ListingFixedColumns);
-            text.Length = ListingFixedColumns + Decoder.Text().size();
+            Decoder.DecodeInto(at + ListingFixedColumns + indent);
+            text.Length = ListingFixedColumns + indent + Decoder.Text().size();
         }
         if ((Annotates || Structure || !comment.empty()) &&
             ComposeAfter(address, decoded, comment) != 0) {
@@ -147,6 +158,10 @@ public:
     }
 
 private:
+    // Whether the word before address branches or jumps.
+    bool InDelaySlot(std::uint32_t address) const {
+        return WordEffects(Reader.Word(address - 4)).Branches;
+    }
     // The name and comment of the address, asked only where the last lookup found that it
     // might have one.
     [[gnu::always_inline]] void NamesAt(std::uint32_t address, std::string_view& name,
@@ -185,6 +200,8 @@ private:
     // The annotations of bios and pairs read the words around a line, names does not.
     const bool ReadsAround;
     const bool Annotates;
+    // Delay slots are indented with the simplified mnemonics only.
+    const bool Indents;
     const TWordReader Reader;
     TCodeWindow Code;
     // The lines' own names and comments, and the names of the addresses the annotations
@@ -197,6 +214,8 @@ private:
     std::uint64_t QuietUntil = 0;
     std::string AfterText;
     char StructureText[MaxStructureText] = {};
+    // A delay slot's decoded text after DelaySlotIndent.
+    std::string IndentedText;
     TListingLine Line;
 };
 

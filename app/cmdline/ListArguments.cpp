@@ -20,6 +20,7 @@ const char* const ListHelp =
     "       kelpo-list --disc-files [-o OUT] IMAGE\n"
     "       kelpo-list --extract PATH [-o OUT] IMAGE\n"
     "       kelpo-list [options] --gdb HOST:PORT [--range START,SIZE]\n"
+    "       kelpo-list [--raw | --psx | --ram | --elf] --diff [-o OUT] FILE_A FILE_B [FILE_C]...\n"
     "\n"
     "Writes the assembly listing of FILE, the same listing that \"Save Assembly\" in a\n"
     "disassembly window of Kelpo writes: one line per 32-bit word of the image, from its\n"
@@ -74,6 +75,8 @@ const char* const ListHelp =
     "                pairs  addresses built by LUI and a low half: \"  ; 0x80012340\"\n"
     "                names  symbol names after targets and addresses: \" <main>\"\n"
     "                psx    all four\n"
+    "                simple MOVE, LI, B, BAL, BEQZ, BNEZ, NEGU, NOT and NOP for the\n"
+    "                       words they stand for, a delay slot's text one space in\n"
     "                struct the program's structure, found from its words: names for\n"
     "                       what has none (func_80012340, jtbl_80045678, D_80045678,\n"
     "                       BIOS stubs by their function), data as \".word 0x12345678\",\n"
@@ -120,6 +123,16 @@ const char* const ListHelp =
     "              are labels, the names of the image and of the symbol files among them,\n"
     "              so the code can be assembled at another address: the load address is\n"
     "              written once, in the second command. Not with --align or -M\n"
+    "  --diff      instead of the listing, where the files differ, each loaded as its\n"
+    "              kind (--raw, --psx, --ram or --elf apply to all): one line per run of\n"
+    "              consecutive differing addresses, \"FIRST LENGTH BYTES...\": FIRST in\n"
+    "              eight upper-case hex digits, LENGTH in decimal, then each file's bytes\n"
+    "              there in upper-case hex without spaces (the first 16, then \"...\"),\n"
+    "              or \"--\" for a file that does not hold them; lines end with LF.\n"
+    "              With three or more files, an address is listed where every file\n"
+    "              differs from the one before it (changed, then changed again). Not\n"
+    "              with --align, -M or --symbols; excludes --xrefs, --functions,\n"
+    "              --jump-tables and --gas\n"
     "  -o OUT      write the listing to the file OUT, replacing it if it exists;\n"
     "              without -o the listing goes to standard output\n"
     "  -h, --help  show this text and exit\n"
@@ -147,7 +160,8 @@ const char* const ListHelp =
     "\n"
     "Exit status: 0 when the listing (or the assembly) was written, 1 when the file or a\n"
     "symbol file could not be loaded, the stub could not be read or the listing could\n"
-    "not be written (a file OUT that was there stays as it was), 2 for bad arguments.\n";
+    "not be written (a file OUT that was there stays as it was), 2 for bad arguments.\n"
+    "With --diff, 0 when the comparison was written, whatever differs.\n";
 
 namespace {
 
@@ -203,6 +217,8 @@ TListOptions ParseListArguments(int argc, char** argv) {
     bool discGiven = false;
     bool baseGiven = false;
     std::optional<std::string> range;
+    bool diff = false;
+    std::vector<std::string> moreInputs;
     auto value = [&](int& index, std::string_view option) -> std::string_view {
         if (index + 1 >= argc) throw TListUsageError{std::string(option) + " needs a value"};
         return argv[++index];
@@ -269,6 +285,9 @@ TListOptions ParseListArguments(int argc, char** argv) {
             } else if (argument == "--gas") {
                 setWhat("--gas");
                 options.Gas = true;
+            } else if (argument == "--diff") {
+                setWhat("--diff");
+                diff = true;
             } else if (argument == "--xrefs") {
                 setWhat("--xrefs");
                 options.ReferencesTo = ParseReferencedAddress(value(index, argument));
@@ -295,7 +314,10 @@ TListOptions ParseListArguments(int argc, char** argv) {
                 throw TListUsageError{"unknown option '" + std::string(argument) + "'"};
             continue;
         }
-        if (inputGiven) throw TListUsageError{"only one FILE can be listed at a time"};
+        if (inputGiven) {
+            moreInputs.emplace_back(argument);
+            continue;
+        }
         options.InputName = argument;
         inputGiven = true;
     }
@@ -321,6 +343,28 @@ TListOptions ParseListArguments(int argc, char** argv) {
                                   " and --gdb cannot be given together"};
     } else if (!options.Help && !options.Version && !inputGiven)
         throw TListUsageError{"no FILE given"};
+    if (diff) {
+        if (inputGiven) options.DiffNames.push_back(options.InputName);
+        options.DiffNames.insert(options.DiffNames.end(), moreInputs.begin(), moreInputs.end());
+        // A comparison reads bytes only: nothing of the listing's decoding applies to it.
+        if (!options.Help && !options.Version && options.DiffNames.size() < 2)
+            throw TListUsageError{"--diff needs at least two files"};
+        if (alignGiven) throw TListUsageError{"--diff and --align cannot be given together"};
+        if (decodingGiven) throw TListUsageError{"--diff and -M cannot be given together"};
+        if (!options.SymbolFiles.empty())
+            throw TListUsageError{"--diff and --symbols cannot be given together"};
+        // Files on disk only: a disc's files and a target's memory are listed, not compared.
+        for (const auto& [given, option] :
+             {std::pair{options.Live.has_value(), "--gdb"},
+              std::pair{options.DiscFile.has_value(), "--disc-file"},
+              std::pair{options.DiscFiles, "--disc-files"},
+              std::pair{options.Extract.has_value(), "--extract"}})
+            if (given)
+                throw TListUsageError{std::string("--diff and ") + option +
+                                      " cannot be given together"};
+    } else if (!moreInputs.empty()) {
+        throw TListUsageError{"only one FILE can be listed at a time"};
+    }
     if (options.Gas) {
         // The assembly has its own form: nothing of the listing's applies to it (the other
         // choices of what to write are refused as they are given).

@@ -39,6 +39,9 @@ struct TListOptions {
     std::optional<std::string> Extract;
     // Set by --gdb (and --range): list a running target's memory instead of a FILE.
     std::optional<TLiveTarget> Live;
+    // Set by --diff: every FILE given, in order (two or more), compared instead of listed;
+    // InputName is the first.
+    std::vector<std::string> DiffNames;
     std::string InputName;
     std::string OutputName; // empty: standard output
     bool Help = false;

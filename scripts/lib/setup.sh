@@ -7,7 +7,7 @@ KELPO_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fontconfig
+  fonts-liberation fonts-vlgothic fontconfig
   xvfb xauth
   binutils-mipsel-linux-gnu gcc-mipsel-linux-gnu libc6-dev-mipsel-cross csmith libcsmith-dev
   genisoimage bchunk qemu-user

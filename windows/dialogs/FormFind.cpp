@@ -83,6 +83,8 @@ TFormFind::TFormFind(QWidget* owner) : QDialog(owner) {
     ButtonFind->setDefault(true);
     WireSignal(ButtonFind, &QPushButton::clicked, this, &TFormFind::ButtonFindClick);
     ButtonCancel = MakeButton(this, {295, 76, 57, 25}, "Cancel", TTabStop::Yes);
+    ButtonFindAll = MakeButton(this, {224, 108, 128, 25}, "Find &All", TTabStop::Yes);
+    WireSignal(ButtonFindAll, &QPushButton::clicked, this, &TFormFind::ButtonFindAllClick);
     WireSignal(ButtonCancel, &QPushButton::clicked, this, &TFormFind::ButtonCancelClick);
 
     LabelProblem = MakeLabel(this, {12, 194, 340, 40}, "", Qt::AlignLeft | Qt::AlignTop);
@@ -145,6 +147,12 @@ void TFormFind::ButtonFindClick() {
     done(QDialog::Accepted);
 }
 
+void TFormFind::ButtonFindAllClick() {
+    FindAll = true;
+    ButtonFindClick();
+    if (!Pattern) FindAll = false;
+}
+
 void TFormFind::ButtonCancelClick() {
     Pattern.reset();
     done(QDialog::Rejected);
@@ -156,12 +164,13 @@ void TFormFind::KindClick() {
     LabelHint->setText(Latin1(KindHint(Choice().Kind)));
 }
 
-std::optional<TSearchPattern> AskFindPattern(QWidget* owner, TFindChoice& choice) {
+std::optional<TSearchPattern> AskFindPattern(QWidget* owner, TFindChoice& choice, bool* all) {
     TFormFind dialog(owner);
     dialog.ShowChoice(choice);
     dialog.exec();
     if (!dialog.Pattern) return std::nullopt;
     choice = dialog.Choice();
+    if (all) *all = dialog.FindAll;
     return dialog.Pattern;
 }
 

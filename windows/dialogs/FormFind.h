@@ -40,6 +40,9 @@ public:
     QLabel* LabelHint;
     QCheckBox* CheckIgnoreCase;
     QPushButton* ButtonFind;
+    // Find, but every hit listed; sets FindAll.
+    QPushButton* ButtonFindAll;
+    bool FindAll = false;
     QPushButton* ButtonCancel;
     // Why the text cannot be searched for; empty until Find refused one.
     QLabel* LabelProblem;
@@ -48,13 +51,16 @@ public:
     TFindChoice Choice() const;
 
     void ButtonFindClick();
+    void ButtonFindAllClick();
     void ButtonCancelClick();
     // A kind was chosen: "Ignore case" concerns text only.
     void KindClick();
 };
 
 // Shows the dialog modally over the owner with the choice last made, and keeps the new one.
-// The pattern to search for, or none when the user cancelled.
-std::optional<TSearchPattern> AskFindPattern(QWidget* owner, TFindChoice& choice);
+// The pattern to search for, or none when the user cancelled; all, when given, says
+// whether Find All was chosen.
+std::optional<TSearchPattern> AskFindPattern(QWidget* owner, TFindChoice& choice,
+                                             bool* all = nullptr);
 
 } // namespace kelpo

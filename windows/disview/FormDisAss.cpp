@@ -68,6 +68,8 @@ constexpr std::uint8_t CharacterRedFrom = 31;
 
 constexpr TColor CurrentBarColor = clGray;
 constexpr TColor SelectionColor = clSkyBlue;
+// The lines holding a byte that differs in the comparison open.
+constexpr TColor ComparedColor = clCompared;
 // The frame of the lines that hold the last search's hit.
 constexpr TColor HitFrameColor = clLime;
 constexpr TColor CurrentTextColor = clWhite;
@@ -217,6 +219,8 @@ void TFormDis::CreateMenus() {
     RestoreOriginal1 = Edit1->addAction(QStringLiteral("Restore &Original"));
     WireSignal(ReplaceWithNop1, &QAction::triggered, this, &TFormDis::ReplaceWithNop1Click);
     WireSignal(RestoreOriginal1, &QAction::triggered, this, &TFormDis::RestoreOriginal1Click);
+    Assemble1 = Edit1->addAction(QStringLiteral("&Assemble...\tA"));
+    WireSignal(Assemble1, &QAction::triggered, this, &TFormDis::Assemble1Click);
     setAcceptDrops(true);
     WireEvent(this, QEvent::DragEnter, this, &TFormDis::FormDragEnter);
     WireEvent(this, QEvent::Drop, this, &TFormDis::FormDragDrop);
@@ -294,9 +298,10 @@ void TFormDis::DrawLine(TCanvas& canvas, TLineFont& font, const TListingLine& li
     const bool current = a == View.CurrentAddress;
     const std::optional<TLineSelection> selection = View.ShownSelection();
     const live::TLineMark mark = LineMarks ? LineMarks(a) : live::TLineMark{};
-    const TColor background = current ? CurrentBarColor
+    const TColor background = current                            ? CurrentBarColor
                               : selection && selection->Holds(a) ? SelectionColor
                               : mark.Pc                          ? PcBarColor
+                              : ComparisonMarksAny(a, 4)         ? ComparedColor
                                                                  : face;
     canvas.SetBrushColor(background);
     canvas.FillRect(BarLeft, y, BarRight, y + LineHeight);

@@ -52,6 +52,7 @@ class QPushButton;
 
 namespace kelpo {
 
+class TAssembleField;
 class TCanvas;
 class TFormFunctions;
 class TGlyphCells;
@@ -85,6 +86,9 @@ public:
     QAction* ExportGasAssembly1 = nullptr;
     QAction* ReplaceWithNop1;
     QAction* RestoreOriginal1;
+    QAction* Assemble1 = nullptr;
+    // The field A opens over the current line (FormDisAssAssemble.cpp); made at its first use.
+    TAssembleField* AssembleField = nullptr;
     QAction* LoadSymbols1;
     QAction* SaveSymbols1;
     QFileDialog* SaveDialog1;
@@ -147,6 +151,9 @@ public:
     void ReplaceWithNop1Click();
     // The file's bytes back over the current line's word, their modified flags cleared.
     void RestoreOriginal1Click();
+    // A (or Edit -> Assemble...): the current line's instruction, as decoded, in a field to
+    // change; what assembles is written over the word as one action.
+    void Assemble1Click();
     void LoadSymbols1Click();
     void SaveSymbols1Click();
     // Files dragged over the window and dropped on it: symbol files, imported in order.
@@ -178,6 +185,8 @@ protected:
     TSearchRequest SearchRequest(std::uint32_t from, TSearchDirection direction) const override;
     // The line that holds the hit, at the view's alignment offset.
     std::uint32_t HitPlace(std::uint32_t hit) const override;
+    // The listing line of the hit's line, as the window shows it (FormDisAssFound.cpp).
+    std::string HitRowText(std::uint32_t hit) const override;
     void TakeFocus() override;
     // Drawn again at once.
     void ImageChanged() override;

@@ -25,6 +25,10 @@ bool TFormDis::FormKeyPress(char key) {
     case ';':
         CommentCurrentLine();
         return true;
+    case 'A':
+    case 'a':
+        Assemble1Click();
+        return true;
     default:
         return false;
     }

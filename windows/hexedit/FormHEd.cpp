@@ -68,6 +68,8 @@ constexpr TColor ModifiedColor = clYellow;
 constexpr TColor RangeColor = clSkyBlue;
 // The bytes the last search found, while the cursor stays on them.
 constexpr TColor HitColor = clLime;
+// The bytes that differ in the comparison open.
+constexpr TColor ComparedColor = clCompared;
 constexpr TColor PrintableColor = clRed;
 constexpr TColor FrameColor = clWhite;
 
@@ -116,6 +118,7 @@ void TFormHexEdit::CreateMenuBar() {
     AddFileItems(File1);
     AddEditItems(menuBar()->addMenu(QStringLiteral("&Edit")));
     CreateGoMenu();
+    CreateViewMenu();
 }
 
 void TFormHexEdit::CreateControls() {
@@ -234,6 +237,7 @@ void TFormHexEdit::DrawLabels() {
     LabelCurrentHex->setText(QStringLiteral("$") + Latin1(THexDigits(value, 2)));
     LabelCurrentDec->setText(QString::number(value));
     LabelCurrentAsc->setText(QString(QChar(value)));
+    if (DataInspector1 && DataInspector1->isChecked()) ShowInspector();
 }
 
 void TFormHexEdit::DrawCells(TCanvas& canvas, TColor face, TCursorCell& cursorCell) {
@@ -261,10 +265,11 @@ void TFormHexEdit::DrawByte(TCanvas& canvas, TColor face, std::uint32_t address,
     // Yellow marks a modified byte only where the background would be button face; the
     // bytes of the last search's hit show over it, and a range Shift+click made over both.
     const std::optional<TFindState::THitMark> hit = Finding.Mark(Cursor.CurrentAddress);
-    const TColor plain = InRange(address)             ? RangeColor
-                         : hit && hit->Holds(address) ? HitColor
-                         : Image->IsModified(address) ? ModifiedColor
-                                                      : face;
+    const TColor plain = InRange(address)                 ? RangeColor
+                         : hit && hit->Holds(address)     ? HitColor
+                         : ComparisonMarksAny(address, 1) ? ComparedColor
+                         : Image->IsModified(address)     ? ModifiedColor
+                                                          : face;
     const THexDigits hex(value, 2);
     const char pending[2] = {Cursor.PendingDigit, '?'};
     const char character = static_cast<char>(value);

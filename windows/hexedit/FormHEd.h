@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,7 @@ class QWheelEvent;
 
 namespace kelpo {
 
+class TDataInspectorPanel;
 class TPaintSurface;
 
 class TFormHexEdit : public TImageWindow {
@@ -71,6 +73,11 @@ public:
     QLabel* LabelCurrentAsc;
     TScrollBar* ScrollBar1;
     QTimer* Timer1;
+    // View -> Data Inspector and its panel beside the grid, made when first shown
+    // (FormHEdInspect.cpp).
+    QMenu* View1 = nullptr;
+    QAction* DataInspector1 = nullptr;
+    TDataInspectorPanel* Inspector = nullptr;
 
     // Draws the whole view at once; every handler that changes the view ends with it.
     void FormPaint() override;
@@ -88,6 +95,7 @@ public:
     void ButtonReReadClick();
     void ScrollBar1Scroll(TScrollCode code, int& position);
     void Timer1Timer();
+    void DataInspector1Click();
     // A window closing because its image failed to read goes whatever the answer.
     void FormCloseQuery(bool& canClose) override;
     void RememberPlace() const override;
@@ -111,8 +119,16 @@ protected:
 
 private:
     void CreateControls();
-    // The one menu bar: File, Edit and Go.
+    // The one menu bar: File, Edit, View and Go.
     void CreateMenuBar();
+    void CreateViewMenu();
+    // The inspector's value entered: its bytes written as one action; its link followed:
+    // a disassembly window over the image moved there, one opened when there is none.
+    void InspectorWrite(std::uint32_t address, std::span<const std::uint8_t> bytes);
+    void InspectorFollow(std::uint32_t address);
+    void InspectorClose(QCloseEvent& event);
+    // The bytes at the cursor into the panel.
+    void ShowInspector();
     // The window's own events and its client area's clicks, as the handlers take them.
     bool WindowKeyPress(QKeyEvent& event);
     void WindowShow(QShowEvent& event);

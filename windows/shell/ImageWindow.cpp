@@ -28,6 +28,7 @@ void TImageWindow::AddFileItems(QMenu* file) {
     ExportEdits1 = AddExportEditsItem(file);
     WireSignal(SaveImageAs1, &QAction::triggered, this, &TImageWindow::SaveImageAs1Click);
     WireSignal(ExportEdits1, &QAction::triggered, this, &TImageWindow::ExportEdits1Click);
+    AddCompareItems(file);
 }
 
 void TImageWindow::AddEditItems(QMenu* edit) {
@@ -68,7 +69,10 @@ void TImageWindow::UpdateEditItems() {
 }
 
 void TImageWindow::ListenToImage() {
-    ImageListening = TChangeListening<TAccess>(Image, [this] { ImageChanged(); });
+    ImageListening = TChangeListening<TAccess>(Image, [this] {
+        CompareAgain();
+        ImageChanged();
+    });
 }
 
 void TImageWindow::GoTo(std::uint32_t address) {
@@ -131,9 +135,11 @@ void TImageWindow::Forward1Click() {
 void TImageWindow::Find1Click() {
     TakeFocus();
     if (!Image) return;
-    std::optional<TSearchPattern> pattern = AskFindPattern(this, Finding.Choice);
+    bool all = false;
+    std::optional<TSearchPattern> pattern = AskFindPattern(this, Finding.Choice, &all);
     TakeFocus();
     if (!pattern) return;
+    if (all) return FindAll(*pattern);
     Finding.Start(std::move(*pattern));
     FindFrom(TSearchDirection::Next);
 }

@@ -7,11 +7,13 @@
 // stands, how it moves there, where a search starts and where its hit shows.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "analysis/compare/ComparisonMarks.h"
 #include "analysis/navigation/History.h"
 #include "analysis/search/FindState.h"
 #include "analysis/search/Search.h"
@@ -23,6 +25,8 @@ class QEvent;
 class QMenu;
 
 namespace kelpo {
+
+class TFormPlaces;
 
 class TImageWindow : public QMainWindow {
     Q_OBJECT
@@ -45,6 +49,8 @@ public:
     QMenu* File1 = nullptr;
     QAction* SaveImageAs1 = nullptr;
     QAction* ExportEdits1 = nullptr;
+    QAction* CompareWith1 = nullptr;
+    QAction* CompareWithDisk1 = nullptr;
     QMenu* Edit1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
@@ -79,6 +85,27 @@ public:
     void Find1Click();
     void FindNext1Click();
     void FindPrevious1Click();
+    // Find All (ImageWindowFindAll.cpp): every hit listed in a window of their own, which
+    // goes to one as Find Next would.
+    void FindAll(const TSearchPattern& pattern);
+    void FollowHit(std::uint32_t hit);
+    // The list of the last Find All, while it is open.
+    QPointer<TFormPlaces> FoundAll;
+
+    // Comparing (ImageWindowCompare.cpp): with a file chosen, loaded as its content says, or
+    // with the image's own file as last loaded, which shows what was edited. While the list
+    // of differing ranges is open, the window marks what differs; the comparison is made
+    // again when the image changes.
+    void CompareWith1Click();
+    void CompareWithDisk1Click();
+    // Opens the list of where the image differs from the other one, named so.
+    void Compare(std::shared_ptr<const TAccess> other, const std::string& otherName);
+    // Whether any of count addresses from first on differs in the open comparison.
+    bool ComparisonMarksAny(std::uint32_t first, std::uint32_t count) const;
+    QPointer<TFormPlaces> ComparedList;
+    std::shared_ptr<const TAccess> Compared;
+    std::string ComparedName;
+    TComparisonMarks Comparison;
     void FormActivate();
     virtual void FormCloseQuery(bool& canClose);
 
@@ -92,6 +119,9 @@ protected:
     virtual TSearchRequest SearchRequest(std::uint32_t from, TSearchDirection direction) const = 0;
     // Where a hit shows: the place the cursor goes to for it.
     virtual std::uint32_t HitPlace(std::uint32_t hit) const { return hit; }
+    // A hit's line in Find All's list: the hit's address and the 16 bytes from there in
+    // hexadecimal and as characters; the disassembly window lists its listing line.
+    virtual std::string HitRowText(std::uint32_t hit) const;
     // Takes the keyboard focus back from a button or a dialog.
     virtual void TakeFocus() = 0;
     // The image's bytes changed, here or in another window over it.
@@ -99,6 +129,7 @@ protected:
 
     // The shared items, put into the window's own menus; the Go menu goes on the bar.
     void AddFileItems(QMenu* file);
+    void AddCompareItems(QMenu* file);
     void AddEditItems(QMenu* edit);
     void CreateGoMenu();
     void UpdateGoMenu();
@@ -108,6 +139,9 @@ protected:
     void ListenToImage();
 
 private:
+    // The comparison made again, after the image changed; its list refilled.
+    void CompareAgain();
+    void ComparedListClose(QCloseEvent& event);
     // Moves to a place of the history, which need not lie in the image any more.
     void ShowPlace(std::uint32_t address);
     // Searches for the pattern last asked for; "Not found." when nothing matches.

@@ -8,8 +8,11 @@
 
 #include "analysis/compare/DiffText.h"
 #include "analysis/compare/ImageCompare.h"
+#include "image/kinds/AcFile.h"
+#include "image/kinds/AcFilePSE.h"
 #include "image/kinds/AcMemory.h"
 #include "support/FakeImage.h"
+#include "support/TempFiles.h"
 
 namespace kelpo {
 
@@ -145,6 +148,32 @@ TEST(CompareTest, AnImageHoldsItsRange) {
     EXPECT_EQ(HeldRun(empty).Count, 0U);
     EXPECT_FALSE(HoldsAddress(empty, 0x1000));
     EXPECT_FALSE(HoldsAddress(empty, 0x0FFF));
+}
+
+// A loaded file holds its bytes and no more: the address after its last byte, which its range
+// reaches and the windows show, is held by neither a raw file nor a PS-X EXE's text.
+TEST(CompareTest, AFileHoldsItsBytesOnly) {
+    const testing::TTempDir dir;
+    TAcFile shorter, longer;
+    shorter.LoadFromFile(dir.Write("short.bin", Counting(16)));
+    longer.LoadFromFile(dir.Write("long.bin", Counting(17)));
+    EXPECT_EQ(HeldRun(shorter).Count, 16U);
+    EXPECT_FALSE(HoldsAddress(shorter, 16));
+    const std::vector<const TAccess*> files = {&shorter, &longer};
+    const std::vector<TDifference> differences = CompareImages(files);
+    EXPECT_EQ(differences, (std::vector<TDifference>{{16, 1}}));
+    EXPECT_EQ(DifferenceText(differences, files), "00000010 1 -- 10\n");
+    // Equal files of equal length do not differ past their end.
+    TAcFile same;
+    same.LoadFromFile(dir.Write("same.bin", Counting(16)));
+    const std::vector<const TAccess*> equal = {&shorter, &same};
+    EXPECT_TRUE(CompareImages(equal).empty());
+
+    TAcFilePSE exe;
+    exe.LoadFromFile(dir.Write("a.exe", testing::MakePsxExe(0x80010000, 2048, Counting(2048),
+                                                            0x80010000)));
+    EXPECT_EQ(HeldRun(exe).First, 0x80010000U);
+    EXPECT_EQ(HeldRun(exe).Count, 2048U);
 }
 
 // Naively, one address at a time: each image's byte or none, and a run cut wherever the

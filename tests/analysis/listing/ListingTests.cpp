@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "analysis/listing/Listing.h"
+#include "analysis/listing/ListingLine.h"
 #include "base/runtime/FileIO.h"
 #include "image/kinds/AcFile.h"
 #include "image/kinds/AcFilePSE.h"
@@ -260,6 +261,50 @@ TEST(Listing, OptionsAnnotateTheLines) {
     EXPECT_EQ(SplitLines(Listing(*image, 0, dir, {.Gte = true}))[7].substr(26), "CTC2 t0, flag");
 }
 
+// With the simplified mnemonics a delay slot's text starts one space further in, in the
+// listing and in the line the window draws, whose link moves with it.
+TEST(Listing, SimplifiedMnemonicsIndentDelaySlots) {
+    TTempDir dir;
+    const auto image = LoadPsx(dir, 0x80010000,
+                               BytesOf({
+                                   0x02402021, // OR a0, s2, zr: MOVE
+                                   0x10000003, // BEQ zr, zr: B 0x80010014
+                                   0x00000000, // its delay slot: NOP
+                                   0x0C004008, // JAL 0x80010020
+                                   0x2404FFFF, // its delay slot: LI a0, -0001
+                                   0x03E00008, // JR ra
+                                   0x10800002, // in JR's delay slot, itself a branch: BEQZ
+                                   0x00052023, // BEQZ's delay slot: NEGU
+                                   0x00A02027, // NOT, after no branch
+                               }),
+                               0x80010000);
+    // The decoded text of each line, after the fixed columns.
+    const char* const Expected[] = {
+        "MOVE a0, s2", "B 0x80010014",         " NOP",         "JAL 0x80010020", " LI a0, -0001",
+        "JR ra",       " BEQZ a0, 0x80010024", " NEGU a0, a1", "NOT a0, a1",
+    };
+    const TDecodingOptions simple{.Simple = true};
+    const std::vector<std::string> lines = SplitLines(Listing(*image, 0, dir, simple));
+    ASSERT_EQ(lines.size(), std::size(Expected));
+    TR3000 decoder;
+    TLineComposer composer(*image, decoder, simple);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(lines[at].substr(26), Expected[at]);
+        const TListingLine& line =
+            composer.Compose(0x80010000 + 4 * static_cast<std::uint32_t>(at));
+        EXPECT_EQ(line.Decoded, lines[at].substr(26));
+        if (line.HasTarget) {
+            std::string link = "0x";
+            link += THexDigits(line.Target, 8).View();
+            EXPECT_EQ(line.Link(), link);
+        }
+    }
+    // Without them, no line is indented.
+    for (const std::string& line : SplitLines(Listing(*image, 0, dir)))
+        EXPECT_NE(line[26], ' ') << line;
+}
+
 // The listing reads each word once as it moves along; every line is still the one built
 // for its address alone.
 TEST(Listing, AnnotatedLinesAreTheLinesOfTheirAddresses) {
@@ -290,7 +335,10 @@ TEST(Listing, AnnotatedLinesAreTheLinesOfTheirAddresses) {
         }
     }
     const TDecodingOptions psx{.Gte = true, .Bios = true, .Pairs = true, .Names = true};
-    for (const TDecodingOptions& options : {psx, TDecodingOptions{}})
+    TDecodingOptions psxSimple = psx;
+    psxSimple.Simple = true;
+    for (const TDecodingOptions& options :
+         {psx, TDecodingOptions{}, TDecodingOptions{.Simple = true}, psxSimple})
         for (const std::uint32_t alignment : {0u, 1u}) {
             const std::vector<std::string> lines =
                 SplitLines(Listing(*image, alignment, dir, options));

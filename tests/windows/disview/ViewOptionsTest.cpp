@@ -176,6 +176,37 @@ private slots:
         QVERIFY(EndsAtCell(window.DecodedRight(ImageLow), Decoded(Rtps, ImageLow, off).size()));
     }
 
+    // Ctrl+6: the simplified mnemonics, and the delay slot's text one cell further in.
+    void SimplifiedMnemonicsIndentTheDelaySlot() {
+        TOptionsWindow window;
+        TFormDis& form = *window.Form;
+        const std::uint32_t jump = ImageLow + 16; // JR t2
+        const std::uint32_t slot = ImageLow + 20; // its delay slot: ADDIU t1, zr, 0x003F
+        const TDecodingOptions simple{.Simple = true};
+        QCOMPARE(Decoded(Printf, slot, simple), "LI t1, 0x003F");
+        const auto leftmostInk = [&](std::uint32_t address) {
+            const int y = window.LineY(address);
+            for (int x = DecodedLeft; x < window.View().width(); ++x)
+                for (int row = y; row < y + LineHeight; ++row)
+                    if (window.Pixel(x, row) != ButtonFaceColor()) return x;
+            return -1;
+        };
+        for (const TDecodingOptions* options :
+             {&simple, static_cast<const TDecodingOptions*>(nullptr)}) {
+            PressOption(form, Qt::Key_6);
+            const bool on = options != nullptr;
+            QCOMPARE(form.Options.Simple, on);
+            QCOMPARE(form.ViewOptions1[5]->isChecked(), on);
+            const std::string text = Decoded(Printf, slot, on ? simple : TDecodingOptions{});
+            const std::size_t indent = on ? 1 : 0;
+            QVERIFY2(EndsAtCell(window.DecodedRight(slot), text.size() + indent),
+                     qPrintable(QString::fromStdString(text)));
+            QCOMPARE(leftmostInk(slot) >= DecodedLeft + Cell, on);
+            // The jump itself is not indented.
+            QVERIFY(leftmostInk(jump) < DecodedLeft + Cell);
+        }
+    }
+
     // The BIOS call's and the address pair's annotations follow the decoded text in grey,
     // before the user's comment; with names, a target's name follows its link in grey, the
     // link itself staying on the hexadecimal target.

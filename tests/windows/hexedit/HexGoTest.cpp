@@ -104,7 +104,7 @@ private slots:
         QStringList titles;
         for (QAction* menu : Form->menuBar()->actions())
             titles << menu->text();
-        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Go"}));
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Go"}));
         QCOMPARE(Form->findChildren<QMenuBar*>().size(), 1);
         QVERIFY(!Form->Back1->isEnabled());
         QVERIFY(!Form->Forward1->isEnabled());

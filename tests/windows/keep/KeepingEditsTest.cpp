@@ -422,10 +422,11 @@ private slots:
         QVERIFY(bar > 0);
         QCOMPARE(hex->Client->geometry(), QRect(0, bar, 579, 490));
         QVERIFY(RowY(23) + RowPitch <= hex->Client->height());
-        // One bar: File, Edit and Go.
-        QCOMPARE(hex->menuBar()->actions().size(), 3);
+        // One bar: File, Edit, View and Go.
+        QCOMPARE(hex->menuBar()->actions().size(), 4);
         QCOMPARE(hex->File1->title(), QStringLiteral("&File"));
         QCOMPARE(hex->Edit1->title(), QStringLiteral("&Edit"));
+        QCOMPARE(hex->View1->title(), QStringLiteral("&View"));
         QCOMPARE(hex->Go1->title(), QStringLiteral("&Go"));
         QVERIFY(ShowsCell(*hex, 15, 23, "7F", ButtonFaceColor()));
     }
