@@ -33,9 +33,12 @@ std::unique_ptr<TAccess> ImageAsLoaded(const TAccess& image, std::uint64_t limit
     for (std::uint64_t k = 0; k < held.Count; ++k)
         bytes[k] = image.OriginalByte(held.First + static_cast<std::uint32_t>(k));
     auto loaded = std::make_unique<TAcMemory>(held.First, bytes);
-    // The same range, also where it is empty.
-    loaded->LowAddress = image.LowAddress;
-    loaded->HighAddress = image.HighAddress;
+    // The addresses the image holds and no more (not the one past a file's end); an empty
+    // image's range as it is.
+    if (held.Count == 0) {
+        loaded->LowAddress = image.LowAddress;
+        loaded->HighAddress = image.HighAddress;
+    }
     return loaded;
 }
 

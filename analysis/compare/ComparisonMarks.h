@@ -28,8 +28,8 @@ private:
     std::vector<TDifference> Runs;
 };
 
-// The bytes of the image's range as its file was last loaded or read again (its edits
-// left out), as an image over the same range; none for a range of more than limit bytes.
+// The bytes the image holds (HeldRun) as its file was last loaded or read again (its edits
+// left out), as an image over the same addresses; none for more than limit bytes.
 std::unique_ptr<TAccess> ImageAsLoaded(const TAccess& image,
                                        std::uint64_t limit = std::uint64_t{64} << 20);
 

@@ -44,8 +44,8 @@ TEST(ComparisonMarks, TheImageAsLoadedDiffersWhereItWasEdited) {
 
     const std::unique_ptr<TAccess> loaded = ImageAsLoaded(image);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->LowAddress, image.LowAddress);
-    EXPECT_EQ(loaded->HighAddress, image.HighAddress);
+    EXPECT_EQ(HeldRun(*loaded).First, HeldRun(image).First);
+    EXPECT_EQ(HeldRun(*loaded).Count, HeldRun(image).Count);
     EXPECT_EQ(loaded->ReadByte(5), 5);
     const TAccess* both[] = {&image, loaded.get()};
     EXPECT_EQ(CompareImages(both), (std::vector<TDifference>{{5, 2}, {40, 2}}));

@@ -56,11 +56,11 @@ TEST(DiffCommandTest, WritesTheRunsWhereTheFilesDiffer) {
          {"--diff", a, c},
          "00000014 20 1415161718191A1B1C1D1E1F20212223... "
          "00000000000000000000000000000000...\n"},
-        // A raw image's range ends at its length, included, as the windows show it: that
-        // address reads 0 there.
+        // A raw file holds its bytes only, not the address after them that the windows
+        // show: the longer file's last four are all the difference.
         {"addresses one file does not hold",
          {"--diff", a, shorter},
-         "0000003C 1 3C 00\n0000003D 4 3D3E3F00 --\n"},
+         "0000003C 4 3C3D3E3F --\n"},
         {"three files: changed, then changed again",
          {"--diff", a, b, again},
          "00000005 1 05 EE 11\n00000009 1 09 AA 09\n"},
