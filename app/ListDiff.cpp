@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "analysis/compare/DiffText.h"
@@ -71,14 +70,7 @@ int WriteFileDifferences(const TListOptions& options) {
     };
     const bool toFile = !options.OutputName.empty();
     try {
-        if (toFile) {
-            SaveWholeText(options.OutputName, write);
-        } else {
-            TTextFileWriter out;
-            out.AttachHandle(STDOUT_FILENO);
-            write(out);
-            out.Close();
-        }
+        SaveWholeTextOrOutput(options.OutputName, write);
     } catch (const EInOutError& error) {
         Report(toFile ? options.OutputName : "standard output", error.what());
         return ExitFailed;

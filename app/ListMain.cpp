@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "analysis/gas/GasWriter.h"
@@ -149,14 +148,7 @@ int List(const TListOptions& options) {
         }
     };
     try {
-        if (toFile) {
-            SaveWholeText(options.OutputName, write);
-        } else {
-            TTextFileWriter out;
-            out.AttachHandle(STDOUT_FILENO);
-            write(out);
-            out.Close();
-        }
+        SaveWholeTextOrOutput(options.OutputName, write);
     } catch (const EInOutError& error) {
         Report(toFile ? options.OutputName : "standard output", error.what());
         return ExitFailed;

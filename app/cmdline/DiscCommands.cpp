@@ -70,15 +70,8 @@ int WriteDiscContents(const TListOptions& options, const char* programName) {
     const bool toFile = !options.OutputName.empty();
     try {
         if (options.DiscFiles) {
-            if (toFile) {
-                SaveWholeText(options.OutputName,
-                              [&](TTextFileWriter& out) { WriteFileList(out, disc); });
-            } else {
-                TTextFileWriter out;
-                out.AttachHandle(STDOUT_FILENO);
-                WriteFileList(out, disc);
-                out.Close();
-            }
+            SaveWholeTextOrOutput(options.OutputName,
+                                  [&](TTextFileWriter& out) { WriteFileList(out, disc); });
             return 0;
         }
         const TDiscEntry* entry = disc.Find(*options.Extract);

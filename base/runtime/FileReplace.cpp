@@ -195,4 +195,13 @@ void SaveWholeText(const std::string& fileName,
     out.Close();
 }
 
+void SaveWholeTextOrOutput(const std::string& fileName,
+                           const std::function<void(TTextFileWriter& out)>& write) {
+    if (!fileName.empty()) return SaveWholeText(fileName, write);
+    TTextFileWriter out;
+    out.AttachHandle(STDOUT_FILENO);
+    write(out);
+    out.Close();
+}
+
 } // namespace kelpo

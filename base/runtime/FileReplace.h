@@ -33,6 +33,11 @@ void ReplaceTextFile(const std::string& target,
 void SaveWholeText(const std::string& fileName,
                    const std::function<void(TTextFileWriter& out)>& write);
 
+// SaveWholeText, or standard output where the name is empty: the command-line programs'
+// -o OUT.
+void SaveWholeTextOrOutput(const std::string& fileName,
+                           const std::function<void(TTextFileWriter& out)>& write);
+
 // The same for any contents: write puts them into the new file's handle, raising
 // EInOutError when it cannot.
 void ReplaceFile(const std::string& target, const std::function<void(int handle)>& write);

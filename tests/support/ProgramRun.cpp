@@ -11,8 +11,8 @@ extern char** environ;
 namespace kelpo::testing {
 
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& folder) {
-    const std::string outName = folder + "/program-stdout";
+                       const std::string& folder, const std::string& stdoutName) {
+    const std::string outName = stdoutName.empty() ? folder + "/program-stdout" : stdoutName;
     const std::string errName = folder + "/program-stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -38,7 +38,7 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     int status = 0;
     waitpid(child, &status, 0);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.Out = ReadFile(outName);
+    if (stdoutName.empty()) run.Out = ReadFile(outName);
     run.Err = ReadFile(errName);
     return run;
 }

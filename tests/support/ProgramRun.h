@@ -13,8 +13,10 @@ struct TProgramRun {
     std::string Err;
 };
 
-// Runs program with the arguments, its output and messages kept in files of folder.
+// Runs program with the arguments, its output and messages kept in files of folder; its
+// output goes to stdoutName instead where one is given (Out stays empty then). Err says so
+// where it cannot be started.
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& folder);
+                       const std::string& folder, const std::string& stdoutName = "");
 
 } // namespace kelpo::testing

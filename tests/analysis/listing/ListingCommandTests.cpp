@@ -3,12 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "analysis/gas/GasWriter.h"
 #include "analysis/listing/Listing.h"
@@ -20,9 +17,8 @@
 #include "r3000/decoder/DecodingOptions.h"
 #include "r3000/decoder/R3000.h"
 #include "support/MipsWords.h"
+#include "support/ProgramRun.h"
 #include "support/TempFiles.h"
-
-extern char** environ;
 
 namespace kelpo {
 namespace {
@@ -30,43 +26,12 @@ namespace {
 using testing::MakePsxExe;
 using testing::TTempDir;
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using TRun = testing::TProgramRun;
 
-// Runs kelpo-list with the arguments; standard output goes to stdoutName when given.
 TRun RunLister(const TTempDir& dir, const std::vector<std::string>& arguments,
                const std::string& stdoutName = "") {
-    const std::string outName = stdoutName.empty() ? (dir.Path() / "stdout").string() : stdoutName;
-    const std::string errName = (dir.Path() / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> all{KELPO_LIST_PROGRAM};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    TRun run;
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (stdoutName.empty()) run.Out = testing::ReadFile(outName);
-    run.Err = testing::ReadFile(errName);
+    TRun run = testing::RunProgram(KELPO_LIST_PROGRAM, arguments, dir.Path().string(), stdoutName);
+    if (run.Status < 0) ADD_FAILURE() << run.Err;
     return run;
 }
 

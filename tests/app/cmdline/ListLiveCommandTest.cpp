@@ -4,18 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "analysis/listing/Listing.h"
 #include "base/runtime/FileIO.h"
 #include "image/kinds/AcMemory.h"
 #include "r3000/decoder/R3000.h"
 #include "support/FakeGdbStub.h"
+#include "support/ProgramRun.h"
 #include "support/TempFiles.h"
-
-extern char** environ;
 
 namespace kelpo {
 namespace {
@@ -25,39 +20,11 @@ using testing::TTempDir;
 
 constexpr std::uint32_t Base = 0x80000000;
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using TRun = testing::TProgramRun;
 
-TRun RunLister(const TTempDir& dir, std::vector<std::string> arguments) {
-    const std::string outName = (dir.Path() / "stdout").string();
-    const std::string errName = (dir.Path() / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    arguments.insert(arguments.begin(), KELPO_LIST_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    TRun run;
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.Out = testing::ReadFile(outName);
-    run.Err = testing::ReadFile(errName);
+TRun RunLister(const TTempDir& dir, const std::vector<std::string>& arguments) {
+    TRun run = testing::RunProgram(KELPO_LIST_PROGRAM, arguments, dir.Path().string());
+    if (run.Status < 0) ADD_FAILURE() << run.Err;
     return run;
 }
 
