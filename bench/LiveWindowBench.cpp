@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -93,13 +92,3 @@ BENCHMARK(LiveWindowRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace kelpo
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
