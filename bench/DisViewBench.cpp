@@ -6,46 +6,23 @@
 
 #include <QAction>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "image/kinds/AcFilePSE.h"
 #include "windows/disview/FormDisAss.h"
 #include "windows/disview/SymbolRows.h"
 #include "windows/disview/model/DisLayout.h"
+#include "RandomExe.h"
 
 namespace kelpo {
 namespace {
 
-constexpr std::uint32_t LoadAddress = 0x80010000;
-constexpr std::uint32_t TextSize = 0x40000;
+constexpr std::uint32_t LoadAddress = RandomExeLoad;
+constexpr std::uint32_t TextSize = RandomExeTextSize;
 
-// A PS-X EXE of random words: every instruction group, many links, ten header symbols.
 std::shared_ptr<TAccess> RandomExe() {
-    const std::filesystem::path name =
-        std::filesystem::temp_directory_path() / "kelpo-disview-bench.exe";
-    std::vector<std::uint8_t> bytes(2048 + TextSize, 0);
-    auto put = [&bytes](std::size_t offset, std::uint32_t value) {
-        for (int k = 0; k < 4; ++k)
-            bytes[offset + static_cast<std::size_t>(k)] =
-                static_cast<std::uint8_t>(value >> (8 * k));
-    };
-    put(0x10, LoadAddress);
-    put(0x18, LoadAddress);
-    put(0x1C, TextSize);
-    std::mt19937 random(20261213);
-    for (std::size_t offset = 2048; offset < bytes.size(); offset += 4)
-        put(offset, static_cast<std::uint32_t>(random()));
-    std::ofstream(name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    auto image = std::make_shared<TAcFilePSE>();
-    image->LoadFromFile(name.string());
-    std::filesystem::remove(name);
-    return image;
+    return kelpo::RandomExe(20261213);
 }
 
 void FullPaint(benchmark::State& state) {

@@ -6,48 +6,22 @@
 
 #include <QListView>
 #include <QTest>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "analysis/listing/Listing.h"
 #include "analysis/search/FindAll.h"
-#include "image/kinds/AcFilePSE.h"
 #include "r3000/decoder/R3000.h"
 #include "windows/shell/FormPlaces.h"
+#include "RandomExe.h"
 
 namespace kelpo {
 namespace {
 
-constexpr std::uint32_t LoadAddress = 0x80010000;
-constexpr std::uint32_t TextSize = 0x40000;
+constexpr std::uint32_t LoadAddress = RandomExeLoad;
 
 std::shared_ptr<TAccess> RandomExe() {
-    const std::filesystem::path name =
-        std::filesystem::temp_directory_path() / "kelpo-find-all-bench.exe";
-    std::vector<std::uint8_t> bytes(2048 + TextSize, 0);
-    auto put = [&bytes](std::size_t offset, std::uint32_t value) {
-        for (int k = 0; k < 4; ++k)
-            bytes[offset + static_cast<std::size_t>(k)] =
-                static_cast<std::uint8_t>(value >> (8 * k));
-    };
-    std::memcpy(bytes.data(), "PS-X EXE", 8);
-    put(0x10, LoadAddress);
-    put(0x18, LoadAddress);
-    put(0x1C, TextSize);
-    std::mt19937 random(20261215);
-    for (std::size_t offset = 2048; offset < bytes.size(); offset += 4)
-        put(offset, static_cast<std::uint32_t>(random()));
-    std::ofstream(name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    auto image = std::make_shared<TAcFilePSE>();
-    image->LoadFromFile(name.string());
-    std::filesystem::remove(name);
-    return image;
+    return kelpo::RandomExe(20261215);
 }
 
 TSearchPattern LinesWithA() {

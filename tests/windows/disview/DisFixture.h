@@ -2,7 +2,10 @@
 // A disassembly window over a PS-X EXE image whose words the test chooses, shown
 // offscreen at its design size, with helpers to read the pixels it drew.
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -64,5 +67,15 @@ struct TDisWindow {
     // The point of the client area that lies at (x, y) of the view area.
     static QPoint InClient(int x, int y) { return {x + ViewLeft, y + ViewTop}; }
 };
+
+// Clicks a menu of the window's bar and then one of its items, as a user does.
+inline void ChooseMenuItem(TFormDis& form, QMenu* menu, QAction* item) {
+    form.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
+    QMenuBar* bar = form.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
 
 } // namespace kelpo::testing

@@ -96,19 +96,6 @@ void SideButton(TFormDis& form, Qt::MouseButton button, bool twice = false) {
     QTest::mouseRelease(form.Client, button, {}, middle);
 }
 
-// Answers the find dialog: the text typed, the kind's button clicked, Find pressed. The
-// problem the dialog showed, if it stayed open, goes to problem and the dialog is
-// cancelled, so a refused pattern never hangs the test.
-// Clicks a menu of the window's bar and then one of its items, as a user does.
-void ChooseMenuItem(TFormDis& form, QMenu* menu, QAction* item) {
-    form.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
-    QMenuBar* bar = form.menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-}
-
 std::string ListingLineOf(const TAccess& image, std::uint32_t address) {
     TR3000 decoder;
     std::string line;

@@ -94,16 +94,6 @@ void TurnStructureOn(TDisWindow& window) {
     QTRY_VERIFY(!window.Image->FoundNames.Empty());
 }
 
-// Clicks a menu of the window's bar and then one of its items, as a user does.
-void ChooseMenuItem(TFormDis& form, QMenu* menu, QAction* item) {
-    form.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&form));
-    QMenuBar* bar = form.menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-}
-
 // The row of the table shown at the point: double clicked as a user does.
 void DoubleClickRow(QTableView& rows, int row) {
     const QPoint at = rows.visualRect(rows.model()->index(row, 0)).center();
