@@ -4,6 +4,7 @@
 // word as an address is a link that moves a disassembly window.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "gui/Application.h"
 #include "image/kinds/AcFile.h"
 #include "support/TempFiles.h"
+#include "windows/disview/AssembleField.h"
 #include "windows/disview/FormDisAss.h"
 #include "windows/hexedit/DataInspectorPanel.h"
 #include "windows/hexedit/FormHEd.h"
@@ -191,6 +193,34 @@ private slots:
         for (std::uint32_t k = 0; k < 4; ++k)
             QCOMPARE(Image->ReadByte(k), SampleBytes()[k]);
         QCOMPARE(Field(panel, TInspectField::Hex32)->text(), QStringLiteral("0x80FF1234"));
+    }
+
+    // Two windows over one image agree after an edit in either, each made by the keys: a
+    // value entered in the inspector is in the disassembly window's copied line at once, and
+    // an instruction assembled there is in the inspector.
+    void TheHexEditorAndADisassemblyWindowAgree() {
+        Open();
+        ChooseDataInspector();
+        auto* dis = new TFormDis(Owner.get());
+        dis->Image = Image;
+        dis->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dis));
+        QCOMPARE(dis->View.CurrentAddress, 0u);
+
+        Activate(Form);
+        Enter(TInspectField::Hex32, QStringLiteral("0x24020001"));
+        QCOMPARE(Image->ReadByte(3), std::uint8_t{0x24});
+        Activate(dis);
+        QTest::keyClick(dis->Client, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY2(copied.contains(QStringLiteral("ADDIU v0, zr, 0x0001")), qPrintable(copied));
+
+        QTest::keyClick(dis->Client, Qt::Key_A);
+        QTest::keyClicks(dis->AssembleField->Edit, QStringLiteral("NOP"));
+        QTest::keyClick(dis->AssembleField->Edit, Qt::Key_Return);
+        QCOMPARE(Image->ReadByte(0), std::uint8_t{0});
+        QCOMPARE(Field(*Form->Inspector, TInspectField::Hex32)->text(),
+                 QStringLiteral("0x00000000"));
     }
 
     // The word as an address: with its name; a click on the link moves the disassembly
